@@ -1,0 +1,20 @@
+#pragma once
+// The batch print run behind "开始打印": for every non-blank name, the prefix and the name go into
+// one cell of the template's first table, Word prints, and the run pauses about five seconds.
+
+#include "RunHost.h"
+#include "automation/Failure.h"
+
+namespace batch {
+
+// Word could not be started, or the template could not be opened.
+class RunError : public automation::Failure {
+ public:
+  using Failure::Failure;
+};
+
+// Runs to the end of the list, or until the host asks to stop. On any failure Word is shut down
+// without saving before the failure propagates; its text is what the error box shows.
+void runBatchPrint(RunHost& host);
+
+}  // namespace batch

@@ -1,0 +1,34 @@
+#pragma once
+// What the print run needs of its front end. Every value is asked for at the moment the run needs
+// it, so edits made while the run pauses take effect from the next name on.
+
+#include <chrono>
+#include <string>
+
+namespace batch {
+
+class RunHost {
+ public:
+  virtual ~RunHost() = default;
+
+  virtual std::u16string templatePath() = 0;  // Edit1, read once after Word has started
+  virtual std::u16string rowText() = 0;       // Edit2
+  virtual std::u16string columnText() = 0;    // Edit3
+  virtual std::u16string prefixText() = 0;    // Edit4
+
+  // The name list's logical lines (the text between line breaks, never wrapped display lines).
+  // The count leaves out an empty last line; reading at or past the end yields empty text.
+  virtual int nameLineCount() = 0;
+  virtual std::u16string nameLine(int i) = 0;
+
+  virtual void setStatus(const std::u16string& text) = 0;  // Label7's caption
+
+  // Handle the messages already waiting, repaints included, and return without waiting.
+  virtual void processMessages() = 0;
+  virtual void sleep(std::chrono::milliseconds duration) = 0;
+
+  // Asked after each pause: true ends the run as after its last name.
+  virtual bool stopRequested() = 0;
+};
+
+}  // namespace batch

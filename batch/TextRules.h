@@ -1,0 +1,31 @@
+#pragma once
+// The text rules of the print run: trimming names, reading numbers from the boxes, and the
+// full stop the error box adds.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "automation/Failure.h"
+
+namespace batch {
+
+class ConversionError : public automation::Failure {
+ public:
+  using Failure::Failure;
+};
+
+// Removes every leading and trailing character up to U+0020 (spaces and control characters);
+// other white space, such as U+3000 and U+00A0, stays.
+std::u16string trimText(std::u16string_view text);
+
+// Leading spaces, one optional sign, then decimal digits within the 32-bit range, or a
+// hexadecimal prefix ("$", "x", "X", "0x", "0X") and at most eight significant hexadecimal
+// digits taken as a signed 32-bit pattern. Anything else throws ConversionError
+// "''text'' is not a valid integer value".
+std::int32_t toInteger(std::u16string_view text);
+
+// The error box's rule: a full stop is added when the last character's code is above ".".
+std::u16string withFullStop(std::u16string text);
+
+}  // namespace batch

@@ -1,0 +1,255 @@
+// The print run's order of reads, calls, status texts and pauses, against the recording fake,
+// with the host and Word logging into one list.
+
+#include "PrintRun.h"
+
+#include <gtest/gtest.h>
+
+#include "FakeWordServer.h"
+#include "RecordingHost.h"
+#include "NameList.h"
+#include "TextRules.h"
+#include "automation/Utf.h"
+
+using automation::AutomationError;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+Lines operator+(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Lines opening(const std::string& path) {
+  return {"put App.visible = bool -1", "read Edit1", "put App.AutomationSecurity = i4 3", "get App.documents",
+          "call App.documents.open(str \"" + path + "\")", "count lines"};
+}
+
+Lines cellWrite(int row, int column, const std::string& text) {
+  return {"get App.ActiveDocument",
+          "get App.ActiveDocument.tables",
+          "call App.ActiveDocument.tables.Item(i4& 1) -> result",
+          "call App.ActiveDocument.tables.Item.Cell(i4& " + std::to_string(row) + ", i4& " + std::to_string(column) +
+              ") -> result",
+          "get App.ActiveDocument.tables.Item.Cell.Range",
+          "put App.ActiveDocument.tables.Item.Cell.Range.Text = str \"" + text + "\""};
+}
+
+// One printed name: its line read, status, the three boxes in their order, cell, print, pause.
+Lines turn(int line, const std::string& name, int row, int column, const std::string& cell) {
+  return Lines{"read line " + std::to_string(line), "status 状态：正在打印" + name, "read Edit3", "read Edit4",
+               "read Edit2"} +
+         cellWrite(row, column, cell) + Lines{"call App.PrintOut()"} + fake::pauseEntries() + Lines{"stop?"};
+}
+
+const Lines kClosing = {"get App.documents", "call App.documents.close(i4 0)", "call App.quit(i4 0)",
+                        "status 状态：完成任务"};
+const Lines kShutDown = {"get App.documents", "call App.documents.close(i4 0)", "call App.quit(i4 0)"};
+
+AutomationError wordSays(const char16_t* description) {
+  return AutomationError::serverException(description, 0x80020009);
+}
+
+// Runs and returns the text of the failure that ended the run, empty when none did.
+std::u16string runFailure(batch::RunHost& host) {
+  try {
+    batch::runBatchPrint(host);
+  } catch (const automation::Failure& failure) {
+    return failure.text();
+  }
+  return {};
+}
+
+struct PrintRun : testing::Test {
+  Lines log;
+  fake::FakeWordServer word{log};
+  fake::RecordingHost host{log};
+
+  PrintRun() {
+    host.edit1 = u"D:\\证书.docx";
+    host.edit2 = u"2";
+    host.edit3 = u"3";
+    host.edit4 = u"获奖者：";
+  }
+};
+
+}  // namespace
+
+TEST_F(PrintRun, PrintsEachNonBlankNameTrimmedWithAPauseAfterEach) {
+  host.memo = u"  张三 \n\n \t\r\n李四\n";
+  EXPECT_EQ(runFailure(host), u"");
+  EXPECT_EQ(log, (opening("D:\\证书.docx") + turn(0, "张三", 2, 3, "获奖者：张三") +
+                     Lines{"read line 1", "read line 2"} + turn(3, "李四", 2, 3, "获奖者：李四") + kClosing));
+  EXPECT_EQ(host.status, u"状态：完成任务");
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+
+TEST_F(PrintRun, ListWithoutNamesOpensClosesAndFinishesWithoutPausing) {
+  for (const char16_t* memo : {u"", u"\n\n", u" \t \r\n\u0001"}) {
+    log.clear();
+    host.memo = memo;
+    host.status = u"状态：";
+    EXPECT_EQ(runFailure(host), u"");
+    Lines expected = opening("D:\\证书.docx");
+    for (int i = 0; i < batch::NameList(memo).lineCount(); ++i) expected.push_back("read line " + std::to_string(i));
+    EXPECT_EQ(log, expected + kClosing) << automation::toUtf8(memo);
+    EXPECT_EQ(host.pumps(), 0);
+  }
+}
+
+TEST_F(PrintRun, IdeographicSpacesAreANameAndThePrefixIsNotTrimmed) {
+  host.memo = u"\u3000\u3000";
+  host.edit4 = u" 致 ";
+  host.edit2 = u" 1";
+  host.edit3 = u"$2";
+  EXPECT_EQ(runFailure(host), u"");
+  EXPECT_EQ(log, (opening("D:\\证书.docx") + turn(0, "\u3000\u3000", 1, 2, " 致 \u3000\u3000") + kClosing));
+}
+
+TEST_F(PrintRun, BadBoxStopsTheRunShowingItsTextAndShutsWordDown) {
+  struct Case {
+    std::u16string row, column;
+    std::u16string message;
+    Lines readsAfterStatus;
+  };
+  const Case cases[] = {
+      {u"x", u"2.0", u"''2.0'' is not a valid integer value", {"read Edit3"}},
+      {u"2 ", u"3", u"''2 '' is not a valid integer value", {"read Edit3", "read Edit4", "read Edit2"}},
+      {u"", u"3", u"'''' is not a valid integer value", {"read Edit3", "read Edit4", "read Edit2"}},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    host.memo = u"张三\n李四";
+    host.edit2 = c.row;
+    host.edit3 = c.column;
+    EXPECT_EQ(runFailure(host), c.message);
+    EXPECT_EQ(log, (opening("D:\\证书.docx") + Lines{"read line 0", "status 状态：正在打印张三"} + c.readsAfterStatus +
+                       kShutDown));
+    EXPECT_EQ(host.status, u"状态：正在打印张三");
+  }
+}
+
+TEST_F(PrintRun, WordFailureMidRunClosesWithoutSavingQuitsAndKeepsTheFailedName) {
+  word.failOn("call App.PrintOut", wordSays(u"打印机没有响应。"), 2);
+  host.memo = u"张三\n李四\n王五";
+  EXPECT_EQ(runFailure(host), u"打印机没有响应。");
+  const Lines expected = opening("D:\\证书.docx") + turn(0, "张三", 2, 3, "获奖者：张三") +
+                   Lines{"read line 1", "status 状态：正在打印李四", "read Edit3", "read Edit4", "read Edit2"} +
+                   cellWrite(2, 3, "获奖者：李四") + Lines{"call App.PrintOut()"} + kShutDown;
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(host.status, u"状态：正在打印李四");
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+
+TEST_F(PrintRun, FailuresOfTheShutDownNeverHideTheFirstFailure) {
+  word.failOn("call App.ActiveDocument.tables.Item", wordSays(u"The requested member of the collection does not exist."));
+  word.failOn("call App.documents.close", wordSays(u"close failed"), 0);
+  word.failOn("call App.quit", wordSays(u"quit failed"), 0);
+  host.memo = u"张三";
+  EXPECT_EQ(runFailure(host), u"The requested member of the collection does not exist");
+  EXPECT_EQ(Lines(log.end() - 3, log.end()), kShutDown);
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+
+TEST_F(PrintRun, FailureWhileClosingOrQuittingAtTheEndIsReported) {
+  struct Case {
+    const char* failing;
+    std::u16string message;
+    Lines tail;
+  };
+  const Case cases[] = {
+      // the close is tried once more on the way out, then Word is quit
+      {"call App.documents.close", u"文档已被关闭",
+       {"get App.documents", "call App.documents.close(i4 0)", "get App.documents", "call App.documents.close(i4 0)",
+        "call App.quit(i4 0)"}},
+      {"call App.quit", u"Word 没有响应", {"get App.documents", "call App.documents.close(i4 0)", "call App.quit(i4 0)"}},
+  };
+  for (const auto& c : cases) {
+    Lines ownLog;
+    fake::FakeWordServer failingWord(ownLog);
+    fake::RecordingHost ownHost(ownLog);
+    ownHost.edit1 = u"t.docx", ownHost.edit2 = u"1", ownHost.edit3 = u"1";
+    ownHost.memo = u"张三";
+    failingWord.failOn(c.failing, wordSays(c.message.c_str()));
+    EXPECT_EQ(runFailure(ownHost), c.message) << c.failing;
+    EXPECT_EQ(Lines(ownLog.end() - static_cast<long>(c.tail.size()), ownLog.end()), c.tail) << c.failing;
+    EXPECT_EQ(ownHost.status, u"状态：正在打印张三") << c.failing;
+    EXPECT_EQ(failingWord.liveObjects(), 0);
+  }
+}
+
+TEST(PrintRunStart, WordThatCannotStartStopsBeforeReadingAnything) {
+  Lines log;
+  fake::RecordingHost host(log);
+  host.memo = u"张三";
+  EXPECT_EQ(runFailure(host), u"无法启动 Word：Invalid class string, ProgID: \"Word.application\"");
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(host.status, u"状态：");
+}
+
+TEST_F(PrintRun, WordThatCannotBeShownIsReportedAndQuit) {
+  word.failOn("put App.visible", wordSays(u"拒绝访问。"));
+  host.memo = u"张三";
+  EXPECT_EQ(runFailure(host), u"无法启动 Word：拒绝访问。");
+  EXPECT_EQ(log, (Lines{"put App.visible = bool -1", "call App.quit(i4 0)"}));
+}
+
+TEST_F(PrintRun, TemplateThatCannotBeOpenedStopsBeforeTheFirstNameAndQuitsWord) {
+  word.failOn("call App.documents.open", wordSays(u"此文件不存在。"));
+  host.edit1 = u" D:\\缺少.docx";
+  host.memo = u"张三";
+  const std::u16string failure = runFailure(host);
+  EXPECT_EQ(failure, u"无法打开模板文件“ D:\\缺少.docx”：此文件不存在。");
+  EXPECT_EQ(batch::withFullStop(failure), failure + u".");
+  EXPECT_EQ(log, (Lines{"put App.visible = bool -1", "read Edit1", "put App.AutomationSecurity = i4 3",
+                        "get App.documents", "call App.documents.open(str \" D:\\缺少.docx\")",
+                        "call App.quit(i4 0)"}));
+  EXPECT_EQ(host.status, u"状态：");
+}
+
+TEST_F(PrintRun, StopRequestAfterAPauseEndsAsAfterTheLastName) {
+  host.memo = u"张三\n李四";
+  host.onPump = [&](int pump) {
+    if (pump == 20) host.stop = true;
+  };
+  EXPECT_EQ(runFailure(host), u"");
+  EXPECT_EQ(log, (opening("D:\\证书.docx") + turn(0, "张三", 2, 3, "获奖者：张三") + kClosing));
+}
+
+TEST_F(PrintRun, EditsDuringAPauseTakeEffectFromTheNextName) {
+  host.memo = u"张三\n李四";
+  host.onPump = [&](int pump) {
+    if (pump != 30) return;
+    host.edit1 = u"other.docx";
+    host.edit2 = u"4";
+    host.edit3 = u"5";
+    host.edit4 = u"优秀：";
+    host.memo = u"张三\n赵六\n新增";
+  };
+  EXPECT_EQ(runFailure(host), u"");
+  EXPECT_EQ(log, (opening("D:\\证书.docx") + turn(0, "张三", 2, 3, "获奖者：张三") + turn(1, "赵六", 4, 5, "优秀：赵六") +
+                     kClosing));
+}
+
+TEST_F(PrintRun, ListClearedDuringAPauseEndsTheRunAtOnce) {
+  host.memo = u"张三\n李四\n王五";
+  host.onPump = [&](int pump) {
+    if (pump == 1) host.memo.clear();
+  };
+  EXPECT_EQ(runFailure(host), u"");
+  EXPECT_EQ(log, (opening("D:\\证书.docx") + turn(0, "张三", 2, 3, "获奖者：张三") +
+                     Lines{"read line 1", "read line 2"} + kClosing));
+  EXPECT_EQ(host.status, u"状态：完成任务");
+}
+
+TEST_F(PrintRun, LongNameIsPrintedOnce) {
+  const std::u16string name(300, u'长');
+  host.memo = name;
+  host.edit4.clear();
+  EXPECT_EQ(runFailure(host), u"");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "call App.PrintOut()"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "put App.ActiveDocument.tables.Item.Cell.Range.Text = str \"" +
+                                                    automation::toUtf8(name) + "\""),
+            1);
+}

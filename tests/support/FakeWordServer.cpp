@@ -1,0 +1,144 @@
+#include "FakeWordServer.h"
+
+#include "automation/Dispatch.h"
+#include "automation/Utf.h"
+
+namespace fake {
+
+using automation::Arguments;
+using automation::Dispatch;
+using automation::Result;
+using automation::VariantKind;
+
+struct Failing {
+  std::string prefix;
+  AutomationError error;
+  int occurrence;
+  int seen = 0;
+};
+
+struct FakeWordServer::State {
+  std::vector<std::string> ownLog;
+  std::vector<std::string>* log = &ownLog;
+  std::map<std::string, Responder> answers;
+  std::vector<Failing> failures;
+  std::optional<AutomationError> creationFailure;
+  int creations = 0;
+  int live = 0;
+};
+
+namespace {
+
+class FakeObject : public Dispatch {
+ public:
+  FakeObject(std::shared_ptr<FakeWordServer::State> state, std::string path)
+      : state_(std::move(state)), path_(std::move(path)) {
+    ++state_->live;
+  }
+  ~FakeObject() override { --state_->live; }
+
+  std::string path() const { return path_; }
+
+  Variant get(std::u16string_view member) override {
+    Request request{"get", path_, automation::toUtf8(member), {}, {}, {}, {}};
+    request.line = "get " + path_ + "." + request.member;
+    return respond(request);
+  }
+
+  Variant call(std::u16string_view member, const Arguments& args, Result result) override {
+    Request request{"call", path_, automation::toUtf8(member), {}, args.positional, {}, {}};
+    std::string line = "call " + path_ + "." + request.member + "(";
+    bool first = true;
+    for (const auto& arg : args.positional) {
+      line += (first ? "" : ", ") + describe(arg);
+      first = false;
+    }
+    for (const auto& arg : args.named) {
+      request.names.push_back(automation::toUtf8(arg.name));
+      request.named.push_back(arg.value);
+      line += (first ? "" : ", ") + request.names.back() + ":=" + describe(arg.value);
+      first = false;
+    }
+    line += ")";
+    if (result == Result::Wanted) line += " -> result";
+    request.line = line;
+    Variant answer = respond(request);
+    return result == Result::Wanted ? answer : Variant();
+  }
+
+  void put(std::u16string_view member, const Variant& value) override {
+    Request request{"put", path_, automation::toUtf8(member), {}, {value}, {}, {}};
+    request.line = "put " + path_ + "." + request.member + " = " + describe(value);
+    respond(request);
+  }
+
+ private:
+  Variant respond(const Request& request) {
+    state_->log->push_back(request.line);
+    for (auto& failing : state_->failures) {
+      if (request.line.rfind(failing.prefix, 0) != 0) continue;
+      ++failing.seen;
+      if (failing.occurrence == 0 || failing.seen == failing.occurrence) throw failing.error;
+    }
+    const std::string target = path_ + "." + request.member;
+    if (auto it = state_->answers.find(target); it != state_->answers.end()) return it->second(request);
+    if (request.kind == "put") return {};
+    return Variant(std::make_shared<FakeObject>(state_, target));
+  }
+
+  std::shared_ptr<FakeWordServer::State> state_;
+  std::string path_;
+};
+
+}  // namespace
+
+std::string describe(const Variant& value) {
+  switch (value.kind()) {
+    case VariantKind::Empty: return "empty";
+    case VariantKind::Int32: return "i4 " + std::to_string(value.asInt32());
+    case VariantKind::Int32Ref: return "i4& " + std::to_string(*value.int32Target());
+    case VariantKind::String: return "str \"" + automation::toUtf8(value.asString()) + "\"";
+    case VariantKind::Boolean: return "bool " + std::to_string(static_cast<std::int16_t>(value.rawBoolean()));
+    case VariantKind::Omitted: return "omitted";
+    case VariantKind::Object: {
+      auto* object = dynamic_cast<FakeObject*>(value.asObject().get());
+      return "obj " + (object ? object->path() : std::string("?"));
+    }
+    case VariantKind::VariantRef: return "var& " + describe(*value.variantTarget());
+  }
+  return "?";
+}
+
+FakeWordServer::FakeWordServer() : state_(std::make_shared<State>()) {
+  registration_ = automation::registerServer(u"Word.application", [state = state_]() -> std::shared_ptr<Dispatch> {
+    ++state->creations;
+    if (state->creationFailure) throw *state->creationFailure;
+    return std::make_shared<FakeObject>(state, "App");
+  });
+}
+
+FakeWordServer::FakeWordServer(std::vector<std::string>& log) : FakeWordServer() { state_->log = &log; }
+
+FakeWordServer::~FakeWordServer() = default;
+
+std::vector<std::string>& FakeWordServer::log() { return *state_->log; }
+
+void FakeWordServer::failCreation(AutomationError error) { state_->creationFailure = std::move(error); }
+
+void FakeWordServer::answer(const std::string& target, Variant value) {
+  state_->answers[target] = [value](const Request&) { return value; };
+}
+
+void FakeWordServer::answer(const std::string& target, Responder responder) {
+  state_->answers[target] = std::move(responder);
+}
+
+void FakeWordServer::failOn(const std::string& prefix, AutomationError error, int occurrence) {
+  state_->failures.push_back({prefix, std::move(error), occurrence});
+}
+
+int FakeWordServer::creations() const { return state_->creations; }
+
+int FakeWordServer::liveObjects() const { return state_->live; }
+
+}  // namespace fake

@@ -1,0 +1,71 @@
+#pragma once
+// A recording stand-in for Word, registered as "Word.application" while it lives. Every get, call
+// and put is written to the log as one line, for example
+//   get App.documents
+//   call App.documents.open(str "C:\t.docx")             result dropped
+//   call App.ActiveDocument.tables.Item(i4& 1) -> result  result wanted
+//   put App.visible = bool -1
+// Arguments show their type: i4, i4&, str, bool (the 16 bits as a signed number), omitted,
+// obj <path>, var& <value>; named arguments as Name:=<value>. Objects it hands out are named by
+// the path that reached them ("App.ActiveDocument.tables").
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "automation/AutomationError.h"
+#include "automation/ObjectFactory.h"
+#include "automation/Variant.h"
+
+namespace fake {
+
+using automation::AutomationError;
+using automation::Variant;
+
+struct Request {
+  std::string kind;    // "get", "call" or "put"
+  std::string object;  // path of the object asked, "App" for the application
+  std::string member;  // as sent
+  std::string line;    // as logged
+  std::vector<Variant> positional;
+  std::vector<std::string> names;  // of the named arguments, in order
+  std::vector<Variant> named;
+};
+
+using Responder = std::function<Variant(const Request&)>;
+
+class FakeWordServer {
+ public:
+  // Logs into log (shared with a RecordingHost, so reads and calls interleave), or its own.
+  FakeWordServer();
+  explicit FakeWordServer(std::vector<std::string>& log);
+  ~FakeWordServer();
+
+  std::vector<std::string>& log();
+
+  // Creating "Word.application" fails with this error.
+  void failCreation(AutomationError error);
+  // The request to object path + "." + member answers with this value instead of a new object.
+  void answer(const std::string& target, Variant value);
+  void answer(const std::string& target, Responder responder);
+  // The occurrence-th request whose log line starts with prefix fails with error (0: every one).
+  // The failed request is still logged.
+  void failOn(const std::string& prefix, AutomationError error, int occurrence = 1);
+
+  int creations() const;
+  int liveObjects() const;  // handed-out objects not yet released, the application included
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;
+  automation::ServerRegistration registration_;
+};
+
+// The log line of one value as an argument.
+std::string describe(const Variant& value);
+
+}  // namespace fake

@@ -1,0 +1,27 @@
+#include "automation/Utf.h"
+
+#include <gtest/gtest.h>
+
+using automation::fromUtf8;
+using automation::toUtf8;
+
+TEST(Utf, RoundTripsChineseAndCharactersOutsideTheBasicPlane) {
+  const std::u16string text = u"状态：正在打印张三 \U0001F600 a";
+  EXPECT_EQ(fromUtf8(toUtf8(text)), text);
+  EXPECT_EQ(toUtf8(u"完成"), "\xE5\xAE\x8C\xE6\x88\x90");
+}
+
+TEST(Utf, MalformedInputBecomesReplacementCharacters) {
+  struct Case {
+    std::string utf8;
+    std::u16string expected;
+  };
+  const Case cases[] = {
+      {"a\xFF" "b", u"a\uFFFD" "b"},
+      {"\xE5\xAE", u"\uFFFD"},                // cut short at the end
+      {"\xC0\xAF", u"\uFFFD"},                // overlong
+      {"\xED\xA0\x80", u"\uFFFD"},            // an encoded surrogate
+  };
+  for (const auto& c : cases) EXPECT_EQ(fromUtf8(c.utf8), c.expected) << c.utf8;
+  EXPECT_EQ(toUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // a lone surrogate
+}

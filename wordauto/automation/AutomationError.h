@@ -1,0 +1,51 @@
+#pragma once
+// Failures of late-bound calls, with the texts that a COM client shows for them.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "automation/Failure.h"
+
+namespace automation {
+
+// Status codes the layer itself produces or interprets.
+namespace status {
+constexpr std::uint32_t kUnknownName = 0x80020006;      // DISP_E_UNKNOWNNAME
+constexpr std::uint32_t kException = 0x80020009;        // DISP_E_EXCEPTION
+constexpr std::uint32_t kParamNotFound = 0x80020004;    // DISP_E_PARAMNOTFOUND
+constexpr std::uint32_t kInvalidClassString = 0x800401F3;  // CO_E_CLASSSTRING
+constexpr std::uint32_t kTypeMismatch = 0x80020005;     // DISP_E_TYPEMISMATCH
+}  // namespace status
+
+class AutomationError : public Failure {
+ public:
+  // "Method 'name' not supported by automation object"
+  static AutomationError unknownMember(std::u16string_view member);
+  // An exception the server reported: its description, trimmed of trailing blanks, control
+  // characters and full stops; without a description, the status text instead.
+  static AutomationError serverException(std::u16string_view description, std::uint32_t code);
+  // A failing status with no description: the system's message, else "OLE error %.8x".
+  static AutomationError failedStatus(std::uint32_t code);
+  // Any operation on a value that holds no object.
+  static AutomationError invalidVariantOperation();
+  // A value that cannot be read as the type asked for.
+  static AutomationError invalidTypeConversion();
+  // Creation from a programmatic identifier failed with the given status.
+  static AutomationError creationFailed(std::uint32_t code, std::u16string_view progId);
+
+  std::uint32_t code() const noexcept { return code_; }
+
+ private:
+  AutomationError(std::u16string text, std::uint32_t code);
+  std::uint32_t code_;
+};
+
+// Removes trailing characters up to U+0020 and full stops, as a COM client does with a
+// server's exception description.
+std::u16string trimServerDescription(std::u16string_view description);
+
+// The system's message for a status code, empty when it has none.
+std::u16string systemMessage(std::uint32_t code);
+
+}  // namespace automation

@@ -1,0 +1,18 @@
+#include "automation/AutomationError.h"
+
+namespace automation {
+
+// Away from Windows there is no system message table; these are the few statuses the layer
+// raises itself, in the words Windows uses for them.
+std::u16string systemMessage(std::uint32_t code) {
+  switch (code) {
+    case status::kInvalidClassString: return u"Invalid class string";
+    case status::kUnknownName: return u"Unknown name";
+    case status::kTypeMismatch: return u"Type mismatch";
+    case status::kParamNotFound: return u"Parameter not found";
+    case status::kException: return u"Exception occurred";
+    default: return {};
+  }
+}
+
+}  // namespace automation

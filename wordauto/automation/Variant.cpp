@@ -1,0 +1,99 @@
+#include "automation/Variant.h"
+
+#include "automation/AutomationError.h"
+#include "automation/Dispatch.h"
+
+namespace automation {
+
+Variant::Variant(std::shared_ptr<Dispatch> object) {
+  if (object) value_ = std::move(object);
+}
+
+Variant Variant::boolean(bool value) {
+  Variant v;
+  v.value_ = BooleanBits{value ? kTrue : kFalse};
+  return v;
+}
+
+Variant Variant::byRef(std::int32_t& target) {
+  Variant v;
+  v.value_ = &target;
+  return v;
+}
+
+Variant Variant::byRef(Variant& target) {
+  Variant v;
+  v.value_ = &target;
+  return v;
+}
+
+Variant Variant::omitted() {
+  Variant v;
+  v.value_ = OmittedMark{};
+  return v;
+}
+
+VariantKind Variant::kind() const { return static_cast<VariantKind>(value_.index()); }
+
+const Variant& Variant::resolved() const {
+  if (auto target = std::get_if<Variant*>(&value_)) return (*target)->resolved();
+  return *this;
+}
+
+std::int32_t Variant::asInt32() const {
+  const Variant& v = resolved();
+  if (auto i = std::get_if<std::int32_t>(&v.value_)) return *i;
+  if (auto p = std::get_if<std::int32_t*>(&v.value_)) return **p;
+  if (auto b = std::get_if<BooleanBits>(&v.value_)) return static_cast<std::int16_t>(b->bits);
+  throw AutomationError::invalidTypeConversion();
+}
+
+bool Variant::asBool() const {
+  const Variant& v = resolved();
+  if (auto b = std::get_if<BooleanBits>(&v.value_)) return b->bits != 0;
+  return v.asInt32() != 0;
+}
+
+std::u16string Variant::asString() const {
+  const Variant& v = resolved();
+  if (auto s = std::get_if<std::u16string>(&v.value_)) return *s;
+  throw AutomationError::invalidTypeConversion();
+}
+
+std::shared_ptr<Dispatch> Variant::asObject() const {
+  const Variant& v = resolved();
+  if (auto o = std::get_if<std::shared_ptr<Dispatch>>(&v.value_)) return *o;
+  throw AutomationError::invalidVariantOperation();
+}
+
+std::uint16_t Variant::rawBoolean() const {
+  const Variant& v = resolved();
+  if (auto b = std::get_if<BooleanBits>(&v.value_)) return b->bits;
+  throw AutomationError::invalidTypeConversion();
+}
+
+std::int32_t* Variant::int32Target() const {
+  if (auto p = std::get_if<std::int32_t*>(&value_)) return *p;
+  throw AutomationError::invalidTypeConversion();
+}
+
+Variant* Variant::variantTarget() const {
+  if (auto p = std::get_if<Variant*>(&value_)) return *p;
+  throw AutomationError::invalidTypeConversion();
+}
+
+// Each call takes its own reference to the object, so a server that drops the value's owner
+// meanwhile cannot pull the object out from under the call.
+Variant Variant::get(std::u16string_view member) const { return asObject()->get(member); }
+
+Variant Variant::call(std::u16string_view member, const Arguments& args) const {
+  return asObject()->call(member, args, Result::Wanted);
+}
+
+void Variant::callDropping(std::u16string_view member, const Arguments& args) const {
+  asObject()->call(member, args, Result::Dropped);
+}
+
+void Variant::put(std::u16string_view member, const Variant& value) const { asObject()->put(member, value); }
+
+}  // namespace automation

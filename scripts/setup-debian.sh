@@ -6,6 +6,10 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build         # the build
   libgtest-dev libgmock-dev     # the tests
+  libreoffice-writer-nogui libreoffice-dev   # Word's place on Linux, and its C++ API
+  libcups2-dev cups-daemon cups-client        # printing, and a private cupsd for its tests
+  fonts-wqy-microhei            # Chinese glyphs in the printed pages
+  poppler-utils                 # pdftotext, to read printed pages back in tests
 )
 
 missing=()

@@ -1,0 +1,12 @@
+#pragma once
+// "Word.application" where Microsoft Word is absent: LibreOffice Writer behind Word's member names.
+
+#include "automation/ObjectFactory.h"
+
+namespace wordserver {
+
+// Registers the server under "Word.application" for as long as the registration lives. Each
+// object created from it runs one private office process of its own.
+[[nodiscard]] automation::ServerRegistration registerWordApplication();
+
+}  // namespace wordserver

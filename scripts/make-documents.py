@@ -1,0 +1,301 @@
+#!/usr/bin/python3
+"""Regenerates the demo template, the name list and the test fixtures.
+
+Run by hand from anywhere:  /usr/bin/python3 scripts/make-documents.py [--check]
+Needs Debian's python3-docx (hence /usr/bin/python3) and soffice for the .doc files.
+--check also converts every document to PDF and prints what pdftotext reads from it.
+"""
+
+import datetime
+import hashlib
+import io
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+from pathlib import Path
+
+import docx
+from docx.enum.table import WD_TABLE_ALIGNMENT, WD_ALIGN_VERTICAL
+from docx.enum.text import WD_ALIGN_PARAGRAPH
+from docx.oxml.ns import qn
+from docx.shared import Mm, Pt
+
+ROOT = Path(__file__).resolve().parent.parent
+EXAMPLES = ROOT / "examples"
+FIXTURES = ROOT / "tests" / "fixtures"
+
+FIXED_TIME = datetime.datetime(2026, 1, 1, 0, 0, 0)
+ZIP_TIME = (2026, 1, 1, 0, 0, 0)
+
+CJK_FONT = "WenQuanYi Micro Hei"
+LATIN_FONT = "Arial"  # present on Windows; fontconfig substitutes it on Linux
+
+
+# ---------------------------------------------------------------- helpers
+
+def new_document(title):
+    doc = docx.Document()
+    props = doc.core_properties
+    props.author = "BatchPrint"
+    props.last_modified_by = "BatchPrint"
+    props.title = title
+    props.created = FIXED_TIME
+    props.modified = FIXED_TIME
+    props.revision = 1
+    # The stock template carries a preview image of itself; ours would be wrong.
+    settings = doc.settings.element
+    for el in settings.findall(qn("w:savePreviewPicture")):
+        settings.remove(el)
+    package = doc.part.package
+    for rid, rel in list(package.rels.items()):
+        if rel.reltype.endswith("/thumbnail"):
+            del package.rels[rid]
+    section = doc.sections[0]
+    section.page_width = Mm(210)
+    section.page_height = Mm(297)
+    for side in ("left_margin", "right_margin", "top_margin", "bottom_margin"):
+        setattr(section, side, Mm(25))
+    return doc
+
+
+def save_deterministic(doc, path):
+    """python-docx stamps every ZIP entry with the current time; rewrite with a fixed one."""
+    raw = io.BytesIO()
+    doc.save(raw)
+    raw.seek(0)
+    out = io.BytesIO()
+    with zipfile.ZipFile(raw) as src, zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as dst:
+        for info in src.infolist():
+            fixed = zipfile.ZipInfo(info.filename, date_time=ZIP_TIME)
+            fixed.compress_type = zipfile.ZIP_DEFLATED
+            fixed.external_attr = 0o644 << 16
+            dst.writestr(fixed, src.read(info.filename))
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(out.getvalue())
+
+
+def set_cjk_defaults(doc, size_pt):
+    """Explicit font names in docDefaults; theme fonts there would win over them in Word."""
+    defaults = doc.styles.element.find(qn("w:docDefaults"))
+    rpr = defaults.find(qn("w:rPrDefault")).find(qn("w:rPr"))
+    fonts = rpr.find(qn("w:rFonts"))
+    for attr in list(fonts.attrib):
+        del fonts.attrib[attr]
+    fonts.set(qn("w:ascii"), LATIN_FONT)
+    fonts.set(qn("w:hAnsi"), LATIN_FONT)
+    fonts.set(qn("w:cs"), LATIN_FONT)
+    fonts.set(qn("w:eastAsia"), CJK_FONT)
+    rpr.find(qn("w:sz")).set(qn("w:val"), str(size_pt * 2))
+    rpr.find(qn("w:szCs")).set(qn("w:val"), str(size_pt * 2))
+    rpr.find(qn("w:lang")).set(qn("w:eastAsia"), "zh-CN")
+    lang = doc.settings.element.find(qn("w:themeFontLang"))
+    if lang is not None:
+        lang.set(qn("w:eastAsia"), "zh-CN")
+
+
+def set_widths(table, widths):
+    """Writer lays tables out from the grid, Word from the cells: set both."""
+    table.autofit = False
+    for col, width in zip(table._tbl.tblGrid.findall(qn("w:gridCol")), widths):
+        col.set(qn("w:w"), str(width.twips))
+    for row in table.rows:
+        for tc, width in zip(row._tr.tc_lst, widths):
+            tc.get_or_add_tcPr().width = width
+
+
+def fill(table, texts):
+    for r, row in enumerate(texts):
+        for c, text in enumerate(row):
+            table.cell(r, c).text = text
+
+
+# ---------------------------------------------------------------- examples
+
+def make_certificate(path):
+    doc = new_document("荣誉证书")
+    set_cjk_defaults(doc, 16)
+
+    title = doc.add_paragraph()
+    title.alignment = WD_ALIGN_PARAGRAPH.CENTER
+    title.paragraph_format.space_before = Pt(60)
+    title.paragraph_format.space_after = Pt(36)
+    run = title.add_run("荣誉证书")
+    run.font.size = Pt(40)
+    run.font.bold = True
+
+    rows = [("姓名", ""), ("奖项", "优秀员工"), ("日期", "2026年12月")]
+    table = doc.add_table(rows=3, cols=2)
+    table.style = doc.styles["Table Grid"]
+    table.alignment = WD_TABLE_ALIGNMENT.CENTER
+    set_widths(table, (Mm(35), Mm(85)))
+    for r, (label, value) in enumerate(rows):
+        row = table.rows[r]
+        row.height = Mm(14)
+        for c, text in enumerate((label, value)):
+            cell = row.cells[c]
+            cell.vertical_alignment = WD_ALIGN_VERTICAL.CENTER
+            # Cell 1,2 keeps its single empty paragraph: the name goes there.
+            if text:
+                cell.paragraphs[0].add_run(text)
+            if c == 0:
+                cell.paragraphs[0].alignment = WD_ALIGN_PARAGRAPH.CENTER
+
+    closing = doc.add_paragraph()
+    closing.paragraph_format.space_before = Pt(36)
+    closing.alignment = WD_ALIGN_PARAGRAPH.CENTER
+    closing.add_run("特发此证，以资鼓励。")
+    save_deterministic(doc, path)
+
+
+NAMES = "张三\n李四\n\n  王小明 \n赵丽\n陈一鸣\n"
+
+
+# ---------------------------------------------------------------- fixtures
+
+def make_table(path):
+    doc = new_document("Two tables")
+    doc.add_paragraph("A paragraph before the first table.")
+    first = doc.add_table(rows=3, cols=3)
+    first.style = doc.styles["Table Grid"]
+    fill(first, [[f"R{r}C{c}" for c in (1, 2, 3)] for r in (1, 2, 3)])
+    doc.add_paragraph("A paragraph between the tables.")
+    second = doc.add_table(rows=2, cols=2)
+    second.style = doc.styles["Table Grid"]
+    fill(second, [[f"T2R{r}C{c}" for c in (1, 2)] for r in (1, 2)])
+    # Word wants a paragraph after a table that ends the body.
+    doc.add_paragraph("A paragraph after the second table.")
+    save_deterministic(doc, path)
+
+
+def make_merged(path):
+    """Built on a 4-column grid so row 3 can hold one cell more than the others."""
+    doc = new_document("Merged and split cells")
+    doc.add_paragraph("One table with merged and split cells.")
+    table = doc.add_table(rows=3, cols=4)
+    table.style = doc.styles["Table Grid"]
+    set_widths(table, (Mm(40), Mm(40), Mm(20), Mm(20)))
+
+    cells = table.cell
+    m1 = cells(0, 0).merge(cells(0, 1))
+    r1c3 = cells(0, 2).merge(cells(0, 3))
+    r2c3 = cells(1, 2).merge(cells(1, 3))
+    m1.text = "M1"
+    r1c3.text = "R1C3"
+    cells(1, 0).text = "R2C1"
+    cells(1, 1).text = "R2C2"
+    r2c3.text = "R2C3"
+    for c, text in enumerate(("R3C1", "R3C2", "R3C3a", "R3C3b")):
+        cells(2, c).text = text
+    doc.add_paragraph("The end.")
+    save_deterministic(doc, path)
+
+
+def make_nested_first(path):
+    doc = new_document("Nested table first")
+    doc.add_paragraph("An outer table with a nested table, then a second table.")
+    outer = doc.add_table(rows=2, cols=2)
+    outer.style = doc.styles["Table Grid"]
+    fill(outer, [["OUTER", "OUTER-R1C2"], ["OUTER-R2C1", "OUTER-R2C2"]])
+    inner = outer.cell(0, 0).add_table(rows=1, cols=1)
+    inner.style = doc.styles["Table Grid"]
+    inner.cell(0, 0).text = "INNER"
+    doc.add_paragraph("A paragraph between the tables.")
+    second = doc.add_table(rows=2, cols=2)
+    second.style = doc.styles["Table Grid"]
+    fill(second, [["SECOND", "SECOND-R1C2"], ["SECOND-R2C1", "SECOND-R2C2"]])
+    doc.add_paragraph("The end.")
+    save_deterministic(doc, path)
+
+
+def make_no_table(path):
+    doc = new_document("No table")
+    doc.add_paragraph("This document has no table.")
+    doc.add_paragraph("It has two paragraphs only.")
+    save_deterministic(doc, path)
+
+
+def junk_bytes(size):
+    """Deterministic noise behind a run of NULs.
+
+    Without the leading NULs LibreOffice's type detection takes the noise for plain text
+    and opens it; two NULs up front are enough to make it refuse the file.
+    """
+    out = bytearray(8)
+    counter = 0
+    while len(out) < size:
+        out += hashlib.sha256(b"BatchPrint junk %d" % counter).digest()
+        counter += 1
+    return bytes(out[:size])
+
+
+# ---------------------------------------------------------------- soffice
+
+def run_soffice(args, workdir):
+    profile = Path(workdir) / "profile"
+    cmd = ["soffice", f"-env:UserInstallation={profile.as_uri()}", "--headless", "--norestore"] + args
+    return subprocess.run(cmd, capture_output=True, text=True, timeout=180)
+
+
+def convert_to_doc(source, target):
+    work = tempfile.mkdtemp(prefix="make-documents-")
+    try:
+        outdir = Path(work) / "out"
+        outdir.mkdir()
+        result = run_soffice(["--convert-to", "doc:MS Word 97", "--outdir", str(outdir), str(source)], work)
+        produced = outdir / (source.stem + ".doc")
+        if not produced.exists():
+            sys.exit(f"soffice did not convert {source}:\n{result.stdout}{result.stderr}")
+        shutil.copyfile(produced, target)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def check(paths):
+    work = tempfile.mkdtemp(prefix="make-documents-check-")
+    try:
+        outdir = Path(work) / "out"
+        outdir.mkdir()
+        for path in paths:
+            result = run_soffice(["--convert-to", "pdf", "--outdir", str(outdir), str(path)], work)
+            pdf = outdir / (path.stem + ".pdf")
+            print(f"===== {path.relative_to(ROOT)} ({path.stat().st_size} bytes)")
+            if not pdf.exists():
+                print("soffice made no PDF:", (result.stdout + result.stderr).strip())
+                continue
+            text = subprocess.run(["pdftotext", "-layout", str(pdf), "-"],
+                                  capture_output=True, text=True).stdout
+            print(text.rstrip())
+            fonts = subprocess.run(["pdffonts", str(pdf)], capture_output=True, text=True).stdout
+            print("--- fonts\n" + fonts.rstrip())
+            pdf.unlink()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+# ---------------------------------------------------------------- main
+
+def main():
+    EXAMPLES.mkdir(parents=True, exist_ok=True)
+    FIXTURES.mkdir(parents=True, exist_ok=True)
+
+    make_certificate(EXAMPLES / "certificate.docx")
+    (EXAMPLES / "names.txt").write_bytes(NAMES.encode("utf-8"))
+
+    make_table(FIXTURES / "table.docx")
+    convert_to_doc(FIXTURES / "table.docx", FIXTURES / "table.doc")
+    make_merged(FIXTURES / "merged.docx")
+    make_nested_first(FIXTURES / "nested-first.docx")
+    make_no_table(FIXTURES / "no-table.docx")
+    (FIXTURES / "not-a-document.docx").write_bytes(junk_bytes(2048))
+
+    if "--check" in sys.argv[1:]:
+        check([EXAMPLES / "certificate.docx",
+               FIXTURES / "table.docx", FIXTURES / "table.doc",
+               FIXTURES / "merged.docx", FIXTURES / "nested-first.docx",
+               FIXTURES / "no-table.docx", FIXTURES / "not-a-document.docx"])
+
+
+if __name__ == "__main__":
+    main()

@@ -11,6 +11,8 @@ std::u16string systemMessage(std::uint32_t code) {
     case status::kTypeMismatch: return u"Type mismatch";
     case status::kParamNotFound: return u"Parameter not found";
     case status::kException: return u"Exception occurred";
+    case 0x80020003: return u"Member not found";
+    case 0x8002000F: return u"Parameter not optional";
     default: return {};
   }
 }

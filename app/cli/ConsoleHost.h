@@ -1,0 +1,41 @@
+#pragma once
+// The print run's host on a terminal: the inputs come from the command line, the status goes to
+// standard output a line each, and Ctrl+C asks the run to stop after the current name.
+
+#include <atomic>
+#include <cstdio>
+
+#include "CliOptions.h"
+#include "NameList.h"
+#include "RunHost.h"
+
+namespace cli {
+
+class ConsoleHost : public batch::RunHost {
+ public:
+  // progress: where "name i of n" goes, or nullptr for none.
+  ConsoleHost(CliOptions options, std::u16string names, const std::atomic<bool>& interrupted, std::FILE* status,
+              std::FILE* progress);
+
+  std::u16string templatePath() override { return options_.templatePath; }
+  std::u16string rowText() override { return options_.row; }
+  std::u16string columnText() override { return options_.column; }
+  std::u16string prefixText() override { return options_.prefix; }
+  int nameLineCount() override { return names_.lineCount(); }
+  std::u16string nameLine(int i) override { return names_.line(i); }
+  void setStatus(const std::u16string& text) override;
+  void processMessages() override {}
+  void sleep(std::chrono::milliseconds duration) override;
+  bool stopRequested() override { return interrupted_; }
+
+ private:
+  CliOptions options_;
+  batch::NameList names_;
+  const std::atomic<bool>& interrupted_;
+  std::FILE* status_;
+  std::FILE* progress_;
+  int total_ = 0;  // non-blank names
+  int current_ = 0;
+};
+
+}  // namespace cli

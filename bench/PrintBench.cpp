@@ -1,0 +1,156 @@
+// Per-name cost of the print run's two calls against LibreOffice's own PDF export of the same
+// page, and against a one-shot conversion by a fresh office. Prints figures; never fails on time.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/document/MacroExecMode.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <osl/file.hxx>
+
+#include "WordServer.h"
+#include "automation/Utf.h"
+#include "office/OfficeProcess.h"
+#include "office/UnoText.h"
+#include "qozWord.h"
+#include "system/TempFolder.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using css::uno::Any;
+using css::uno::Reference;
+
+namespace {
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const auto n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double millisecondsOf(const std::function<void()>& work) {
+  const auto start = Clock::now();
+  work();
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+rtl::OUString urlOf(const fs::path& path) {
+  rtl::OUString url;
+  osl::FileBase::getFileURLFromSystemPath(rtl::OUString::fromUtf8(path.string().c_str()), url);
+  return url;
+}
+
+css::uno::Sequence<css::beans::PropertyValue> properties(std::vector<std::pair<const char*, Any>> list) {
+  css::uno::Sequence<css::beans::PropertyValue> sequence(static_cast<sal_Int32>(list.size()));
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    sequence.getArray()[i].Name = rtl::OUString::createFromAscii(list[i].first);
+    sequence.getArray()[i].Value = list[i].second;
+  }
+  return sequence;
+}
+
+int runAndWait(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path source = argc > 1 ? fs::path(argv[1]) : fs::path(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx");
+  const int rounds = argc > 2 ? std::max(3, std::atoi(argv[2])) : 20;
+  wordserver::TempFolder work("batchprint-bench");
+  const fs::path templatePath = work.path() / source.filename();
+  fs::copy_file(source, templatePath);
+  setenv("BATCHPRINT_PRINTER", ("pdf:" + (work.path() / "pdf").string()).c_str(), 1);
+
+  // 1. The run's per-name calls through the automation layer.
+  std::vector<double> perName;
+  {
+    const auto registration = wordserver::registerWordApplication();
+    TqozWord word(true);
+    word.openfile(automation::fromUtf8(templatePath.string()));
+    if (!word.isDocumentOpen()) {
+      std::fprintf(stderr, "cannot open %s: %s\n", templatePath.c_str(), automation::toUtf8(word.lastFailure()).c_str());
+      return 1;
+    }
+    for (int i = -2; i < rounds; ++i) {  // two rounds to warm up
+      const double ms = millisecondsOf([&] {
+        word.cellvalue(1, 1, 2, u"张三" + automation::fromUtf8(std::to_string(i)));
+        word.Print();
+      });
+      if (i >= 0) perName.push_back(ms);
+    }
+    word.closefile();
+    word.free();
+  }
+
+  // 2. The same page exported by the office directly, and a filled copy for the one-shot run.
+  std::vector<double> export_;
+  const fs::path filled = work.path() / "filled.docx";
+  {
+    wordserver::OfficeProcess office;
+    Reference<css::frame::XComponentLoader> loader(office.desktop(), css::uno::UNO_QUERY_THROW);
+    const auto document = loader->loadComponentFromURL(
+        urlOf(templatePath), "_blank", 0,
+        properties({{"Hidden", Any(true)}, {"ReadOnly", Any(true)},
+                    {"MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)}}));
+    Reference<css::text::XTextTablesSupplier> tables(document, css::uno::UNO_QUERY_THROW);
+    Reference<css::container::XIndexAccess> all(tables->getTextTables(), css::uno::UNO_QUERY_THROW);
+    Reference<css::text::XTextTable> table(all->getByIndex(0), css::uno::UNO_QUERY_THROW);
+    Reference<css::text::XTextRange> cell(table->getCellByName("B1"), css::uno::UNO_QUERY_THROW);
+    Reference<css::frame::XStorable> storable(document, css::uno::UNO_QUERY_THROW);
+    const auto pdf = urlOf(work.path() / "direct.pdf");
+    for (int i = -2; i < rounds; ++i) {
+      const double ms = millisecondsOf([&] {
+        cell->setString(wordserver::toOU(u"张三" + automation::fromUtf8(std::to_string(i))));
+        storable->storeToURL(pdf, properties({{"FilterName", Any(rtl::OUString("writer_pdf_Export"))}}));
+      });
+      if (i >= 0) export_.push_back(ms);
+    }
+    storable->storeToURL(urlOf(filled), properties({{"FilterName", Any(rtl::OUString("MS Word 2007 XML"))}}));
+    Reference<css::util::XCloseable>(document, css::uno::UNO_QUERY_THROW)->close(true);
+  }
+
+  // 3. A fresh office converting the filled copy, as `soffice --convert-to pdf` does.
+  std::vector<double> oneShot;
+  wordserver::TempFolder profile("batchprint-bench-profile");
+  const std::vector<std::string> convert = {"/usr/bin/soffice", "--headless", "--norestore",
+                                            "-env:UserInstallation=file://" + profile.path().string(),
+                                            "--convert-to", "pdf", "--outdir", (work.path() / "oneshot").string(),
+                                            filled.string()};
+  runAndWait(convert);  // the first start on a new profile also creates it
+  for (int i = 0; i < 3; ++i) oneShot.push_back(millisecondsOf([&] { runAndWait(convert); }));
+
+  const double a = median(perName), b = median(export_), c = median(oneShot);
+  std::printf("template:                         %s\n", source.filename().c_str());
+  std::printf("per name, cellvalue + Print:      %8.1f ms (median of %d)\n", a, rounds);
+  std::printf("office's own PDF export:          %8.1f ms (median of %d)\n", b, rounds);
+  std::printf("one-shot soffice --convert-to:    %8.1f ms (median of 3)\n", c);
+  std::printf("per name / own export:            %8.2f\n", a / b);
+  std::printf("one-shot / per name:              %8.1f\n", c / a);
+  return 0;
+}

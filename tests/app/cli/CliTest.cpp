@@ -1,0 +1,121 @@
+// batchprint-cli as a user runs it: the real program, LibreOffice and a PDF folder.
+
+#include <filesystem>
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ChildProgram.h"
+#include "system/TempFolder.h"
+
+using testing::HasSubstr;
+using testing::StartsWith;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCli = BATCHPRINT_BINARY_DIR "/bin/batchprint-cli";
+const fs::path kFixtures = BATCHPRINT_SOURCE_DIR "/tests/fixtures";
+
+struct Cli : testing::Test {
+  wordserver::TempFolder folder{"batchprint-cli-test"};
+  fs::path output = folder.path() / "pdf";
+  fs::path templatePath = folder.path() / "证书.docx";
+
+  Cli() { fs::copy_file(kFixtures / "table.docx", templatePath); }
+
+  testsupport::ProgramResult run(std::vector<std::string> args, testsupport::ProgramOptions options = {}) {
+    args.insert(args.begin(), kCli);
+    options.environment["BATCHPRINT_PRINTER"] = "pdf:" + output.string();
+    auto result = testsupport::runProgram(args, options);
+    EXPECT_TRUE(testsupport::officesStartedBy(result.pid).empty()) << "an office outlived the program";
+    return result;
+  }
+  fs::path file(const std::string& name, const std::string& text) {
+    const fs::path path = folder.path() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  int pdfCount() const {
+    if (!fs::exists(output)) return 0;
+    return static_cast<int>(std::distance(fs::directory_iterator(output), fs::directory_iterator()));
+  }
+};
+
+}  // namespace
+
+TEST_F(Cli, PrintsNamesFromAFileOrStandardInput) {
+  const std::string names = "张三\n\n  李四 \n";
+  const auto names_file = file("名单.txt", "\xEF\xBB\xBF" + names);
+  const std::string statuses = "状态：正在打印张三\n状态：正在打印李四\n状态：完成任务\n";
+  struct Case {
+    std::vector<std::string> source;
+    std::string input;
+  };
+  const Case cases[] = {{{"--names", names_file.string()}, ""}, {{"--names", "-"}, names}, {{}, names}};
+  int printed = 0;
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--template", templatePath.string(), "--row", "1", "--column", " 2",
+                                      "--prefix", "优秀：", "--pause", "0"};
+    args.insert(args.end(), c.source.begin(), c.source.end());
+    const auto result = run(args, {.input = c.input});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, statuses);
+    EXPECT_EQ(result.err, "");  // progress only on a terminal
+    EXPECT_EQ(pdfCount(), printed += 2);
+  }
+  EXPECT_TRUE(fs::exists(output / "证书-0006.pdf"));
+}
+
+TEST_F(Cli, FailuresGoToStandardErrorWithExitCodeOne) {
+  struct Case {
+    std::string templateArg, row, column, names;
+    std::string out, err;
+  };
+  const std::string missing = (folder.path() / "缺少.docx").string();
+  const Case cases[] = {
+      {templatePath.string(), "abc", "2", "张三", "状态：正在打印张三\n", "''abc'' is not a valid integer value.\n"},
+      {templatePath.string(), "1", "", "张三", "状态：正在打印张三\n", "'''' is not a valid integer value.\n"},
+      {templatePath.string(), "9", "1", "张三", "状态：正在打印张三\n", "表格中没有第 9 行第 1 列的单元格.\n"},
+      {missing, "1", "1", "张三", "", "无法打开模板文件“" + missing + "”：找不到文件“" + missing + "”.\n"},
+  };
+  for (const auto& c : cases) {
+    const auto result =
+        run({"--template", c.templateArg, "--row", c.row, "--column", c.column, "--pause", "0"}, {.input = c.names});
+    EXPECT_EQ(result.exitCode, 1) << c.err;
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+  }
+  const auto unreadable = run({"--template", templatePath.string(), "--row", "1", "--column", "1", "--names",
+                               (folder.path() / "无.txt").string()});
+  EXPECT_EQ(unreadable.exitCode, 1);
+  EXPECT_THAT(unreadable.err, HasSubstr("无法读取姓名名单"));
+  EXPECT_EQ(pdfCount(), 0);
+}
+
+TEST_F(Cli, BadUsageExitsTwoWithTheUsage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--template", "t.docx", "--row", "1"},
+      {"--template", "t.docx", "--row", "1", "--column"},
+      {"--template", "t.docx", "--row", "1", "--column", "1", "--colour", "red"},
+      {"--template", "t.docx", "--row", "1", "--column", "1", "--pause", "-1"},
+      {"--template", "t.docx", "--row", "1", "--column", "1", "--pause", "soon"},
+  };
+  for (const auto& args : cases) {
+    const auto result = run(args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_THAT(result.err, HasSubstr("用法：batchprint-cli --template"));
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST_F(Cli, CtrlCStopsAfterTheCurrentNameAndShutsTheOfficeDown) {
+  const auto result = run({"--template", templatePath.string(), "--row", "1", "--column", "1"},
+                          {.input = "张三\n李四\n王五\n", .interruptWhenOutputHas = "状态：正在打印张三\n"});
+  EXPECT_EQ(result.exitCode, 130) << result.err;
+  EXPECT_EQ(result.out, "状态：正在打印张三\n状态：完成任务\n");
+  EXPECT_THAT(result.err, StartsWith("已中断"));
+  EXPECT_EQ(pdfCount(), 1);
+}

@@ -1,0 +1,240 @@
+// "Word.application" on LibreOffice, driven by the real connection and the real print run, on
+// real documents.
+
+#include "WordServer.h"
+
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ChildProgram.h"
+#include "FakeWordServer.h"
+#include "PrintRun.h"
+#include "RecordingHost.h"
+#include "automation/AutomationError.h"
+#include "automation/ObjectFactory.h"
+#include "automation/Utf.h"
+#include "qozWord.h"
+#include "system/TempFolder.h"
+
+using automation::AutomationError;
+using automation::Variant;
+using testing::HasSubstr;
+using testing::Not;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const fs::path kFixtures = BATCHPRINT_SOURCE_DIR "/tests/fixtures";
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string pdfText(const fs::path& pdf) {
+  const auto result = testsupport::runProgram({"/usr/bin/pdftotext", "-layout", pdf.string(), "-"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  return result.out;
+}
+
+// The line of the page that holds needle.
+std::string lineWith(const std::string& text, const std::string& needle) {
+  const auto at = text.find(needle);
+  if (at == std::string::npos) return "(no line with " + needle + ")";
+  const auto begin = text.rfind('\n', at);
+  const auto end = text.find('\n', at);
+  return text.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1));
+}
+
+template <typename F>
+std::u16string failureText(F&& f) {
+  try {
+    f();
+  } catch (const automation::Failure& e) {
+    return e.text();
+  }
+  return u"(no failure)";
+}
+
+// A private copy of a fixture and a PDF folder as the current printer.
+struct WordServer : testing::Test {
+  wordserver::TempFolder folder{"batchprint-test"};
+  fs::path templates = folder.path() / "templates";
+  fs::path output = folder.path() / "pdf";
+  automation::ServerRegistration registration = wordserver::registerWordApplication();
+
+  WordServer() {
+    fs::create_directories(templates);
+    setenv("BATCHPRINT_PRINTER", ("pdf:" + output.string()).c_str(), 1);
+  }
+  ~WordServer() override { EXPECT_TRUE(testsupport::officeChildren().empty()); }
+
+  fs::path copy(const std::string& fixture, const std::string& as = "") {
+    const fs::path target = templates / (as.empty() ? fixture : as);
+    fs::copy_file(kFixtures / fixture, target);
+    return target;
+  }
+  std::vector<std::string> templateFolder() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(templates)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static Variant cellText(const Variant& app, std::int32_t table, std::int32_t row, std::int32_t column) {
+    return app.get(u"ActiveDocument")
+        .get(u"Tables")
+        .call(u"Item", {{Variant(table)}})
+        .call(u"Cell", {{Variant(row), Variant(column)}})
+        .get(u"Range")
+        .get(u"Text");
+  }
+};
+
+}  // namespace
+
+TEST_F(WordServer, FillsTheCellAndPrintsDocxAndDocTemplates) {
+  for (const std::string fixture : {"table.docx", "table.doc"}) {
+    const std::string name = "证书" + fs::path(fixture).extension().string();
+    const fs::path path = copy(fixture, name);
+    const std::string before = contents(path);
+    {
+      TqozWord word(true);
+      word.openfile(automation::fromUtf8(path.string()));
+      ASSERT_TRUE(word.isDocumentOpen()) << automation::toUtf8(word.lastFailure());
+      word.cellvalue(1, 2, 3, u"获奖者：张三");
+      word.Print();
+      word.cellvalue(1, 2, 3, u"李四");
+      word.Print();
+      word.closefile();
+      word.free();
+    }
+    const std::string stem = fs::path(name).stem().string();
+    const std::string first = pdfText(output / (stem + "-0001.pdf"));
+    EXPECT_THAT(lineWith(first, "R2C1"), HasSubstr("获奖者：张三")) << fixture;
+    EXPECT_THAT(lineWith(first, "R2C1"), HasSubstr("R2C2")) << fixture;
+    EXPECT_THAT(first, Not(HasSubstr("R2C3"))) << fixture;
+    EXPECT_THAT(first, HasSubstr("R3C3")) << fixture;
+    EXPECT_THAT(lineWith(pdfText(output / (stem + "-0002.pdf")), "R2C1"), HasSubstr("李四")) << fixture;
+    EXPECT_EQ(contents(path), before) << fixture;
+  }
+  EXPECT_EQ(templateFolder(), (std::vector<std::string>{"证书.doc", "证书.docx"}));  // no lock files
+}
+
+TEST_F(WordServer, AddressesCellsAsWordDoes) {
+  const Variant app = automation::createObject(u"Word.Application");
+  app.get(u"Documents").callDropping(u"Open", {{Variant(automation::fromUtf8(copy("merged.docx").string()))}});
+  struct Case {
+    std::int32_t row, column;
+    std::u16string text;
+  };
+  // Row 1 has two cells after a merge; row 3 has four after a split.
+  const Case cases[] = {{1, 1, u"M1"},   {1, 2, u"R1C3"},  {2, 3, u"R2C3"},
+                        {3, 3, u"R3C3a"}, {3, 4, u"R3C3b"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(cellText(app, 1, c.row, c.column).asString(), c.text) << c.row << "," << c.column;
+  }
+  EXPECT_EQ(failureText([&] { cellText(app, 1, 1, 3); }), u"表格中没有第 1 行第 3 列的单元格");
+
+  app.get(u"documents").callDropping(u"open", {{Variant(automation::fromUtf8(copy("nested-first.docx").string()))}});
+  EXPECT_THAT(automation::toUtf8(cellText(app, 1, 1, 1).asString()), HasSubstr("OUTER"));
+  EXPECT_THAT(automation::toUtf8(cellText(app, 2, 1, 1).asString()), HasSubstr("SECOND"));
+  app.callDropping(u"quit", {{Variant(0)}});
+}
+
+TEST_F(WordServer, FailuresReachTheCallerWithTheServersDescription) {
+  const fs::path table = copy("table.docx");
+  const fs::path junk = copy("not-a-document.docx");
+  const fs::path empty = copy("no-table.docx");
+  const std::string before = contents(table);
+  const Variant app = automation::createObject(u"Word.application");
+  const auto open = [&](const fs::path& path) {
+    app.get(u"documents").callDropping(u"open", {{Variant(automation::fromUtf8(path.string()))}});
+  };
+  const fs::path missing = templates / "缺少.docx";
+  EXPECT_EQ(failureText([&] { open(missing); }), u"找不到文件“" + automation::fromUtf8(missing.string()) + u"”");
+  EXPECT_EQ(failureText([&] { open(junk); }),
+            u"无法打开“" + automation::fromUtf8(junk.string()) + u"”：不是可以打开的文档");
+  EXPECT_EQ(failureText([&] { open(templates); }), u"“" + automation::fromUtf8(templates.string()) + u"”不是文档");
+
+  open(empty);
+  EXPECT_EQ(failureText([&] { cellText(app, 1, 1, 1); }), u"文档中没有第 1 个表格（共有 0 个）");
+  open(table);
+  EXPECT_EQ(failureText([&] { cellText(app, 3, 1, 1); }), u"文档中没有第 3 个表格（共有 2 个）");
+  for (auto [row, column] : {std::pair{0, 1}, {4, 1}, {1, 0}, {1, 4}}) {
+    EXPECT_EQ(failureText([&] { cellText(app, 1, row, column); }),
+              u"表格中没有第 " + automation::fromUtf8(std::to_string(row)) + u" 行第 " +
+                  automation::fromUtf8(std::to_string(column)) + u" 列的单元格");
+  }
+  EXPECT_EQ(failureText([&] { app.get(u"ActiveDocument").get(u"Tablez"); }),
+            u"Method 'Tablez' not supported by automation object");
+  app.get(u"documents").callDropping(u"close", {{Variant(0)}});
+  EXPECT_EQ(failureText([&] { app.callDropping(u"PrintOut"); }), u"没有打开的文档");
+  app.callDropping(u"quit", {{Variant(0)}});
+  EXPECT_EQ(failureText([&] { app.get(u"documents"); }), u"Word 已退出");
+  EXPECT_EQ(contents(table), before);
+}
+
+TEST_F(WordServer, OfficeEndsWithQuitOrWithTheLastReference) {
+  {
+    const Variant app = automation::createObject(u"Word.application");
+    EXPECT_EQ(testsupport::officeChildren().size(), 1u);
+    app.callDropping(u"quit", {{Variant(0)}});
+    EXPECT_TRUE(testsupport::officeChildren().empty());
+  }
+  {
+    Variant documents;
+    {
+      const Variant app = automation::createObject(u"Word.application");
+      documents = app.get(u"documents");
+      documents.callDropping(u"open", {{Variant(automation::fromUtf8(copy("table.docx").string()))}});
+    }
+    EXPECT_EQ(testsupport::officeChildren().size(), 1u);  // still held through documents
+    documents = Variant();
+    EXPECT_TRUE(testsupport::officeChildren().empty());
+  }
+  EXPECT_EQ(templateFolder(), (std::vector<std::string>{"table.docx"}));
+}
+
+TEST_F(WordServer, PrintRunOverTheRealServer) {
+  const fs::path path = copy("table.docx", "奖状.docx");
+  const std::string before = contents(path);
+  std::vector<std::string> log;
+  fake::RecordingHost host(log);
+  host.edit1 = automation::fromUtf8(path.string());
+  host.edit2 = u"1";
+  host.edit3 = u"2";
+  host.edit4 = u"优秀：";
+  host.memo = u"张三\n\n李四\n";
+  batch::runBatchPrint(host);
+  EXPECT_EQ(host.status, u"状态：完成任务");
+  EXPECT_THAT(lineWith(pdfText(output / "奖状-0001.pdf"), "R1C1"), HasSubstr("优秀：张三"));
+  EXPECT_THAT(lineWith(pdfText(output / "奖状-0002.pdf"), "R1C1"), HasSubstr("优秀：李四"));
+  EXPECT_FALSE(fs::exists(output / "奖状-0003.pdf"));
+
+  // A cell that does not exist fails the run, which still shuts the office down.
+  host.edit2 = u"9";
+  EXPECT_EQ(failureText([&] { batch::runBatchPrint(host); }), u"表格中没有第 9 行第 2 列的单元格");
+  EXPECT_EQ(host.status, u"状态：正在打印张三");
+  EXPECT_EQ(contents(path), before);
+}
+
+TEST_F(WordServer, OfficeKilledMidRunFailsTheNextCallQuickly) {
+  const fs::path path = copy("table.docx");
+  TqozWord word(true);
+  word.openfile(automation::fromUtf8(path.string()));
+  word.cellvalue(1, 1, 1, u"张三");
+  const auto offices = testsupport::officeChildren();
+  ASSERT_EQ(offices.size(), 1u);
+  kill(offices[0], SIGKILL);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(failureText([&] { word.cellvalue(1, 1, 1, u"李四"); }), u"办公软件已停止运行");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_EQ(failureText([&] { word.free(); }), u"办公软件已停止运行");
+}

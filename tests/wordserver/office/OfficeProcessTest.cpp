@@ -1,0 +1,113 @@
+// The private office process: it starts, answers, and never outlives its owner, whatever
+// happens to either side.
+
+#include "office/OfficeProcess.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <gtest/gtest.h>
+
+#include "automation/AutomationError.h"
+#include "automation/Utf.h"
+
+using namespace std::chrono_literals;
+using automation::AutomationError;
+using wordserver::OfficeProcess;
+
+namespace {
+
+bool processExists(pid_t pid) {
+  // A zombie counts as gone: only its entry in the table is left.
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pidText, name, state;
+  return stat >> pidText >> name >> state && state != "Z";
+}
+
+bool goneWithin(pid_t pid, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (processExists(pid)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+std::u16string callFailure(OfficeProcess& office) {
+  try {
+    office.call([&] { office.desktop()->getCurrentFrame(); });
+  } catch (const AutomationError& e) {
+    return e.text();
+  }
+  return u"(no failure)";
+}
+
+}  // namespace
+
+TEST(OfficeProcess, AnswersAndShutsDownLeavingNothing) {
+  pid_t pid;
+  std::filesystem::path pipe;
+  {
+    OfficeProcess office;
+    pid = office.pid();
+    EXPECT_TRUE(office.running());
+    EXPECT_NO_THROW(office.call([&] { office.desktop()->getComponents(); }));
+  }
+  EXPECT_FALSE(processExists(pid));
+}
+
+TEST(OfficeProcess, KilledOfficeFailsTheNextCallAtOnce) {
+  OfficeProcess office;
+  kill(office.pid(), SIGKILL);
+  ASSERT_TRUE(goneWithin(office.pid(), 2s));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(callFailure(office), u"办公软件已停止运行");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
+TEST(OfficeProcess, HungOfficeIsKilledByTheWatchdog) {
+  OfficeProcess office({.startup = 60s, .call = 1500ms});
+  const pid_t pid = office.pid();
+  kill(pid, SIGSTOP);
+  EXPECT_EQ(callFailure(office), u"办公软件没有响应，已被强制结束");
+  EXPECT_TRUE(goneWithin(pid, 2s));
+}
+
+TEST(OfficeProcess, CrashedClientTakesItsOfficeAlong) {
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t client = fork();
+  if (client == 0) {
+    close(report[0]);
+    try {
+      OfficeProcess office;
+      const pid_t pid = office.pid();
+      (void)!write(report[1], &pid, sizeof pid);
+      pause();  // killed here, with no chance to clean up
+    } catch (...) {
+    }
+    _exit(1);
+  }
+  close(report[1]);
+  pid_t office = -1;
+  ASSERT_EQ(read(report[0], &office, sizeof office), static_cast<ssize_t>(sizeof office));
+  close(report[0]);
+  ASSERT_TRUE(processExists(office));
+  kill(client, SIGKILL);
+  waitpid(client, nullptr, 0);
+  EXPECT_TRUE(goneWithin(office, 5s));
+}
+
+TEST(OfficeProcess, OfficeThatCannotStartInTimeIsReported) {
+  try {
+    OfficeProcess office({.startup = 1ms, .call = 1s});
+    FAIL() << "started";
+  } catch (const AutomationError& e) {
+    EXPECT_EQ(e.text(), u"办公软件在 0 秒内没有启动");
+  }
+}

@@ -1,0 +1,109 @@
+// Document and its Tables collection.
+
+#include <vector>
+
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+
+#include "model/ModelObject.h"
+#include "model/Objects.h"
+#include "office/UnoText.h"
+
+namespace wordserver {
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace {
+
+const Reference<css::text::XTextDocument>& openOrFail(const OpenDocument& document) {
+  if (document.closed) throw serverError(u"文档已关闭", wordstatus::kNoDocument);
+  return document.document;
+}
+
+// Word counts the tables of the main text in document order; the office's own index is the
+// order of creation, so walk the body instead. Nested tables sit inside cells and are not seen.
+std::vector<Reference<css::text::XTextTable>> tablesInOrder(const Reference<css::text::XTextDocument>& document) {
+  std::vector<Reference<css::text::XTextTable>> tables;
+  Reference<css::container::XEnumerationAccess> body(document->getText(), UNO_QUERY_THROW);
+  const auto paragraphs = body->createEnumeration();
+  while (paragraphs->hasMoreElements()) {
+    Reference<css::lang::XServiceInfo> element(paragraphs->nextElement(), UNO_QUERY);
+    if (element.is() && element->supportsService("com.sun.star.text.TextTable")) {
+      tables.emplace_back(element, UNO_QUERY);
+    }
+  }
+  return tables;
+}
+
+class Tables : public ModelObject {
+ public:
+  Tables(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document)
+      : session_(std::move(session)), document_(std::move(document)) {}
+
+ protected:
+  Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
+    if (member == u"count") {
+      if (request == Request::Put) unknownKind();
+      return Variant(static_cast<std::int32_t>(
+          session_->call([&] { return tablesInOrder(openOrFail(*document_)); }).size()));
+    }
+    if (member == u"item") {
+      if (request != Request::Call) unknownKind();
+      const std::int32_t index = ArgumentReader(args, {u"Index"}).int32(0);
+      auto table = session_->call([&] {
+        auto tables = tablesInOrder(openOrFail(*document_));
+        if (index < 1 || index > static_cast<std::int32_t>(tables.size())) {
+          throw serverError(u"文档中没有第 " + toU16(std::to_string(index)) + u" 个表格（共有 " +
+                                toU16(std::to_string(tables.size())) + u" 个）",
+                            wordstatus::kNoSuchMember);
+        }
+        return tables[static_cast<std::size_t>(index - 1)];
+      });
+      return makeTable(session_, table);
+    }
+    notFound();
+  }
+
+ private:
+  std::shared_ptr<WordSession> session_;
+  std::shared_ptr<OpenDocument> document_;
+};
+
+class Document : public ModelObject {
+ public:
+  Document(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document)
+      : session_(std::move(session)), document_(std::move(document)) {}
+
+ protected:
+  Variant invoke(Request request, const std::u16string& member, const Arguments&) override {
+    if (member == u"tables") {
+      if (request == Request::Put) unknownKind();
+      openOrFail(*document_);
+      return makeTables(session_, document_);
+    }
+    if (member == u"name") {
+      if (request == Request::Put) unknownKind();
+      return Variant(document_->name);
+    }
+    notFound();
+  }
+
+ private:
+  std::shared_ptr<WordSession> session_;
+  std::shared_ptr<OpenDocument> document_;
+};
+
+}  // namespace
+
+Variant makeDocument(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document) {
+  return Variant(std::make_shared<Document>(std::move(session), std::move(document)));
+}
+
+Variant makeTables(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document) {
+  return Variant(std::make_shared<Tables>(std::move(session), std::move(document)));
+}
+
+}  // namespace wordserver

@@ -1,0 +1,23 @@
+#pragma once
+// The objects of Word's model that the server answers for, each made here and known to the
+// caller only as an automation value.
+
+#include <memory>
+
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+
+#include "automation/Variant.h"
+#include "model/WordSession.h"
+
+namespace wordserver {
+
+automation::Variant makeApplication(std::shared_ptr<WordSession> session);
+automation::Variant makeDocuments(std::shared_ptr<WordSession> session);
+automation::Variant makeDocument(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+automation::Variant makeTables(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+automation::Variant makeTable(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XTextTable> table);
+automation::Variant makeCell(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XText> cell);
+automation::Variant makeRange(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XTextRange> range);
+
+}  // namespace wordserver

@@ -1,0 +1,74 @@
+#pragma once
+// What every object handed out from one "Word.application" shares: the office process, the
+// open documents, the printer. It goes when the last of those objects is released, taking the
+// office with it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/text/XTextDocument.hpp>
+
+#include "office/OfficeProcess.h"
+#include "printers/Printer.h"
+
+namespace wordserver {
+
+struct OpenDocument {
+  css::uno::Reference<css::text::XTextDocument> document;
+  std::u16string name;  // the file name, for printed output and jobs
+  bool closed = false;
+};
+
+class WordSession {
+ public:
+  WordSession();
+  ~WordSession();
+  WordSession(const WordSession&) = delete;
+  WordSession& operator=(const WordSession&) = delete;
+
+  // Runs one exchange with the office; fails once Word has quit or the office has gone.
+  template <typename F>
+  auto call(F&& exchange) -> decltype(exchange()) {
+    requireRunning();
+    return office_->call(std::forward<F>(exchange));
+  }
+
+  // The path as typed, made absolute against the working folder.
+  std::shared_ptr<OpenDocument> open(const std::u16string& path);
+  std::shared_ptr<OpenDocument> add();
+  void closeAll();
+  std::shared_ptr<OpenDocument> active() const;  // the last opened or added one still open
+  void printActive();
+  void quit();
+
+  const css::uno::Reference<css::uno::XComponentContext>& context() const { return office_->context(); }
+
+  // Fails once Word has quit.
+  void requireRunning() const;
+
+  bool visible = true;
+  std::int32_t automationSecurity = 1;  // kept for reading back; macros never run regardless
+
+ private:
+  std::shared_ptr<OpenDocument> adopt(const css::uno::Reference<css::lang::XComponent>& component,
+                                      std::u16string name);
+
+  std::unique_ptr<OfficeProcess> office_;
+  std::unique_ptr<Printer> printer_;
+  std::vector<std::shared_ptr<OpenDocument>> documents_;
+  int untitled_ = 0;
+  bool quit_ = false;
+};
+
+// Word's status codes for the failures the server reports.
+namespace wordstatus {
+constexpr std::uint32_t kFileNotFound = 0x800A1436;   // 5174
+constexpr std::uint32_t kCannotOpen = 0x800A1472;     // 5234
+constexpr std::uint32_t kNoSuchMember = 0x800A1735;   // 5941
+constexpr std::uint32_t kNoDocument = 0x800A1098;     // 4248
+constexpr std::uint32_t kOfficeGone = 0x80010108;     // RPC_E_DISCONNECTED
+}  // namespace wordstatus
+
+}  // namespace wordserver

@@ -1,0 +1,261 @@
+#include "office/OfficeProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <rtl/ustring.hxx>
+
+#include "automation/AutomationError.h"
+#include "office/UnoText.h"
+
+namespace wordserver {
+
+using automation::AutomationError;
+using css::uno::Reference;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* kOfficeProgram = "/usr/lib/libreoffice/program/soffice.bin";
+constexpr const char* kFundamentalRc = "vnd.sun.star.pathname:/usr/lib/libreoffice/program/fundamentalrc";
+constexpr int kRestartRequested = 81;  // a fresh profile makes the office restart itself once
+constexpr std::uint32_t kOfficeFailure = 0x80010108;  // RPC_E_DISCONNECTED
+
+AutomationError officeError(const std::u16string& description) {
+  return AutomationError::serverException(description, kOfficeFailure);
+}
+
+std::chrono::milliseconds secondsFromEnvironment(const char* name, std::chrono::milliseconds fallback) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  if (end == text || *end || seconds <= 0) return fallback;
+  return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
+// The local side of the bridge, made once for the process.
+Reference<css::uno::XComponentContext> localContext() {
+  static const Reference<css::uno::XComponentContext> context = [] {
+    // Without it the local bootstrap cannot find the office's type and service databases.
+    setenv("URE_BOOTSTRAP", kFundamentalRc, 0);
+    return cppu::defaultBootstrap_InitialComponentContext();
+  }();
+  return context;
+}
+
+std::string uniquePipeName() {
+  static std::atomic<unsigned> counter{0};
+  std::random_device random;
+  return "batchprint-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+         std::to_string(random());
+}
+
+std::string fileUrl(const std::filesystem::path& path) {
+  // The profile folder's name is ours and plain ASCII; no escaping is needed.
+  return "file://" + path.string();
+}
+
+}  // namespace
+
+OfficeLimits officeLimitsFromEnvironment() {
+  OfficeLimits limits;
+  limits.startup = secondsFromEnvironment("BATCHPRINT_OFFICE_START_TIMEOUT", limits.startup);
+  limits.call = secondsFromEnvironment("BATCHPRINT_OFFICE_CALL_TIMEOUT", limits.call);
+  return limits;
+}
+
+OfficeProcess::OfficeProcess(OfficeLimits limits) : limits_(limits), profile_("batchprint-office") {
+  pipeName_ = uniquePipeName();
+  watchdog_ = std::thread([this] { watch(); });
+  try {
+    const auto deadline = std::chrono::steady_clock::now() + limits_.startup;
+    start();
+    while (!connect(deadline)) {
+      // The first start on a fresh profile ends with a restart request; start it once more.
+      if (exited_ && WIFEXITED(exitStatus_) && WEXITSTATUS(exitStatus_) == kRestartRequested) {
+        start();
+        continue;
+      }
+      if (exited_) {
+        throw officeError(u"办公软件启动失败（退出状态 " + toU16(std::to_string(exitStatus_)) + u"）");
+      }
+      throw officeError(u"办公软件在 " + toU16(std::to_string(limits_.startup.count() / 1000)) +
+                        u" 秒内没有启动");
+    }
+  } catch (...) {
+    shutdown();
+    throw;
+  }
+}
+
+OfficeProcess::~OfficeProcess() { shutdown(); }
+
+void OfficeProcess::start() {
+  const std::vector<std::string> args = {
+      kOfficeProgram,
+      "--headless",
+      "--invisible",
+      "--norestore",
+      "--nologo",
+      "--nodefault",
+      "--nolockcheck",
+      "--nofirststartwizard",
+      "-env:UserInstallation=" + fileUrl(profile_.path()),
+      "--accept=pipe,name=" + pipeName_ + ";urp;StarOffice.ComponentContext",
+  };
+  std::vector<char*> argv;
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  const pid_t parent = getpid();
+
+  const pid_t pid = fork();
+  if (pid < 0) throw officeError(u"无法启动办公软件：无法创建进程");
+  if (pid == 0) {
+    // Only async-signal-safe calls until exec.
+    // Fires when the thread that forked ends, so the office belongs to the thread that creates it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // the client died before the line above
+    setpgid(0, 0);                        // Ctrl+C at the terminal is for the client alone
+    const int devnull = open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+      dup2(devnull, STDIN_FILENO);
+      dup2(devnull, STDOUT_FILENO);
+      dup2(devnull, STDERR_FILENO);  // its warnings are not the user's business
+    }
+    close_range(3, ~0U, 0);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  pid_ = pid;
+  exited_ = false;
+}
+
+bool OfficeProcess::connect(std::chrono::steady_clock::time_point deadline) {
+  const rtl::OUString url = rtl::OUString::fromUtf8(("uno:pipe,name=" + pipeName_ + ";urp;StarOffice.ComponentContext").c_str());
+  const auto resolver = css::bridge::UnoUrlResolver::create(localContext());
+  while (std::chrono::steady_clock::now() < deadline) {
+    try {
+      context_.set(resolver->resolve(url), css::uno::UNO_QUERY_THROW);
+      desktop_ = css::frame::Desktop::create(context_);
+      return true;
+    } catch (const css::connection::NoConnectException&) {
+    } catch (const css::uno::RuntimeException&) {
+      // The office went away while the bridge was being set up.
+    }
+    reap(false);
+    if (exited_) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+bool OfficeProcess::running() {
+  reap(false);
+  return pid_ > 0 && !exited_;
+}
+
+void OfficeProcess::reap(bool block) {
+  if (pid_ <= 0 || exited_) return;
+  int status = 0;
+  const pid_t done = waitpid(pid_, &status, block ? 0 : WNOHANG);
+  if (done == pid_ || (done < 0 && errno == ECHILD)) {
+    exited_ = true;
+    exitStatus_ = status;
+    // A killed office leaves its pipe behind.
+    std::error_code ignored;
+    std::filesystem::remove("/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_" + pipeName_, ignored);
+  }
+}
+
+void OfficeProcess::killNow() noexcept {
+  if (pid_ > 0 && !exited_) kill(pid_, SIGKILL);
+}
+
+void OfficeProcess::shutdown() noexcept {
+  if (running() && desktop_.is()) {
+    try {
+      // Bounded like any call: a hung office is killed by the watchdog instead.
+      call([&] { desktop_->terminate(); });
+    } catch (...) {
+      // Terminating over the bridge often ends in a disposed bridge; the wait below decides.
+    }
+  }
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+  if (running()) killNow();
+  reap(true);
+  desktop_.clear();
+  context_.clear();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (watchdog_.joinable()) watchdog_.join();
+}
+
+void OfficeProcess::beginCall() {
+  if (!running()) throw officeError(u"办公软件已停止运行");
+  std::lock_guard lock(mutex_);
+  if (depth_++ == 0) deadline_ = std::chrono::steady_clock::now() + limits_.call;
+  wake_.notify_all();
+}
+
+void OfficeProcess::endCall() {
+  std::lock_guard lock(mutex_);
+  if (--depth_ == 0) deadline_.reset();
+}
+
+void OfficeProcess::watch() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (!deadline_) {
+      wake_.wait(lock);
+    } else if (wake_.wait_until(lock, *deadline_) == std::cv_status::timeout && deadline_ &&
+               std::chrono::steady_clock::now() >= *deadline_) {
+      killedAsHung_ = true;
+      deadline_.reset();
+      killNow();
+    }
+  }
+}
+
+void OfficeProcess::rethrowAsAutomationError() {
+  try {
+    throw;
+  } catch (const AutomationError&) {
+    throw;
+  } catch (const css::lang::DisposedException&) {
+    // The office is gone or about to be: its pipe closes a moment before the process can be
+    // reaped. Make sure of it, so nothing half-dead stays behind.
+    killNow();
+    reap(true);
+    throw officeError(killedAsHung() ? u"办公软件没有响应，已被强制结束" : u"办公软件已停止运行");
+  } catch (const css::uno::Exception& e) {
+    if (killedAsHung()) throw officeError(u"办公软件没有响应，已被强制结束");
+    if (!running()) throw officeError(u"办公软件已停止运行");
+    throw officeError(u"办公软件出错：" + toU16(e.Message));
+  }
+}
+
+bool OfficeProcess::killedAsHung() {
+  std::lock_guard lock(mutex_);
+  return killedAsHung_;
+}
+
+}  // namespace wordserver

@@ -1,0 +1,100 @@
+#pragma once
+// One private LibreOffice process, reached over a UNO pipe with a name of its own. It never
+// outlives its owner: the destructor ends it, and a client that crashes takes it along.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <thread>
+
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/uno/XComponentContext.hpp>
+
+#include "system/TempFolder.h"
+
+namespace wordserver {
+
+struct OfficeLimits {
+  std::chrono::milliseconds startup{60'000};  // from the first start to a working connection
+  std::chrono::milliseconds call{120'000};    // one call before a hung office is killed
+};
+
+// The limits, overridden by BATCHPRINT_OFFICE_START_TIMEOUT and BATCHPRINT_OFFICE_CALL_TIMEOUT
+// (seconds, fractions allowed).
+OfficeLimits officeLimitsFromEnvironment();
+
+class OfficeProcess {
+ public:
+  // Starts the office and connects; throws AutomationError when it does not come up in time.
+  explicit OfficeProcess(OfficeLimits limits = officeLimitsFromEnvironment());
+  ~OfficeProcess();
+  OfficeProcess(const OfficeProcess&) = delete;
+  OfficeProcess& operator=(const OfficeProcess&) = delete;
+
+  // Runs one exchange with the office under the watchdog. UNO failures become AutomationError;
+  // a dead office fails at once without a call.
+  template <typename F>
+  auto call(F&& exchange) -> decltype(exchange());
+
+  const css::uno::Reference<css::frame::XDesktop2>& desktop() const { return desktop_; }
+  const css::uno::Reference<css::uno::XComponentContext>& context() const { return context_; }
+  pid_t pid() const { return pid_; }
+  bool running();
+
+  // Terminates the office and waits for it, killing it when it does not go in time. Idempotent.
+  void shutdown() noexcept;
+
+ private:
+  void start();
+  bool connect(std::chrono::steady_clock::time_point deadline);
+  void reap(bool block);
+  void killNow() noexcept;
+  void beginCall();
+  void endCall();
+  [[noreturn]] void rethrowAsAutomationError();
+  bool killedAsHung();
+  void watch();
+
+  OfficeLimits limits_;
+  TempFolder profile_;
+  std::string pipeName_;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int exitStatus_ = 0;
+  css::uno::Reference<css::uno::XComponentContext> context_;
+  css::uno::Reference<css::frame::XDesktop2> desktop_;
+
+  // The watchdog: kills the office when a call runs past its deadline.
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  int depth_ = 0;  // calls may nest; the outermost one sets the deadline
+  bool killedAsHung_ = false;
+  bool stopping_ = false;
+  std::thread watchdog_;
+};
+
+template <typename F>
+auto OfficeProcess::call(F&& exchange) -> decltype(exchange()) {
+  beginCall();
+  try {
+    if constexpr (std::is_void_v<decltype(exchange())>) {
+      exchange();
+      endCall();
+    } else {
+      auto result = exchange();
+      endCall();
+      return result;
+    }
+  } catch (...) {
+    endCall();
+    rethrowAsAutomationError();
+  }
+}
+
+}  // namespace wordserver

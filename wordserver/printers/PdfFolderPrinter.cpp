@@ -1,0 +1,191 @@
+#include "printers/PdfFolderPrinter.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "automation/AutomationError.h"
+#include "automation/Utf.h"
+
+namespace wordserver {
+
+namespace fs = std::filesystem;
+using automation::AutomationError;
+
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  // 0 or the errno; a failed write-back may show only here.
+  int close() { return ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
+
+ private:
+  int fd_;
+};
+
+// Takes away the file it names unless the copy into it was finished.
+class ClaimedName {
+ public:
+  explicit ClaimedName(fs::path path) : path_(std::move(path)) {}
+  ~ClaimedName() {
+    if (!finished_) ::unlink(path_.c_str());
+  }
+  ClaimedName(const ClaimedName&) = delete;
+  ClaimedName& operator=(const ClaimedName&) = delete;
+
+  void finished() { finished_ = true; }
+
+ private:
+  fs::path path_;
+  bool finished_ = false;
+};
+
+std::u16string inQuotes(const fs::path& path) { return u"“" + automation::fromUtf8(path.string()) + u"”"; }
+
+AutomationError folderError(const char16_t* what, const fs::path& folder, const std::u16string& reason) {
+  return AutomationError::serverException(what + inQuotes(folder) + u"：" + reason,
+                                          automation::status::kException);
+}
+
+AutomationError writeError(const fs::path& folder, const std::u16string& reason) {
+  return folderError(u"无法写入 PDF 文件夹", folder, reason);
+}
+
+std::string stemOf(const std::u16string& documentName) {
+  std::string stem = fs::path(automation::toUtf8(documentName)).filename().stem().string();
+  return stem.empty() ? "文档" : stem;
+}
+
+std::string numberedName(const std::string& stem, std::uint64_t number) {
+  char digits[24];
+  std::snprintf(digits, sizeof digits, "%04llu", static_cast<unsigned long long>(number));
+  return stem + "-" + digits + ".pdf";
+}
+
+// The number in a name this printer writes for the stem; others' names do not count.
+std::optional<std::uint64_t> numberIn(std::string_view name, const std::string& stem) {
+  constexpr std::string_view kSuffix = ".pdf";
+  if (name.size() <= stem.size() + 1 + kSuffix.size() || !name.starts_with(stem) ||
+      name[stem.size()] != '-' || !name.ends_with(kSuffix)) {
+    return std::nullopt;
+  }
+  const std::string_view digits = name.substr(stem.size() + 1, name.size() - stem.size() - 1 - kSuffix.size());
+  if (digits.size() < 4 || (digits.size() > 4 && digits.front() == '0') ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  std::uint64_t number = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return number;
+}
+
+std::uint64_t highestNumber(const fs::path& folder, const std::string& stem) {
+  std::uint64_t highest = 0;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    if (const auto number = numberIn(entry->path().filename().native(), stem)) {
+      highest = std::max(highest, *number);
+    }
+  }
+  if (error) throw writeError(folder, fileErrorText(error.value()));
+  return highest;
+}
+
+// 0 or the errno; short writes are carried on from where they stopped.
+int writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return ENOSPC;
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::u16string fileErrorText(int error) {
+  switch (error) {
+    case EACCES: return u"权限不够";
+    case EPERM: return u"不允许的操作";
+    case ENOENT: return u"没有那个文件或目录";
+    case ENOTDIR: return u"不是目录";
+    case EISDIR: return u"是一个目录";
+    case EEXIST: return u"文件已存在";
+    case ENOSPC: return u"设备上没有空间";
+    case EDQUOT: return u"超出磁盘配额";
+    case EFBIG: return u"文件过大";
+    case EROFS: return u"只读文件系统";
+    case EIO: return u"输入/输出错误";
+    case ENAMETOOLONG: return u"文件名过长";
+    case ELOOP: return u"符号链接的层数过多";
+    case EMFILE:
+    case ENFILE: return u"打开的文件过多";
+    default: return automation::fromUtf8(std::strerror(error));
+  }
+}
+
+PdfFolderPrinter::PdfFolderPrinter(fs::path folder) : folder_(std::move(folder)) {}
+
+void PdfFolderPrinter::print(const fs::path& pdf, const std::u16string& documentName) {
+  // Opened first, so an unreadable source does not leave an empty numbered file behind.
+  FileDescriptor source(::open(pdf.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!source) throw writeError(folder_, u"无法读取" + inQuotes(pdf) + u"：" + fileErrorText(errno));
+
+  std::error_code error;
+  fs::create_directories(folder_, error);
+  if (error) throw folderError(u"无法创建 PDF 文件夹", folder_, fileErrorText(error.value()));
+
+  const std::string stem = stemOf(documentName);
+  for (std::uint64_t number = highestNumber(folder_, stem) + 1;; ++number) {
+    const fs::path target = folder_ / numberedName(stem, number);
+    // O_EXCL makes taking the name atomic: whoever got it first keeps it, the other moves on.
+    FileDescriptor copy(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!copy) {
+      if (errno == EEXIST) continue;
+      throw writeError(folder_, fileErrorText(errno));
+    }
+    ClaimedName claim(target);
+
+    char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        throw writeError(folder_, u"无法读取" + inQuotes(pdf) + u"：" + fileErrorText(errno));
+      }
+      if (got == 0) break;
+      if (const int failed = writeAll(copy.get(), buffer, static_cast<std::size_t>(got))) {
+        throw writeError(folder_, fileErrorText(failed));
+      }
+    }
+    if (const int failed = copy.close()) throw writeError(folder_, fileErrorText(failed));
+    claim.finished();
+    return;
+  }
+}
+
+}  // namespace wordserver

@@ -1,0 +1,29 @@
+#pragma once
+// "Printing" into a folder: every copy becomes <stem>-0001.pdf, <stem>-0002.pdf, ... there.
+
+#include <filesystem>
+#include <string>
+
+#include "printers/Printer.h"
+
+namespace wordserver {
+
+class PdfFolderPrinter : public Printer {
+ public:
+  // The folder (and its parents) is made on the first print when missing.
+  explicit PdfFolderPrinter(std::filesystem::path folder);
+
+  // Numbers continue after the highest one present for the stem; a name that is taken is never
+  // overwritten, so printers sharing a folder do not clash.
+  void print(const std::filesystem::path& pdf, const std::u16string& documentName) override;
+
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// The words for a failed file operation (an errno value) in the texts the printers show.
+std::u16string fileErrorText(int error);
+
+}  // namespace wordserver

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   setenv("BATCHPRINT_PRINTER", ("pdf:" + (work.path() / "pdf").string()).c_str(), 1);
 
   // 1. The run's per-name calls through the automation layer.
-  std::vector<double> perName;
+  std::vector<double> perName, cellOnly;
   {
     const auto registration = wordserver::registerWordApplication();
     TqozWord word(true);
@@ -98,11 +98,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     for (int i = -2; i < rounds; ++i) {  // two rounds to warm up
+      double cell = 0;
       const double ms = millisecondsOf([&] {
-        word.cellvalue(1, 1, 2, u"张三" + automation::fromUtf8(std::to_string(i)));
+        cell = millisecondsOf([&] { word.cellvalue(1, 1, 2, u"张三" + automation::fromUtf8(std::to_string(i))); });
         word.Print();
       });
-      if (i >= 0) perName.push_back(ms);
+      if (i >= 0) perName.push_back(ms), cellOnly.push_back(cell);
     }
     word.closefile();
     word.free();
@@ -142,12 +143,18 @@ int main(int argc, char** argv) {
                                             "-env:UserInstallation=file://" + profile.path().string(),
                                             "--convert-to", "pdf", "--outdir", (work.path() / "oneshot").string(),
                                             filled.string()};
+  if (std::getenv("BENCH_SKIP_ONESHOT")) {
+    std::printf("per name %.1f ms (cellvalue %.1f), own export %.1f ms, ratio %.2f\n", median(perName),
+                median(cellOnly), median(export_), median(perName) / median(export_));
+    return 0;
+  }
   runAndWait(convert);  // the first start on a new profile also creates it
   for (int i = 0; i < 3; ++i) oneShot.push_back(millisecondsOf([&] { runAndWait(convert); }));
 
   const double a = median(perName), b = median(export_), c = median(oneShot);
   std::printf("template:                         %s\n", source.filename().c_str());
   std::printf("per name, cellvalue + Print:      %8.1f ms (median of %d)\n", a, rounds);
+  std::printf("  of which cellvalue:              %8.1f ms\n", median(cellOnly));
   std::printf("office's own PDF export:          %8.1f ms (median of %d)\n", b, rounds);
   std::printf("one-shot soffice --convert-to:    %8.1f ms (median of 3)\n", c);
   std::printf("per name / own export:            %8.2f\n", a / b);

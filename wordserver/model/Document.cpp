@@ -4,7 +4,7 @@
 
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
-#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
 
 #include "model/ModelObject.h"
 #include "model/Objects.h"
@@ -25,17 +25,27 @@ const Reference<css::text::XTextDocument>& openOrFail(const OpenDocument& docume
 
 // Word counts the tables of the main text in document order; the office's own index is the
 // order of creation, so walk the body instead. Nested tables sit inside cells and are not seen.
-std::vector<Reference<css::text::XTextTable>> tablesInOrder(const Reference<css::text::XTextDocument>& document) {
-  std::vector<Reference<css::text::XTextTable>> tables;
-  Reference<css::container::XEnumerationAccess> body(document->getText(), UNO_QUERY_THROW);
+// Each step of the walk is a round trip to the office, so the result is kept until the office's
+// count of all its tables changes, which costs one call to check.
+const std::vector<Reference<css::text::XTextTable>>& tablesInOrder(OpenDocument& document) {
+  const auto& text = openOrFail(document);
+  if (!document.allTables.is()) {
+    Reference<css::text::XTextTablesSupplier> supplier(text, UNO_QUERY_THROW);
+    document.allTables.set(supplier->getTextTables(), UNO_QUERY_THROW);
+  }
+  const sal_Int32 count = document.allTables->getCount();
+  if (count == document.allTablesCounted) return document.tablesInOrder;
+
+  document.tablesInOrder.clear();
+  document.allTablesCounted = -1;
+  Reference<css::container::XEnumerationAccess> body(text->getText(), UNO_QUERY_THROW);
   const auto paragraphs = body->createEnumeration();
   while (paragraphs->hasMoreElements()) {
-    Reference<css::lang::XServiceInfo> element(paragraphs->nextElement(), UNO_QUERY);
-    if (element.is() && element->supportsService("com.sun.star.text.TextTable")) {
-      tables.emplace_back(element, UNO_QUERY);
-    }
+    Reference<css::text::XTextTable> table(paragraphs->nextElement(), UNO_QUERY);
+    if (table.is()) document.tablesInOrder.push_back(table);
   }
-  return tables;
+  document.allTablesCounted = count;
+  return document.tablesInOrder;
 }
 
 class Tables : public ModelObject {
@@ -48,13 +58,13 @@ class Tables : public ModelObject {
     if (member == u"count") {
       if (request == Request::Put) unknownKind();
       return Variant(static_cast<std::int32_t>(
-          session_->call([&] { return tablesInOrder(openOrFail(*document_)); }).size()));
+          session_->call([&] { return tablesInOrder(*document_).size(); })));
     }
     if (member == u"item") {
       if (request != Request::Call) unknownKind();
       const std::int32_t index = ArgumentReader(args, {u"Index"}).int32(0);
       auto table = session_->call([&] {
-        auto tables = tablesInOrder(openOrFail(*document_));
+        const auto& tables = tablesInOrder(*document_);
         if (index < 1 || index > static_cast<std::int32_t>(tables.size())) {
           throw serverError(u"文档中没有第 " + toU16(std::to_string(index)) + u" 个表格（共有 " +
                                 toU16(std::to_string(tables.size())) + u" 个）",

@@ -159,6 +159,8 @@ void WordSession::closeAll() {
       closeQuietly(document->document);
       document->closed = true;
       document->document.clear();
+      document->allTables.clear();
+      document->tablesInOrder.clear();
     }
   });
   documents_.clear();

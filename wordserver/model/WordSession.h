@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
 
 #include "office/OfficeProcess.h"
 #include "printers/Printer.h"
@@ -19,6 +21,12 @@ struct OpenDocument {
   css::uno::Reference<css::text::XTextDocument> document;
   std::u16string name;  // the file name, for printed output and jobs
   bool closed = false;
+
+  // The body's tables in document order, as last walked, and the office's count of all tables
+  // (nested, in headers, in frames) at that moment: a new or deleted table changes that count.
+  css::uno::Reference<css::container::XIndexAccess> allTables;
+  sal_Int32 allTablesCounted = -1;
+  std::vector<css::uno::Reference<css::text::XTextTable>> tablesInOrder;
 };
 
 class WordSession {

@@ -10,6 +10,9 @@ packages=(
   libcups2-dev cups-daemon cups-client        # printing, and a private cupsd for its tests
   fonts-wqy-microhei            # Chinese glyphs in the printed pages
   poppler-utils                 # pdftotext, to read printed pages back in tests
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev   # the window
+  xvfb x11-utils imagemagick    # the window's screenshot
+  xdg-utils                     # the desktop's default opener, for the two links
 )
 
 missing=()

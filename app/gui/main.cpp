@@ -1,0 +1,39 @@
+// BatchPrint: the window, and nothing else. It reads no command line.
+
+#include <QApplication>
+#include <QIcon>
+
+#include "Unit1.h"
+
+#ifdef _WIN32
+#include <objbase.h>
+
+namespace {
+// The Word connection is made on this thread, in a single-threaded apartment.
+struct ComApartment {
+  const bool ready = SUCCEEDED(CoInitialize(nullptr));
+  ~ComApartment() {
+    if (ready) CoUninitialize();
+  }
+};
+}  // namespace
+#else
+#include "WordServer.h"
+#endif
+
+int main(int argc, char** argv) {
+#ifdef _WIN32
+  const ComApartment com;
+#else
+  const auto wordApplication = wordserver::registerWordApplication();
+#endif
+  QApplication application(argc, argv);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/batchprint/icon.png")));
+
+  TForm1 form;
+  Form1 = &form;
+  form.show();
+  const int code = QApplication::exec();
+  Form1 = nullptr;
+  return code;
+}

@@ -1,0 +1,450 @@
+#include "skin/SkinData.h"
+
+#include "skin/SkinWidgets.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+
+namespace skin {
+
+namespace {
+
+constexpr int frameWidthPx = 4;
+constexpr int captionHeightPx = 28;
+// Along an edge, this many pixels next to a corner still grab the corner.
+constexpr int cornerGrip = 16;
+// Room for the icon, a few letters of the title and both caption buttons.
+constexpr int minimumClientWidth = 160;
+
+QString colourName(QRgb rgb) { return QColor(rgb).name(); }
+
+constexpr char idleProperty[] = "skinIdle";
+
+// A scroll bar with nothing to scroll shows an empty groove rather than a full-length handle.
+void markIdle(QScrollBar* bar) {
+  const bool idle = bar->minimum() == bar->maximum();
+  if (bar->property(idleProperty) == QVariant(idle))
+    return;
+  bar->setProperty(idleProperty, idle);
+  // Property selectors are matched only when the widget is polished.
+  bar->style()->unpolish(bar);
+  bar->style()->polish(bar);
+  bar->update();
+}
+
+}  // namespace
+
+SkinData::SkinData(QWidget* window, QSize clientSize)
+    : QObject(window), window_(window),
+      frame_(new FrameWidget(frameWidthPx, captionHeightPx, window)),
+      caption_(new CaptionBar(frameWidthPx, frame_)), client_(new ClientArea(frame_)),
+      menu_(new QMenu(window)) {
+  const Qt::WindowFlags kept =
+      window_->windowFlags() & (Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint);
+  window_->setWindowFlags(kept | Qt::Window | Qt::FramelessWindowHint |
+                          Qt::WindowMinimizeButtonHint);
+  window_->setStyleSheet(styleSheet());
+
+  menu_->setObjectName(QStringLiteral("skinSystemMenu"));
+  restoreAction_ = menu_->addAction(glyphIcon(Glyph::Restore), QStringLiteral("Restore"));
+  minimizeAction_ = menu_->addAction(glyphIcon(Glyph::Minimize), QStringLiteral("Minimize"));
+  menu_->addSeparator();
+  closeAction_ = menu_->addAction(glyphIcon(Glyph::Close), QStringLiteral("Close"));
+  connect(restoreAction_, &QAction::triggered, window_, &QWidget::showNormal);
+  connect(minimizeAction_, &QAction::triggered, window_, &QWidget::showMinimized);
+  connect(closeAction_, &QAction::triggered, window_, &QWidget::close);
+  connect(menu_, &QMenu::aboutToShow, this, &SkinData::updateSystemMenu);
+
+  connect(caption_->minimizeButton(), &QAbstractButton::clicked, window_, &QWidget::showMinimized);
+  connect(caption_->closeButton(), &QAbstractButton::clicked, window_, &QWidget::close);
+
+  auto* altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), window_);
+  altSpace->setContext(Qt::WindowShortcut);
+  connect(altSpace, &QShortcut::activated, this, &SkinData::popupSystemMenuAtCaption);
+
+  caption_->setTitle(window_->windowTitle());
+  caption_->setIcon(window_->windowIcon());
+  caption_->setWindowFont(window_->font());
+  menu_->setFont(window_->font());
+
+  const int f = frameWidthPx;
+  window_->setMinimumSize(minimumClientWidth + 2 * f, captionHeightPx + f);
+  window_->resize(clientSize + QSize(2 * f, captionHeightPx + f));
+  // A hidden window gets its resize event only when shown; lay out now so client() is right at once.
+  relayout();
+  updateSystemMenu();
+
+  window_->installEventFilter(this);
+  frame_->installEventFilter(this);
+  caption_->installEventFilter(this);
+}
+
+SkinData::~SkinData() = default;
+
+QWidget* SkinData::client() const { return client_; }
+QWidget* SkinData::captionBar() const { return caption_; }
+QAbstractButton* SkinData::minimizeButton() const { return caption_->minimizeButton(); }
+QAbstractButton* SkinData::closeButton() const { return caption_->closeButton(); }
+QMenu* SkinData::systemMenu() const { return menu_; }
+int SkinData::frameWidth() const { return frameWidthPx; }
+int SkinData::captionHeight() const { return captionHeightPx; }
+
+QString SkinData::styleSheet() {
+  // No font-family or font-size here: the controls keep the fonts the window gives them.
+  // Scroll bars are matched through QAbstractScrollArea: a memo styles its scroll bars while its
+  // base class is still being built, before it is a QPlainTextEdit.
+  QString sheet = QStringLiteral(R"(
+QLineEdit, QPlainTextEdit {
+  color: {text};
+  background-color: #ffffff;
+  border: 1px solid {editBorder};
+  border-radius: 2px;
+  selection-color: #ffffff;
+  selection-background-color: {accent};
+}
+QLineEdit { padding: 1px 3px; }
+QLineEdit:focus, QPlainTextEdit:focus { border-color: {accent}; }
+QLineEdit:read-only { background-color: {disabledFill}; }
+QLineEdit:disabled, QPlainTextEdit:disabled {
+  color: {disabledText};
+  background-color: {disabledFill};
+  border-color: {frame};
+}
+
+QAbstractScrollArea QScrollBar:vertical {
+  width: 12px;
+  margin: 0px;
+  border: none;
+  border-left: 1px solid {frame};
+  background: {track};
+}
+QAbstractScrollArea QScrollBar:horizontal {
+  height: 12px;
+  margin: 0px;
+  border: none;
+  border-top: 1px solid {frame};
+  background: {track};
+}
+QAbstractScrollArea QScrollBar::handle {
+  margin: 2px;
+  border-radius: 3px;
+  background: {accent};
+}
+QAbstractScrollArea QScrollBar::handle:vertical { min-height: 24px; }
+QAbstractScrollArea QScrollBar::handle:horizontal { min-width: 24px; }
+QAbstractScrollArea QScrollBar::handle:hover { background: {accentHover}; }
+QAbstractScrollArea QScrollBar::handle:pressed { background: {accentPressed}; }
+QAbstractScrollArea QScrollBar[skinIdle="true"]::handle { background: {track}; }
+QAbstractScrollArea QScrollBar::add-line, QAbstractScrollArea QScrollBar::sub-line {
+  width: 0px;
+  height: 0px;
+  border: none;
+  background: none;
+}
+QAbstractScrollArea QScrollBar::add-page, QAbstractScrollArea QScrollBar::sub-page {
+  background: none;
+}
+
+QPushButton {
+  color: {text};
+  border: 1px solid {buttonBorder};
+  border-radius: 3px;
+  padding: 2px 10px;
+  background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 {buttonTop}, stop:1 {buttonBottom});
+}
+QPushButton:focus, QPushButton:default { border-color: {accent}; }
+QPushButton:hover {
+  border-color: {accent};
+  background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 {buttonHoverTop}, stop:1 {buttonHoverBottom});
+}
+QPushButton:pressed {
+  border-color: {accentPressed};
+  padding-top: 3px;
+  padding-bottom: 1px;
+  background-color: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 {buttonPressedTop}, stop:1 {buttonPressedBottom});
+}
+QPushButton:disabled {
+  color: {disabledText};
+  border-color: {frame};
+  background-color: {disabledFill};
+}
+
+QToolTip {
+  color: {captionText};
+  background-color: {captionBottom};
+  border: 1px solid {outline};
+  padding: 2px 4px;
+}
+
+QMenu {
+  color: {text};
+  background-color: #ffffff;
+  border: 1px solid {outline};
+  padding: 3px 0px;
+}
+QMenu::item {
+  padding: 4px 28px 4px 6px;
+  background: transparent;
+}
+QMenu::icon { padding-left: 6px; }
+QMenu::item:selected { color: #ffffff; background-color: {accent}; }
+QMenu::item:disabled { color: {disabledText}; background: transparent; }
+QMenu::separator {
+  height: 1px;
+  margin: 3px 8px;
+  background: {frame};
+}
+)");
+  const std::pair<const char*, QRgb> colours[] = {
+      {"{text}", palette::text},
+      {"{editBorder}", palette::editBorder},
+      {"{accent}", palette::accent},
+      {"{accentHover}", palette::accentHover},
+      {"{accentPressed}", palette::accentPressed},
+      {"{disabledFill}", palette::disabledFill},
+      {"{disabledText}", palette::disabledText},
+      {"{frame}", palette::frame},
+      {"{track}", palette::track},
+      {"{buttonBorder}", palette::buttonBorder},
+      {"{buttonTop}", palette::buttonTop},
+      {"{buttonBottom}", palette::buttonBottom},
+      {"{buttonHoverTop}", palette::buttonHoverTop},
+      {"{buttonHoverBottom}", palette::buttonHoverBottom},
+      {"{buttonPressedTop}", palette::buttonPressedTop},
+      {"{buttonPressedBottom}", palette::buttonPressedBottom},
+      {"{captionText}", palette::captionText},
+      {"{captionBottom}", palette::captionBottom},
+      {"{outline}", palette::outline},
+  };
+  for (const auto& [token, rgb] : colours)
+    sheet.replace(QLatin1String(token), colourName(rgb));
+  return sheet;
+}
+
+Qt::Edges SkinData::edgesAt(QPoint pos, QSize windowSize, int frame) {
+  const int w = windowSize.width();
+  const int h = windowSize.height();
+  if (frame <= 0 || pos.x() < 0 || pos.y() < 0 || pos.x() >= w || pos.y() >= h)
+    return {};
+  const bool inLeft = pos.x() < frame;
+  const bool inRight = pos.x() >= w - frame;
+  const bool inTop = pos.y() < frame;
+  const bool inBottom = pos.y() >= h - frame;
+  if (!inLeft && !inRight && !inTop && !inBottom)
+    return {};
+  const int grip = std::max(frame, cornerGrip);
+  const bool onHorizontal = inTop || inBottom;
+  const bool onVertical = inLeft || inRight;
+  Qt::Edges edges;
+  if (inLeft || (onHorizontal && pos.x() < grip))
+    edges |= Qt::LeftEdge;
+  else if (inRight || (onHorizontal && pos.x() >= w - grip))
+    edges |= Qt::RightEdge;
+  if (inTop || (onVertical && pos.y() < grip))
+    edges |= Qt::TopEdge;
+  else if (inBottom || (onVertical && pos.y() >= h - grip))
+    edges |= Qt::BottomEdge;
+  return edges;
+}
+
+SkinData::Area SkinData::areaAt(QPoint pos, QSize windowSize, int frame, int captionHeight) {
+  if (!QRect(QPoint(0, 0), windowSize).contains(pos))
+    return Area::Client;
+  if (edgesAt(pos, windowSize, frame))
+    return Area::Border;
+  if (pos.y() < captionHeight)
+    return Area::Caption;
+  return Area::Client;
+}
+
+Qt::CursorShape SkinData::cursorFor(Qt::Edges edges) {
+  const bool left = edges.testFlag(Qt::LeftEdge);
+  const bool right = edges.testFlag(Qt::RightEdge);
+  const bool top = edges.testFlag(Qt::TopEdge);
+  const bool bottom = edges.testFlag(Qt::BottomEdge);
+  if ((left && top) || (right && bottom))
+    return Qt::SizeFDiagCursor;
+  if ((right && top) || (left && bottom))
+    return Qt::SizeBDiagCursor;
+  if (left || right)
+    return Qt::SizeHorCursor;
+  if (top || bottom)
+    return Qt::SizeVerCursor;
+  return Qt::ArrowCursor;
+}
+
+QRect SkinData::resizedGeometry(QRect start, Qt::Edges edges, QPoint delta, QSize minimum,
+                                QSize maximum) {
+  QRect r = start;
+  const int minW = std::max(1, minimum.width());
+  const int minH = std::max(1, minimum.height());
+  const int maxW = std::max(minW, maximum.width());
+  const int maxH = std::max(minH, maximum.height());
+  // The edge opposite the one dragged stays put.
+  if (edges.testFlag(Qt::LeftEdge))
+    r.setLeft(std::clamp(start.left() + delta.x(), start.right() + 1 - maxW, start.right() + 1 - minW));
+  else if (edges.testFlag(Qt::RightEdge))
+    r.setRight(std::clamp(start.right() + delta.x(), start.left() + minW - 1, start.left() + maxW - 1));
+  if (edges.testFlag(Qt::TopEdge))
+    r.setTop(std::clamp(start.top() + delta.y(), start.bottom() + 1 - maxH, start.bottom() + 1 - minH));
+  else if (edges.testFlag(Qt::BottomEdge))
+    r.setBottom(std::clamp(start.bottom() + delta.y(), start.top() + minH - 1, start.top() + maxH - 1));
+  return r;
+}
+
+bool SkinData::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_) {
+    switch (event->type()) {
+    case QEvent::Resize:
+      relayout();
+      break;
+    case QEvent::WindowTitleChange:
+      caption_->setTitle(window_->windowTitle());
+      break;
+    case QEvent::WindowIconChange:
+      caption_->setIcon(window_->windowIcon());
+      break;
+    case QEvent::FontChange:
+      caption_->setWindowFont(window_->font());
+      menu_->setFont(window_->font());
+      break;
+    case QEvent::WindowStateChange:
+      updateSystemMenu();
+      break;
+    case QEvent::Show:
+      watchScrollBars();
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+  if (watched == frame_ || watched == caption_) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+      return handleMouse(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+    case QEvent::ContextMenu:
+      // The right press already opened the system menu; the window's own menu must not follow.
+      return watched == caption_;
+    default:
+      break;
+    }
+  }
+  return false;
+}
+
+bool SkinData::handleMouse(QWidget* source, QMouseEvent* event) {
+  const QPoint local = event->position().toPoint();
+  const QPoint pos = source->mapTo(window_, local);
+  const QPoint global = event->globalPosition().toPoint();
+  const Area area = areaAt(pos, window_->size(), frameWidthPx, captionHeightPx);
+  const bool onIcon = source == caption_ && !caption_->icon().isNull() &&
+                      caption_->iconRect().contains(local);
+
+  switch (event->type()) {
+  case QEvent::MouseButtonPress:
+    if (source == caption_ && event->button() == Qt::RightButton) {
+      popupSystemMenu(global);
+      return true;
+    }
+    if (event->button() != Qt::LeftButton || area == Area::Client)
+      return false;
+    if (onIcon)
+      popupSystemMenuAtCaption();
+    else
+      beginDrag(area == Area::Border ? edgesAt(pos, window_->size(), frameWidthPx) : Qt::Edges(),
+                global);
+    return true;
+
+  case QEvent::MouseMove:
+    if (drag_.active) {
+      const QPoint delta = global - drag_.startGlobal;
+      if (drag_.edges)
+        window_->setGeometry(resizedGeometry(drag_.startGeometry, drag_.edges, delta,
+                                             window_->minimumSize(), window_->maximumSize()));
+      else
+        window_->move(drag_.startGeometry.topLeft() + delta);
+      return true;
+    }
+    if (event->buttons() == Qt::NoButton) {
+      const Qt::CursorShape shape = cursorFor(edgesAt(pos, window_->size(), frameWidthPx));
+      if (source->cursor().shape() != shape)
+        source->setCursor(shape);
+    }
+    return false;
+
+  case QEvent::MouseButtonRelease:
+    if (event->button() == Qt::LeftButton && drag_.active) {
+      drag_ = {};
+      return true;
+    }
+    return area != Area::Client;
+
+  case QEvent::MouseButtonDblClick:
+    // No maximise: a double click on the caption or the frame does nothing.
+    return area != Area::Client;
+
+  default:
+    return false;
+  }
+}
+
+void SkinData::beginDrag(Qt::Edges edges, QPoint globalPos) {
+  drag_ = {};
+  if (QWindow* handle = window_->windowHandle()) {
+    const bool byWindowManager = edges ? handle->startSystemResize(edges) : handle->startSystemMove();
+    if (byWindowManager)
+      return;
+  }
+  drag_ = {true, edges, globalPos, window_->geometry()};
+}
+
+void SkinData::watchScrollBars() {
+  // The window's controls are made after the skin, so their scroll bars are found on showing.
+  for (QScrollBar* bar : window_->findChildren<QScrollBar*>()) {
+    if (bar->property(idleProperty).isValid())
+      continue;
+    markIdle(bar);
+    connect(bar, &QAbstractSlider::rangeChanged, bar, [bar] { markIdle(bar); });
+  }
+}
+
+void SkinData::relayout() {
+  const QSize size = window_->size();
+  const int f = frameWidthPx;
+  frame_->setGeometry(QRect(QPoint(0, 0), size));
+  caption_->setGeometry(0, 0, size.width(), captionHeightPx);
+  caption_->arrange();
+  client_->setGeometry(f, captionHeightPx, std::max(0, size.width() - 2 * f),
+                       std::max(0, size.height() - captionHeightPx - f));
+}
+
+void SkinData::updateSystemMenu() {
+  const Qt::WindowStates state = window_->windowState();
+  restoreAction_->setEnabled(state & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+  minimizeAction_->setEnabled(!(state & Qt::WindowMinimized));
+}
+
+void SkinData::popupSystemMenu(QPoint globalPos) {
+  updateSystemMenu();
+  menu_->popup(globalPos);
+}
+
+void SkinData::popupSystemMenuAtCaption() {
+  popupSystemMenu(caption_->mapToGlobal(QPoint(frameWidthPx, captionHeightPx)));
+}
+
+}  // namespace skin

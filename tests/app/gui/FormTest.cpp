@@ -1,0 +1,338 @@
+// The main window: its layout, handlers, and the print run through it against the recording fake.
+
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QImage>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ErrorBox.h"
+#include "FakeWordServer.h"
+#include "ShellOpen.h"
+#include "skin/SkinData.h"
+
+using automation::AutomationError;
+using namespace std::chrono_literals;
+
+namespace {
+
+class AnsweringDialog : public OpenFileDialog {
+ public:
+  explicit AnsweringDialog(std::optional<QString> answer) : answer_(std::move(answer)) {}
+  std::optional<QString> execute(QWidget*) override { return answer_; }
+
+ private:
+  std::optional<QString> answer_;
+};
+
+int count(const std::vector<std::string>& log, const std::string& line) {
+  return static_cast<int>(std::count(log.begin(), log.end(), line));
+}
+
+// A window filled in for a run, pausing without sleeping; onSleep runs inside each pause round.
+struct Window : testing::Test {
+  fake::FakeWordServer word;
+  TForm1 form;
+  int sleeps = 0;
+  std::function<void(int)> onSleep;
+
+  Window() {
+    form.sleeper = [this](std::chrono::milliseconds) {
+      ++sleeps;
+      if (onSleep) onSleep(sleeps);
+    };
+    form.Edit1->setText(QStringLiteral("D:\\证书.docx"));
+    form.Edit2->setText(QStringLiteral("2"));
+    form.Edit3->setText(QStringLiteral("3"));
+    form.Memo1->setPlainText(QStringLiteral("张三\n李四"));
+    form.show();
+    QApplication::processEvents();
+  }
+};
+
+// Answers the next error box, recording its caption and text.
+struct ErrorBoxWatch {
+  QString caption, text;
+  bool seen = false;
+  QTimer timer;
+  ErrorBoxWatch() {
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        seen = true;
+        caption = box->windowTitle();
+        text = box->text();
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    timer.start(20);
+  }
+};
+
+}  // namespace
+
+TEST(MainWindowLayout, ControlsStandWhereTheDesignPutsThem) {
+  TForm1 form;
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("岚舟word表格智能批量打印"));
+  EXPECT_EQ(form.clientArea()->size(), QSize(384, 583));
+  struct Case {
+    QWidget* control;
+    QRect geometry;
+    QString caption;
+  };
+  const Case boxes[] = {
+      {form.Edit1, {70, 172, 219, 21}, ""},           {form.Button1, {295, 171, 74, 23}, "选择文件"},
+      {form.Edit2, {106, 213, 65, 21}, ""},           {form.Edit3, {210, 213, 65, 21}, ""},
+      {form.Edit4, {106, 245, 169, 21}, ""},          {form.Memo1, {32, 315, 217, 222}, ""},
+      {form.Button2, {264, 331, 89, 41}, "粘贴名单"}, {form.Button3, {264, 402, 89, 41}, "清除名单"},
+      {form.Button4, {264, 475, 89, 41}, "开始打印"}, {form.Image1, {0, 0, 384, 121}, ""},
+  };
+  for (const auto& c : boxes) {
+    EXPECT_EQ(c.control->geometry(), c.geometry) << c.caption.toStdString();
+    EXPECT_EQ(c.control->parentWidget(), form.clientArea());
+    if (auto* button = qobject_cast<QPushButton*>(c.control)) {
+      EXPECT_EQ(button->text(), c.caption);
+      EXPECT_FALSE(button->isDefault() || button->autoDefault());
+    }
+  }
+  const Case labels[] = {
+      {form.Label1, {16, 175, 0, 0}, "模板位置"},         {form.Label2, {16, 216, 0, 0}, "姓名所在单元格"},
+      {form.Label3, {177, 216, 0, 0}, "行"},             {form.Label4, {281, 216, 0, 0}, "列"},
+      {form.Label5, {16, 248, 0, 0}, "单元格前面内容"},   {form.Label6, {81, 288, 0, 0}, "需要打印的姓名名单"},
+      {form.Label7, {32, 552, 0, 0}, "状态："},           {form.Label8, {16, 136, 0, 0}, "下载更多免费软件"},
+      {form.Label9, {200, 136, 0, 0}, "联系作者定做软件"},
+  };
+  for (const auto& c : labels) {
+    auto* label = static_cast<QLabel*>(c.control);
+    EXPECT_EQ(label->pos(), c.geometry.topLeft()) << c.caption.toStdString();
+    EXPECT_EQ(label->text(), c.caption);
+    EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+  }
+  EXPECT_EQ(form.font().family(), QStringLiteral("Tahoma"));
+  EXPECT_EQ(form.font().pixelSize(), 11);
+  for (QLabel* link : {static_cast<QLabel*>(form.Label8), static_cast<QLabel*>(form.Label9)}) {
+    EXPECT_EQ(link->font().family(), QStringLiteral("新宋体"));
+    EXPECT_EQ(link->font().pixelSize(), 15);
+    EXPECT_TRUE(link->font().underline());
+    // drawn in blue, whatever the skin's style sheet says about labels
+    const QImage drawn = link->grab().toImage();
+    bool blue = false;
+    for (int y = 0; y < drawn.height() && !blue; ++y) {
+      for (int x = 0; x < drawn.width() && !blue; ++x) {
+        const QColor c = drawn.pixelColor(x, y);
+        blue = c.blue() > 200 && c.red() < 80 && c.green() < 80;
+      }
+    }
+    EXPECT_TRUE(blue) << link->text().toStdString();
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+  }
+  EXPECT_TRUE(form.Edit1->text().isEmpty() && form.Memo1->toPlainText().isEmpty());
+  EXPECT_EQ(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+  EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+TEST(MainWindowLayout, TabOrderStartFocusAndTheMemo) {
+  TForm1 form;
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.focusWidget(), form.Edit1);
+
+  const QWidget* expected[] = {form.Edit1, form.Button1, form.Edit2, form.Edit3, form.Edit4,
+                               form.Memo1, form.Button2, form.Button3, form.Button4, form.Edit1};
+  QWidget* current = form.Edit1;
+  for (std::size_t i = 1; i < std::size(expected); ++i) {
+    do current = current->nextInFocusChain();
+    while (current->focusPolicy() == Qt::NoFocus || !current->isVisibleTo(&form) ||
+           !form.isAncestorOf(current) || current->focusProxy());
+    EXPECT_EQ(current, expected[i]) << "step " << i;
+  }
+  EXPECT_TRUE(form.Memo1->tabChangesFocus());
+}
+
+TEST(MainWindowLayout, BannerFollowsTheWidthAndNothingElseMoves) {
+  TForm1 form;
+  form.show();
+  const QRect button = form.Button4->geometry();
+  form.resize(form.width() + 100, form.height());
+  QApplication::processEvents();
+  EXPECT_EQ(form.Image1->width(), form.clientArea()->width());
+  EXPECT_EQ(form.Image1->width(), 484);
+  EXPECT_EQ(form.Button4->geometry(), button);
+  form.resize(200, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(form.Button4->geometry(), button);  // clipped, not moved
+}
+
+TEST(MainWindowHandlers, FileDialogChosenAndCancelled) {
+  TForm1 form;
+  form.Edit1->setText(QStringLiteral("旧.docx"));
+  form.OpenDialog1 = std::make_unique<AnsweringDialog>(std::nullopt);
+  form.Button1->click();
+  EXPECT_EQ(form.Edit1->text(), QStringLiteral("旧.docx"));
+  form.OpenDialog1 = std::make_unique<AnsweringDialog>(QStringLiteral("/home/用户/模板/证书.docx"));
+  form.Button1->click();
+  EXPECT_EQ(form.Edit1->text(), QStringLiteral("/home/用户/模板/证书.docx"));
+  EXPECT_EQ(SystemOpenFileDialog::kFilter, QStringLiteral("word文档 (*.doc *.docx)"));
+}
+
+TEST(MainWindowHandlers, PasteReplacesTheListAndClearEmptiesIt) {
+  TForm1 form;
+  form.Memo1->setPlainText(QStringLiteral("旧名单\n王五"));
+  QApplication::clipboard()->setText(QStringLiteral("张三\n李四"));
+  form.Button2->click();
+  EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("张三\n李四"));
+
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QApplication::clipboard()->setImage(picture);
+  form.Button2->click();
+  EXPECT_EQ(form.Memo1->toPlainText(), QString());
+
+  form.Memo1->setPlainText(QStringLiteral("张三"));
+  form.Button3->click();
+  EXPECT_EQ(form.Memo1->toPlainText(), QString());
+  form.Button3->click();
+  EXPECT_EQ(form.Memo1->toPlainText(), QString());
+}
+
+TEST(MainWindowHandlers, LinksGoToTheBuiltInAddresses) {
+  TForm1 form;
+  std::vector<std::pair<QString, QString>> opened;
+  form.shellOpen = [&](const QString& target, const QString& parameters) {
+    opened.emplace_back(target, parameters);
+    return false;  // refused: nothing to show
+  };
+  form.Label8Click();
+  form.Label9Click();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], std::make_pair(TForm1::kSiteAddress, QString()));
+  EXPECT_EQ(opened[1], std::make_pair(TForm1::kContactAddress, QString()));
+  const QUrl contact(TForm1::kContactAddress);
+  EXPECT_EQ(contact.path(), QStringLiteral("/msgrd"));
+  QStringList keys;
+  for (const auto& [key, value] : QUrlQuery(contact).queryItems()) keys << key;
+  EXPECT_EQ(keys, (QStringList{"v", "uin", "site", "menu"}));
+  EXPECT_EQ(QUrlQuery(contact).queryItemValue("v"), "3");
+  EXPECT_EQ(QUrlQuery(contact).queryItemValue("menu"), "yes");
+}
+
+TEST(ShellOpen, WorkingDirectoryIsTheTargetUpToItsLastBackslashOrColon) {
+  const std::pair<QString, QString> cases[] = {
+      {"C:\\模板\\证书.docx", "C:\\模板\\"},
+      {"https://batchprint.example.org/", "https:"},
+      {"https://im.example.org/msgrd?v=3&uin=10000", "https:"},
+      {"notes.txt", ""},
+      {"D:", "D:"},
+  };
+  for (const auto& [target, folder] : cases) EXPECT_EQ(shellWorkingDirectory(target), folder) << target.toStdString();
+  EXPECT_FALSE(ShellOpen(QString(), QString()));
+}
+
+TEST(ErrorBox, TitleComesFromTheExecutablesName) {
+  const std::pair<QString, QString> cases[] = {
+      {"C:\\Tools\\PRINT.EXE", "Print"},
+      {"PrintTool.Beta.EXE", "Printtool"},
+      {"D:\\批量Print.exe", "批量print"},
+      {"/usr/bin/BatchPrint", "Batchprint"},
+      {"C:\\dir.v2\\App.exe", "App"},
+  };
+  for (const auto& [path, title] : cases) EXPECT_EQ(applicationTitleFor(path), title) << path.toStdString();
+}
+
+TEST_F(Window, RunPrintsEveryNameWithItsPauseAndFinishes) {
+  form.Button4->click();
+  EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
+  EXPECT_EQ(count(word.log(), "call App.PrintOut()"), 2);
+  EXPECT_EQ(sleeps, 100);
+  EXPECT_EQ(word.log().back(), "call App.quit(i4 0)");
+  EXPECT_FALSE(form.isPrinting());
+}
+
+TEST_F(Window, EditsDuringAPauseTakeEffectFromTheNextName) {
+  onSleep = [&](int sleep) {
+    if (sleep == 10) form.Edit2->setText(QStringLiteral("5"));
+  };
+  form.Button4->click();
+  EXPECT_EQ(count(word.log(), "call App.ActiveDocument.tables.Item.Cell(i4& 2, i4& 3) -> result"), 1);
+  EXPECT_EQ(count(word.log(), "call App.ActiveDocument.tables.Item.Cell(i4& 5, i4& 3) -> result"), 1);
+}
+
+TEST_F(Window, ClearingTheListDuringAPauseEndsTheRun) {
+  form.Memo1->setPlainText(QStringLiteral("张三\n李四\n王五"));
+  onSleep = [&](int sleep) {
+    if (sleep == 3) form.Button3->click();
+  };
+  form.Button4->click();
+  EXPECT_EQ(count(word.log(), "call App.PrintOut()"), 1);
+  EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
+}
+
+TEST_F(Window, SecondClickDuringARunIsIgnored) {
+  onSleep = [&](int sleep) {
+    if (sleep == 5) form.Button4->click();
+  };
+  form.Button4->click();
+  EXPECT_EQ(word.creations(), 1);
+  EXPECT_EQ(count(word.log(), "call App.PrintOut()"), 2);
+  // and once the run is over a click starts a new one
+  onSleep = nullptr;
+  form.Button4->click();
+  EXPECT_EQ(word.creations(), 2);
+}
+
+TEST_F(Window, ClosingDuringARunStopsItShutsWordDownAndCloses) {
+  form.Memo1->setPlainText(QStringLiteral("张三\n李四\n王五"));
+  onSleep = [&](int sleep) {
+    if (sleep == 7) form.close();
+  };
+  form.Button4->click();
+  EXPECT_EQ(count(word.log(), "call App.PrintOut()"), 1);
+  EXPECT_EQ(word.log().back(), "call App.quit(i4 0)");
+  EXPECT_LT(sleeps, 50);  // the rest of the pause is skipped
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(Window, StatusShowsANameWithAnAmpersandAsItIs) {
+  form.Memo1->setPlainText(QStringLiteral("A&B"));
+  onSleep = [&](int sleep) {
+    if (sleep != 1) return;
+    EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：正在打印A&B"));
+    const QFontMetrics metrics(form.Label7->font());
+    // drawn with its "&": as wide as the whole text, not as the text without it
+    EXPECT_GE(form.Label7->sizeHint().width(), metrics.horizontalAdvance(QStringLiteral("状态：正在打印A&B")));
+    EXPECT_EQ(form.Label7->buddy(), nullptr);
+  };
+  form.Button4->click();
+  EXPECT_EQ(sleeps, 50);
+}
+
+TEST_F(Window, FailureLandsInTheErrorBoxAndTheWindowCarriesOn) {
+  word.failOn("call App.PrintOut", AutomationError::serverException(u"打印机没有响应。", 0x80020009));
+  ErrorBoxWatch watch;
+  form.Button4->click();
+  EXPECT_TRUE(watch.seen);
+  EXPECT_EQ(watch.caption, applicationTitle());
+  EXPECT_EQ(watch.text, QStringLiteral("打印机没有响应。."));
+  EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：正在打印张三"));
+  EXPECT_EQ(word.log().back(), "call App.quit(i4 0)");
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(form.isPrinting());
+}
+
+TEST_F(Window, BadBoxTextIsReportedWithTheConversionMessage) {
+  form.Edit3->setText(QString());
+  ErrorBoxWatch watch;
+  form.Button4->click();
+  EXPECT_EQ(watch.text, QStringLiteral("'''' is not a valid integer value."));
+}

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -160,6 +161,26 @@ TEST(MainWindowLayout, TabOrderStartFocusAndTheMemo) {
   EXPECT_TRUE(form.Memo1->tabChangesFocus());
 }
 
+TEST_F(Window, KeysInTheMemoAndTheBoxes) {
+  form.Memo1->clear();
+  form.Memo1->setFocus();
+  QTest::keyClicks(form.Memo1, QStringLiteral("a"));
+  QTest::keyClick(form.Memo1, Qt::Key_Return);
+  QTest::keyClicks(form.Memo1, QStringLiteral("b"));
+  EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("a\nb"));
+  QTest::keyClick(form.Memo1, Qt::Key_Tab);
+  EXPECT_EQ(form.Memo1->toPlainText(), QStringLiteral("a\nb"));  // no tab inserted
+  EXPECT_EQ(QApplication::focusWidget(), form.Button2);
+
+  for (QLineEdit* box : {form.Edit1, form.Edit2, form.Edit3, form.Edit4}) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Escape);
+  }
+  EXPECT_EQ(word.creations(), 0);  // no default button: nothing started
+  EXPECT_TRUE(form.isVisible());
+}
+
 TEST(MainWindowLayout, BannerFollowsTheWidthAndNothingElseMoves) {
   TForm1 form;
   form.show();
@@ -251,7 +272,12 @@ TEST(ErrorBox, TitleComesFromTheExecutablesName) {
 }
 
 TEST_F(Window, RunPrintsEveryNameWithItsPauseAndFinishes) {
+  QStringList statuses;
+  onSleep = [&](int sleep) {
+    if (sleep % 50 == 1) statuses << form.Label7->text();
+  };
   form.Button4->click();
+  EXPECT_EQ(statuses, (QStringList{"状态：正在打印张三", "状态：正在打印李四"}));
   EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
   EXPECT_EQ(count(word.log(), "call App.PrintOut()"), 2);
   EXPECT_EQ(sleeps, 100);

@@ -4,11 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "FailureText.h"
 #include "FakeWordServer.h"
 #include "qozWord.h"
 
 using automation::AutomationError;
 using Lines = std::vector<std::string>;
+
+using testsupport::failureText;
 
 namespace {
 
@@ -16,15 +19,6 @@ AutomationError wordSays(const char16_t* description) {
   return AutomationError::serverException(description, 0x80020009);
 }
 
-template <typename F>
-std::u16string failureText(F&& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
-    return e.text();
-  }
-  return u"(no failure)";
-}
 
 }  // namespace
 

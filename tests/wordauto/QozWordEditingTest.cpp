@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "FailureText.h"
 #include "FakeWordServer.h"
 #include "qozWord.h"
 
@@ -17,21 +18,14 @@ using automation::AutomationError;
 using automation::Variant;
 using Lines = std::vector<std::string>;
 
+using testsupport::failureText;
+
 namespace {
 
 AutomationError wordSays(const char16_t* description) {
   return AutomationError::serverException(description, 0x80020009);
 }
 
-template <typename F>
-std::u16string failureText(F&& f) {
-  try {
-    f();
-  } catch (const automation::Failure& e) {
-    return e.text();
-  }
-  return u"(no failure)";
-}
 
 constexpr unsigned styles(std::initializer_list<TFontStyle> set) {
   unsigned bits = 0;

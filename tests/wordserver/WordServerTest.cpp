@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProgram.h"
+#include "FailureText.h"
 #include "FakeWordServer.h"
 #include "PrintRun.h"
 #include "RecordingHost.h"
@@ -28,6 +29,8 @@ using testing::HasSubstr;
 using testing::Not;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+using testsupport::failureText;
 
 namespace {
 
@@ -53,15 +56,6 @@ std::string lineWith(const std::string& text, const std::string& needle) {
   return text.substr(begin == std::string::npos ? 0 : begin + 1, end - (begin == std::string::npos ? 0 : begin + 1));
 }
 
-template <typename F>
-std::u16string failureText(F&& f) {
-  try {
-    f();
-  } catch (const automation::Failure& e) {
-    return e.text();
-  }
-  return u"(no failure)";
-}
 
 // A private copy of a fixture and a PDF folder as the current printer.
 struct WordServer : testing::Test {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FailureText.h"
 #include "FakeWordServer.h"
 #include "automation/AutomationError.h"
 #include "automation/ObjectFactory.h"
@@ -10,17 +11,10 @@ using automation::AutomationError;
 using automation::Variant;
 using automation::VariantKind;
 
+using testsupport::failureText;
+
 namespace {
 
-template <typename F>
-std::u16string failureText(F&& f) {
-  try {
-    f();
-  } catch (const AutomationError& e) {
-    return e.text();
-  }
-  return u"(no failure)";
-}
 
 }  // namespace
 

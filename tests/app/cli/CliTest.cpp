@@ -68,6 +68,15 @@ TEST_F(Cli, PrintsNamesFromAFileOrStandardInput) {
   EXPECT_TRUE(fs::exists(output / "证书-0006.pdf"));
 }
 
+TEST_F(Cli, ShowsProgressOnATerminal) {
+  const auto result = run({"--template", templatePath.string(), "--row", "1", "--column", "1", "--pause", "0"},
+                          {.input = "张三\n\n李四\n", .errorOnTerminal = true});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "状态：正在打印张三\n状态：正在打印李四\n状态：完成任务\n");
+  EXPECT_THAT(result.err, HasSubstr("第 1 个，共 2 个"));
+  EXPECT_THAT(result.err, HasSubstr("第 2 个，共 2 个"));
+}
+
 TEST_F(Cli, FailuresGoToStandardErrorWithExitCodeOne) {
   struct Case {
     std::string templateArg, row, column, names;

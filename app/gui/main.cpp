@@ -8,6 +8,8 @@
 #ifdef _WIN32
 #include <objbase.h>
 
+#include "automation/com/MessageFilter.h"
+
 namespace {
 // The Word connection is made on this thread, in a single-threaded apartment.
 struct ComApartment {
@@ -24,6 +26,8 @@ struct ComApartment {
 int main(int argc, char** argv) {
 #ifdef _WIN32
   const ComApartment com;
+  // Word turns calls away while it is busy; the filter retries them for a while.
+  const automation::com::MessageFilterRegistration retryWhileBusy;
 #else
   const auto wordApplication = wordserver::registerWordApplication();
 #endif

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "automation/AutomationError.h"
+#ifdef _WIN32
+#include "automation/com/ComObjectFactory.h"
+#endif
 
 namespace automation {
 
@@ -73,6 +76,10 @@ Variant createObject(std::u16string_view progId) {
     if (it != r.entries.rend()) factory = it->factory;
   }
   // The factory runs outside the lock: starting a server may take seconds.
+#ifdef _WIN32
+  // What is not served in-process is asked of COM, which knows Word itself.
+  if (!factory) return com::createComObject(progId);
+#endif
   if (!factory) throw AutomationError::creationFailed(status::kInvalidClassString, progId);
   Variant object(factory());
   if (!object.isObject()) throw AutomationError::creationFailed(status::kInvalidClassString, progId);

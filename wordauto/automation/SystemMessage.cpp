@@ -1,6 +1,38 @@
 #include "automation/AutomationError.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace automation {
+
+#ifdef _WIN32
+
+namespace {
+
+// The buffer FormatMessageW allocates.
+struct LocalText {
+  wchar_t* text = nullptr;
+  LocalText() = default;
+  LocalText(const LocalText&) = delete;
+  LocalText& operator=(const LocalText&) = delete;
+  ~LocalText() { LocalFree(text); }
+};
+
+}  // namespace
+
+// Trimmed as a client shows it: no line break or full stop at the end.
+std::u16string systemMessage(std::uint32_t code) {
+  LocalText buffer;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer.text), 0, nullptr);
+  if (length == 0 || !buffer.text) return {};
+  const auto* chars = reinterpret_cast<const char16_t*>(buffer.text);
+  return trimServerDescription(std::u16string_view(chars, length));
+}
+
+#else
 
 // Away from Windows there is no system message table; these are the few statuses the layer
 // raises itself, in the words Windows uses for them.
@@ -16,5 +48,7 @@ std::u16string systemMessage(std::uint32_t code) {
     default: return {};
   }
 }
+
+#endif
 
 }  // namespace automation

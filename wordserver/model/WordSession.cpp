@@ -148,7 +148,9 @@ std::shared_ptr<OpenDocument> WordSession::adopt(const Reference<css::lang::XCom
     if (closeable.is()) closeable->close(true);
     throw serverError(u"“" + name + u"”不是文字处理文档", wordstatus::kCannotOpen);
   }
-  auto document = std::make_shared<OpenDocument>(OpenDocument{text, std::move(name)});
+  auto document = std::make_shared<OpenDocument>();
+  document->document = text;
+  document->name = std::move(name);
   documents_.push_back(document);
   return document;
 }

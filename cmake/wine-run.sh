@@ -1,0 +1,24 @@
+#!/bin/sh
+# wine-run.sh PREFIX PROGRAM [ARGUMENT...]: runs a Windows program under Wine in PREFIX, quietly;
+# the emulator of the Windows cross build (cmake/mingw-w64-x86_64.cmake).
+set -eu
+WINEPREFIX=$1
+shift
+export WINEPREFIX
+export WINEDEBUG=-all
+# No Mono or Gecko installer prompts when Wine sets up a prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Helpers that Wine starts on demand (the desktop process, for a program's first window) inherit
+# the program's output and keep it open after the program ends, and whoever reads it (ctest,
+# test discovery) would wait for them. So the output goes to private files, passed on at the end.
+out=$(mktemp)
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+status=0
+wine "$@" >"$out" 2>"$err" || status=$?
+cat "$out"
+cat "$err" >&2
+exit "$status"

@@ -1,0 +1,90 @@
+// The busy-server retry: what the registered filter answers COM, and that registration puts back
+// the filter that was there before.
+
+#include "automation/com/MessageFilter.h"
+
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+
+#include <string>
+#include <thread>
+
+#include "ComApartment.h"
+#include "automation/AutomationError.h"
+#include "automation/com/ComOwners.h"
+
+using automation::com::ComPtr;
+using automation::com::MessageFilterRegistration;
+using automation::com::RetryPolicy;
+
+namespace {
+
+// The thread's filter now, left registered.
+ComPtr<IMessageFilter> currentFilter() {
+  IMessageFilter* current = nullptr;
+  CoRegisterMessageFilter(nullptr, &current);
+  const auto owner = ComPtr<IMessageFilter>::adopt(current);
+  IMessageFilter* none = nullptr;
+  CoRegisterMessageFilter(current, &none);
+  return owner;
+}
+
+}  // namespace
+
+TEST(MessageFilter, RetriesWhatABusyServerPutsOffForABoundedTime) {
+  const wintest::ComApartment apartment;
+  const MessageFilterRegistration registration(RetryPolicy{std::chrono::milliseconds(100), std::chrono::seconds(60)});
+  const auto filter = currentFilter();
+  ASSERT_TRUE(filter);
+
+  struct Case {
+    DWORD elapsed;
+    DWORD rejection;
+    DWORD answer;
+  };
+  const Case cases[] = {
+      {0, SERVERCALL_RETRYLATER, 100},
+      {59'999, SERVERCALL_RETRYLATER, 100},
+      {60'000, SERVERCALL_RETRYLATER, static_cast<DWORD>(-1)},  // given up: the call fails
+      {0, SERVERCALL_REJECTED, static_cast<DWORD>(-1)},         // refused outright: no retry
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(filter->RetryRejectedCall(nullptr, c.elapsed, c.rejection), c.answer)
+        << c.elapsed << " ms, rejection " << c.rejection;
+  }
+  EXPECT_EQ(filter->HandleInComingCall(CALLTYPE_TOPLEVEL, nullptr, 0, nullptr), DWORD{SERVERCALL_ISHANDLED});
+  EXPECT_EQ(filter->MessagePending(nullptr, 0, PENDINGTYPE_TOPLEVEL), DWORD{PENDINGMSG_WAITDEFPROCESS});
+}
+
+TEST(MessageFilter, RegistrationPutsBackThePreviousFilter) {
+  const wintest::ComApartment apartment;
+  EXPECT_FALSE(currentFilter());
+  {
+    const MessageFilterRegistration outer;
+    const auto outerFilter = currentFilter();
+    ASSERT_TRUE(outerFilter);
+    {
+      const MessageFilterRegistration inner;
+      EXPECT_NE(currentFilter().get(), outerFilter.get());
+    }
+    EXPECT_EQ(currentFilter().get(), outerFilter.get());
+  }
+  EXPECT_FALSE(currentFilter());
+}
+
+TEST(MessageFilter, NeedsASingleThreadedApartment) {
+  std::string outcome = "registered";
+  std::thread worker([&] {
+    try {
+      const wintest::ComApartment apartment(COINIT_MULTITHREADED);
+      const MessageFilterRegistration registration;
+    } catch (const automation::AutomationError&) {
+      outcome = "refused";
+    } catch (const std::exception& e) {
+      outcome = e.what();
+    }
+  });
+  worker.join();
+  EXPECT_EQ(outcome, "refused");
+}

@@ -1,0 +1,163 @@
+// What TqozWord and a print run send to Word as IDispatch traffic: the test server is created as
+// "Word.application" through CLSIDFromProgID and CoCreateInstance, since nothing is registered
+// in the core's in-process registry here.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ComApartment.h"
+#include "PrintRun.h"
+#include "RecordingHost.h"
+#include "RecordingServer.h"
+#include "automation/Utf.h"
+#include "qozWord.h"
+
+using Lines = std::vector<std::string>;
+
+namespace {
+
+Lines operator+(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::string get(const std::string& path) { return path + " METHOD|PROPERTYGET [] -> result"; }
+std::string put(const std::string& path, const std::string& value) {
+  return path + " PROPERTYPUT [DISPID_PROPERTYPUT:=" + value + "]";
+}
+
+HRESULT answerBool(VARIANT* result, bool value) {
+  V_VT(result) = VT_BOOL;
+  V_BOOL(result) = value ? VARIANT_TRUE : VARIANT_FALSE;
+  return S_OK;
+}
+
+class WordTraffic : public testing::Test {
+ protected:
+  wintest::ComApartment apartment;
+  Lines log;
+  wintest::RecordingServer word{log};
+  wintest::ClassRegistration registration{word, L"Word.application"};
+};
+
+const Lines kCellWrite = {
+    get("App.ActiveDocument"),
+    get("App.ActiveDocument.tables"),
+    "App.ActiveDocument.tables.Item METHOD [i4& 1] -> result",
+    // Cell(row, column) with row 2 and column 3, last argument first
+    "App.ActiveDocument.tables.Item.Cell METHOD [i4& 3, i4& 2] -> result",
+    get("App.ActiveDocument.tables.Item.Cell.Range"),
+};
+
+}  // namespace
+
+TEST_F(WordTraffic, ConnectionStartsOpensWritesPrintsClosesAndQuits) {
+  {
+    TqozWord w(true);
+    ASSERT_TRUE(w.isStarted()) << automation::toUtf8(w.lastFailure());
+    EXPECT_EQ(word.creations(), 1);
+    w.openfile(u"C:\\模板\\证书.docx");
+    ASSERT_TRUE(w.isDocumentOpen()) << automation::toUtf8(w.lastFailure());
+    w.cellvalue(1, 2, 3, u"获奖者：张三");
+    EXPECT_EQ(word.liveObjects(), 1);  // only the application stays held between operations
+    w.Print();
+    w.closefile();
+    w.free();
+    EXPECT_EQ(word.liveObjects(), 0);
+  }
+  EXPECT_EQ(log, (Lines{put("App.visible", "bool -1"), put("App.AutomationSecurity", "i4 3"), get("App.documents"),
+                        "App.documents.open METHOD [str \"C:\\模板\\证书.docx\"]"} +
+                  kCellWrite +
+                  Lines{put("App.ActiveDocument.tables.Item.Cell.Range.Text", "str \"获奖者：张三\""),
+                        "App.PrintOut METHOD []", get("App.documents"), "App.documents.close METHOD [i4 0]",
+                        "App.quit METHOD [i4 0]"}));
+}
+
+TEST_F(WordTraffic, EditingOperations) {
+  struct Case {
+    const char* name;
+    std::function<void(TqozWord&)> operation;
+    Lines sent;
+  };
+  const auto font = [](const std::string& member, const std::string& property, const std::string& value) {
+    return Lines{get("App.Selection"), get("App.Selection." + member),
+                 put("App.Selection." + member + "." + property, value)};
+  };
+  const TFont songti{static_cast<unsigned>(TFontStyle::fsBold) | static_cast<unsigned>(TFontStyle::fsUnderline),
+                     0x000000FF, u"宋体", 12};
+  const Case cases[] = {
+      {"addtext", [&](TqozWord& w) { w.addtext(u"你好", songti, 1, true); },
+       font("font", "Bold", "i4 1") + font("font", "Italic", "i4 0") + font("font", "Underline", "i4 1") +
+           font("font", "Color", "i4 255") + font("Font", "name", "str \"宋体\"") + font("Font", "size", "i4 12") +
+           Lines{get("App.Selection"), get("App.Selection.ParagraphFormat"),
+                 put("App.Selection.ParagraphFormat.Alignment", "i4& 1"), get("App.Selection"),
+                 "App.Selection.TypeText METHOD [str \"你好\"]", get("App.Selection"),
+                 "App.Selection.TypeParagraph METHOD []"}},
+      {"MoveUp",
+       [](TqozWord& w) { w.MoveUp(); },
+       {get("App.Selection"), "App.Selection.MoveUP METHOD [Extend:=i4 0, Count:=i4 1, Unit:=i4 5]",
+        get("App.Selection"), "App.Selection.HomeKey METHOD [Extend:=i4 0, Unit:=i4 5]"}},
+      {"addtable",
+       [](TqozWord& w) { w.addtable(3, 2); },
+       {get("App.ActiveDocument"), get("App.ActiveDocument.Content"),
+        "App.ActiveDocument.Content.Collapse METHOD [i4 0]", get("App.ActiveDocument"),
+        get("App.ActiveDocument.tables"),
+        "App.ActiveDocument.tables.add METHOD [i4& 2, i4& 3, var& obj App.ActiveDocument.Content]"}},
+  };
+  TqozWord w(true);
+  w.openfile(u"t.docx");
+  ASSERT_TRUE(w.isDocumentOpen()) << automation::toUtf8(w.lastFailure());
+  for (const auto& c : cases) {
+    log.clear();
+    c.operation(w);
+    EXPECT_EQ(log, c.sent) << c.name;
+    EXPECT_EQ(word.liveObjects(), 1) << c.name;
+  }
+}
+
+TEST_F(WordTraffic, ReplaceTextSendsElevenArgumentsAndReadsTheBooleanAnswer) {
+  int executes = 0;
+  // Found once, then no more: two passes.
+  word.answer("App.ActiveDocument.Range.Find.Execute",
+              [&](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerBool(result, ++executes == 1); });
+  TqozWord w(true);
+  w.openfile(u"t.docx");
+  log.clear();
+  w.replacetext(u"旧", u"新");
+  const Lines pass = {get("App.ActiveDocument"), get("App.ActiveDocument.Range"), get("App.ActiveDocument.Range.Find"),
+                      "App.ActiveDocument.Range.Find.Execute METHOD [bool -1, str \"新\", omitted, omitted, omitted, "
+                      "omitted, omitted, omitted, omitted, omitted, str \"旧\"] -> result"};
+  EXPECT_EQ(log, pass + pass);
+  EXPECT_EQ(word.liveObjects(), 1);
+}
+
+TEST_F(WordTraffic, PrintRunOfTwoNames) {
+  fake::RecordingHost host(log);
+  host.edit1 = u"D:\\证书.docx";
+  host.edit2 = u"2";
+  host.edit3 = u"3";
+  host.edit4 = u"获奖者：";
+  host.memo = u"张三\n李四";
+
+  batch::runBatchPrint(host);
+
+  const auto turn = [](int line, const std::string& name) {
+    return Lines{"read line " + std::to_string(line), "status 状态：正在打印" + name, "read Edit3", "read Edit4",
+                 "read Edit2"} +
+           kCellWrite +
+           Lines{put("App.ActiveDocument.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\""),
+                 "App.PrintOut METHOD []"} +
+           fake::pauseEntries() + Lines{"stop?"};
+  };
+  EXPECT_EQ(log, (Lines{put("App.visible", "bool -1"), "read Edit1", put("App.AutomationSecurity", "i4 3"),
+                        get("App.documents"), "App.documents.open METHOD [str \"D:\\证书.docx\"]", "count lines"} +
+                  turn(0, "张三") + turn(1, "李四") +
+                  Lines{get("App.documents"), "App.documents.close METHOD [i4 0]", "App.quit METHOD [i4 0]",
+                        "status 状态：完成任务"}));
+  EXPECT_EQ(host.status, u"状态：完成任务");
+  EXPECT_EQ(word.creations(), 1);
+  EXPECT_EQ(word.liveObjects(), 0);
+}

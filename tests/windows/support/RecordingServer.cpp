@@ -1,0 +1,305 @@
+#include "RecordingServer.h"
+
+#include <objbase.h>
+
+#include <cstdio>
+#include <cwctype>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+#include "automation/Utf.h"
+
+namespace wintest {
+
+namespace {
+
+// The test server's class; its ProgID is written only while a ClassRegistration lives.
+constexpr CLSID kClsid = {0x5c1b8a3e, 0x7d1f, 0x4e0a, {0x9b, 0x59, 0x2b, 0x0d, 0x6c, 0x7e, 0x4f, 0x11}};
+
+std::u16string u16(const wchar_t* text) {
+  std::u16string out;
+  for (; text && *text; ++text) out += static_cast<char16_t>(*text);
+  return out;
+}
+
+std::u16string folded(std::u16string name) {
+  for (auto& c : name) c = static_cast<char16_t>(std::towlower(c));
+  return name;
+}
+
+std::string hex(unsigned long value) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%08lx", value);
+  return buffer;
+}
+
+std::string flagsText(WORD flags) {
+  std::string text;
+  const std::pair<WORD, const char*> names[] = {{DISPATCH_METHOD, "METHOD"},
+                                                {DISPATCH_PROPERTYGET, "PROPERTYGET"},
+                                                {DISPATCH_PROPERTYPUT, "PROPERTYPUT"},
+                                                {DISPATCH_PROPERTYPUTREF, "PROPERTYPUTREF"}};
+  for (const auto& [flag, name] : names) {
+    if (flags & flag) text += (text.empty() ? "" : "|") + std::string(name);
+  }
+  return text.empty() ? "0" : text;
+}
+
+}  // namespace
+
+struct RecordingServer::State {
+  std::vector<std::string> ownLog;
+  std::vector<std::string>* log = &ownLog;
+  std::map<std::string, Answer> answers;
+  std::vector<std::u16string> rejected;           // folded
+  std::map<std::u16string, DISPID> ids;           // folded name -> DISPID
+  std::map<const IDispatch*, std::string> paths;  // live objects
+  DISPID nextId = 100;
+  int creations = 0;
+
+  DISPID idOf(const std::u16string& name) {
+    auto [it, added] = ids.try_emplace(folded(name), nextId);
+    if (added) ++nextId;
+    return it->second;
+  }
+  bool isRejected(const std::u16string& name) const {
+    for (const auto& r : rejected) {
+      if (r == folded(name)) return true;
+    }
+    return false;
+  }
+};
+
+namespace {
+
+using State = RecordingServer::State;
+
+std::string describe(const VARIANT& v, const State& state) {
+  switch (V_VT(&v)) {
+    case VT_EMPTY: return "empty";
+    case VT_I4: return "i4 " + std::to_string(V_I4(&v));
+    case VT_I4 | VT_BYREF: return "i4& " + std::to_string(*V_I4REF(&v));
+    case VT_BSTR: return "str \"" + automation::toUtf8(u16(V_BSTR(&v))) + "\"";
+    case VT_BSTR | VT_BYREF: return "str& \"" + automation::toUtf8(u16(*V_BSTRREF(&v))) + "\"";
+    case VT_BOOL: return "bool " + std::to_string(V_BOOL(&v));
+    case VT_ERROR:
+      return V_ERROR(&v) == DISP_E_PARAMNOTFOUND ? "omitted" : "error " + hex(static_cast<unsigned long>(V_ERROR(&v)));
+    case VT_DISPATCH: {
+      auto it = state.paths.find(V_DISPATCH(&v));
+      return "obj " + (it == state.paths.end() ? std::string("?") : it->second);
+    }
+    case VT_VARIANT | VT_BYREF: return "var& " + describe(*V_VARIANTREF(&v), state);
+    default: return "vt " + hex(V_VT(&v));
+  }
+}
+
+class RecordingObject final : public IDispatch {
+ public:
+  RecordingObject(std::shared_ptr<State> state, std::string path) : state_(std::move(state)), path_(std::move(path)) {
+    state_->paths[this] = path_;
+  }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IDispatch) {
+      *out = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    Resolution resolution{{}, {}, iid == IID_NULL};
+    bool unknown = false;
+    for (UINT i = 0; i < count; ++i) {
+      const std::u16string name = u16(names[i]);
+      ids[i] = state_->isRejected(name) ? DISPID_UNKNOWN : state_->idOf(name);
+      unknown = unknown || ids[i] == DISPID_UNKNOWN;
+      resolution.names.push_back(automation::toUtf8(name));
+      resolution.ids.push_back(ids[i]);
+    }
+    resolved_ = std::move(resolution);
+    return unknown ? DISP_E_UNKNOWNNAME : S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                   EXCEPINFO* info, UINT*) override {
+    // Each request must come straight after its own GetIDsOfNames.
+    const std::optional<Resolution> resolution = std::exchange(resolved_, std::nullopt);
+    const bool resolved = resolution && !resolution->ids.empty() && resolution->ids[0] == id;
+    const std::string member = resolved ? resolution->names[0] : "<not resolved>";
+
+    std::string line = path_ + "." + member + " " + flagsText(flags) + " [";
+    std::size_t namedOthers = 0;
+    for (UINT i = 0; i < params->cArgs; ++i) {
+      if (i > 0) line += ", ";
+      if (i < params->cNamedArgs) {
+        const DISPID named = params->rgdispidNamedArgs[i];
+        line += nameOf(named, resolved ? &*resolution : nullptr) + ":=";
+        if (named != DISPID_PROPERTYPUT) ++namedOthers;
+      }
+      line += describe(params->rgvarg[i], *state_);
+    }
+    line += "]";
+    if (result) line += " -> result";
+    if (iid != IID_NULL || (resolution && !resolution->nullIid)) line += " <riid not IID_NULL>";
+    if (resolved && resolution->names.size() != namedOthers + 1) {
+      line += " <" + std::to_string(resolution->names.size()) + " names resolved>";
+    }
+    state_->log->push_back(line);
+
+    const std::string target = path_ + "." + member;
+    if (auto it = state_->answers.find(target); it != state_->answers.end()) {
+      // A copy: the answer may replace itself.
+      const Answer answer = it->second;
+      return answer(*params, result, info);
+    }
+    if (result && !(flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF))) {
+      V_VT(result) = VT_DISPATCH;
+      V_DISPATCH(result) = new RecordingObject(state_, target);
+    }
+    return S_OK;
+  }
+
+ private:
+  struct Resolution {
+    std::vector<std::string> names;
+    std::vector<DISPID> ids;
+    bool nullIid;
+  };
+
+  ~RecordingObject() { state_->paths.erase(this); }
+
+  static std::string nameOf(DISPID id, const Resolution* resolution) {
+    if (id == DISPID_PROPERTYPUT) return "DISPID_PROPERTYPUT";
+    if (resolution) {
+      for (std::size_t k = 1; k < resolution->ids.size(); ++k) {
+        if (resolution->ids[k] == id) return resolution->names[k];
+      }
+    }
+    return "<dispid " + std::to_string(id) + ">";
+  }
+
+  std::shared_ptr<State> state_;
+  std::string path_;
+  ULONG references_ = 1;
+  std::optional<Resolution> resolved_;
+};
+
+class Factory final : public IClassFactory {
+ public:
+  explicit Factory(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
+      *out = static_cast<IClassFactory*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
+    if (outer) return CLASS_E_NOAGGREGATION;
+    ++state_->creations;
+    auto* app = new RecordingObject(state_, "App");
+    const HRESULT hr = app->QueryInterface(iid, out);
+    app->Release();
+    return hr;
+  }
+  HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+ private:
+  ~Factory() = default;
+  std::shared_ptr<State> state_;
+  ULONG references_ = 1;
+};
+
+// Owns an open registry key.
+struct Key {
+  HKEY handle = nullptr;
+  Key() = default;
+  Key(const Key&) = delete;
+  Key& operator=(const Key&) = delete;
+  ~Key() {
+    if (handle) RegCloseKey(handle);
+  }
+};
+
+}  // namespace
+
+RecordingServer::RecordingServer() : state_(std::make_shared<State>()) {}
+
+RecordingServer::RecordingServer(std::vector<std::string>& log) : RecordingServer() { state_->log = &log; }
+
+RecordingServer::~RecordingServer() = default;
+
+std::vector<std::string>& RecordingServer::log() { return *state_->log; }
+
+IDispatch* RecordingServer::newObject(const std::string& path) { return new RecordingObject(state_, path); }
+
+void RecordingServer::answer(const std::string& target, Answer answer) { state_->answers[target] = std::move(answer); }
+
+void RecordingServer::rejectName(const std::u16string& name) { state_->rejected.push_back(folded(name)); }
+
+int RecordingServer::liveObjects() const { return static_cast<int>(state_->paths.size()); }
+
+int RecordingServer::creations() const { return state_->creations; }
+
+ClassRegistration::ClassRegistration(RecordingServer& server, const std::wstring& progId) : progId_(progId) {
+  {
+    Key existing;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, progId.c_str(), 0, KEY_READ, &existing.handle) == ERROR_SUCCESS) {
+      throw std::runtime_error("the ProgID is registered already; the tests will not replace it");
+    }
+  }
+  wchar_t clsid[40];
+  StringFromGUID2(kClsid, clsid, 40);
+  Key key;
+  const std::wstring path = progId + L"\\CLSID";
+  if (RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE, nullptr, &key.handle,
+                      nullptr) != ERROR_SUCCESS ||
+      RegSetValueExW(key.handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid),
+                     static_cast<DWORD>((wcslen(clsid) + 1) * sizeof(wchar_t))) != ERROR_SUCCESS) {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, progId_.c_str());
+    throw std::runtime_error("cannot write the ProgID under HKEY_CLASSES_ROOT");
+  }
+  auto* factory = new Factory(server.state_);
+  const HRESULT hr = CoRegisterClassObject(kClsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
+  factory->Release();  // COM holds its own reference while registered
+  if (FAILED(hr)) {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, progId_.c_str());
+    throw std::runtime_error("CoRegisterClassObject failed");
+  }
+}
+
+ClassRegistration::~ClassRegistration() {
+  CoRevokeClassObject(cookie_);
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, progId_.c_str());
+}
+
+}  // namespace wintest

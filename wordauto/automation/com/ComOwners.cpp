@@ -1,0 +1,20 @@
+#include "automation/com/ComOwners.h"
+
+#include <new>
+
+namespace automation::com {
+
+Bstr::Bstr(std::u16string_view text)
+    : b_(SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()))) {
+  if (!b_) throw std::bad_alloc();
+}
+
+std::u16string textOf(BSTR b) {
+  if (!b) return {};
+  const auto* chars = reinterpret_cast<const char16_t*>(b);
+  return std::u16string(chars, SysStringLen(b));
+}
+
+std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+}  // namespace automation::com

@@ -1,0 +1,75 @@
+#include "automation/com/MessageFilter.h"
+
+#include <objbase.h>
+
+#include <atomic>
+
+#include "automation/AutomationError.h"
+#include "automation/com/ComOwners.h"
+
+namespace automation::com {
+
+namespace {
+
+// The answer RetryRejectedCall gives to cancel the call.
+constexpr DWORD kCancel = static_cast<DWORD>(-1);
+
+class RetryingFilter final : public IMessageFilter {
+ public:
+  explicit RetryingFilter(RetryPolicy policy) : policy_(policy) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IMessageFilter) {
+      *out = static_cast<IMessageFilter*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  // This thread serves no one; incoming calls are taken as they come.
+  DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO) override {
+    return SERVERCALL_ISHANDLED;
+  }
+
+  DWORD STDMETHODCALLTYPE RetryRejectedCall(HTASK, DWORD elapsed, DWORD rejectType) override {
+    // A plain rejection will not change by asking again.
+    if (rejectType != SERVERCALL_RETRYLATER) return kCancel;
+    if (std::chrono::milliseconds(elapsed) >= policy_.giveUpAfter) return kCancel;
+    return static_cast<DWORD>(policy_.retryAfter.count());
+  }
+
+  // Keeps the window painted while a call waits, without acting on the user's input.
+  DWORD STDMETHODCALLTYPE MessagePending(HTASK, DWORD, DWORD) override { return PENDINGMSG_WAITDEFPROCESS; }
+
+ private:
+  ~RetryingFilter() = default;
+  std::atomic<ULONG> references_{1};
+  RetryPolicy policy_;
+};
+
+}  // namespace
+
+MessageFilterRegistration::MessageFilterRegistration(RetryPolicy policy) {
+  const auto filter = ComPtr<IMessageFilter>::adopt(new RetryingFilter(policy));
+  // COM keeps its own reference to the filter for as long as it is registered.
+  const HRESULT hr = CoRegisterMessageFilter(filter.get(), &previous_);
+  if (FAILED(hr)) throw AutomationError::failedStatus(static_cast<std::uint32_t>(hr));
+}
+
+MessageFilterRegistration::~MessageFilterRegistration() {
+  IMessageFilter* ours = nullptr;
+  CoRegisterMessageFilter(previous_, &ours);
+  if (ours) ours->Release();
+  if (previous_) previous_->Release();
+}
+
+}  // namespace automation::com

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "automation/Utf.h"
+#include "automation/com/ComOwners.h"
 
 namespace wintest {
 
@@ -95,28 +96,12 @@ std::string describe(const VARIANT& v, const State& state) {
   }
 }
 
-class RecordingObject final : public IDispatch {
+class RecordingObject final : public automation::com::ComObject<IDispatch, IID_IDispatch> {
  public:
   RecordingObject(std::shared_ptr<State> state, std::string path) : state_(std::move(state)), path_(std::move(path)) {
     state_->paths[this] = path_;
   }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IDispatch) {
-      *out = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     *count = 0;
@@ -198,30 +183,13 @@ class RecordingObject final : public IDispatch {
 
   std::shared_ptr<State> state_;
   std::string path_;
-  ULONG references_ = 1;
   std::optional<Resolution> resolved_;
 };
 
-class Factory final : public IClassFactory {
+class Factory final : public automation::com::ComObject<IClassFactory, IID_IClassFactory> {
  public:
   explicit Factory(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-      *out = static_cast<IClassFactory*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (outer) return CLASS_E_NOAGGREGATION;
@@ -236,7 +204,6 @@ class Factory final : public IClassFactory {
  private:
   ~Factory() = default;
   std::shared_ptr<State> state_;
-  ULONG references_ = 1;
 };
 
 // Owns an open registry key.

@@ -5,6 +5,7 @@
 #include <oaidl.h>
 #include <oleauto.h>
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,6 +55,35 @@ class ComPtr {
 
  private:
   T* p_ = nullptr;
+};
+
+// IUnknown for an object of ours that offers one interface. It starts with the one reference its
+// maker holds and deletes itself with the last.
+template <typename Interface, const IID& kInterfaceId>
+class ComObject : public Interface {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (iid == IID_IUnknown || iid == kInterfaceId) {
+      *out = static_cast<Interface*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+ protected:
+  virtual ~ComObject() = default;
+
+ private:
+  std::atomic<ULONG> references_{1};
 };
 
 // A BSTR this code allocated or was handed.

@@ -14,26 +14,10 @@ namespace {
 // The answer RetryRejectedCall gives to cancel the call.
 constexpr DWORD kCancel = static_cast<DWORD>(-1);
 
-class RetryingFilter final : public IMessageFilter {
+class RetryingFilter final : public ComObject<IMessageFilter, IID_IMessageFilter> {
  public:
   explicit RetryingFilter(RetryPolicy policy) : policy_(policy) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IMessageFilter) {
-      *out = static_cast<IMessageFilter*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   // This thread serves no one; incoming calls are taken as they come.
   DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO) override {
@@ -52,7 +36,6 @@ class RetryingFilter final : public IMessageFilter {
 
  private:
   ~RetryingFilter() = default;
-  std::atomic<ULONG> references_{1};
   RetryPolicy policy_;
 };
 

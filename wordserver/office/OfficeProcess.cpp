@@ -20,6 +20,7 @@
 #include <rtl/ustring.hxx>
 
 #include "automation/AutomationError.h"
+#include "automation/Utf.h"
 #include "office/UnoText.h"
 
 namespace wordserver {
@@ -80,6 +81,10 @@ OfficeLimits officeLimitsFromEnvironment() {
 }
 
 OfficeProcess::OfficeProcess(OfficeLimits limits) : limits_(limits), profile_("batchprint-office") {
+  if (access(kOfficeProgram, X_OK) != 0) {
+    throw officeError(u"找不到办公软件 LibreOffice（" + automation::fromUtf8(kOfficeProgram) +
+                      u"），请先安装 libreoffice-writer");
+  }
   pipeName_ = uniquePipeName();
   watchdog_ = std::thread([this] { watch(); });
   try {
@@ -92,7 +97,9 @@ OfficeProcess::OfficeProcess(OfficeLimits limits) : limits_(limits), profile_("b
         continue;
       }
       if (exited_) {
-        throw officeError(u"办公软件启动失败（退出状态 " + toU16(std::to_string(exitStatus_)) + u"）");
+        const std::string how = WIFSIGNALED(exitStatus_) ? "被信号 " + std::to_string(WTERMSIG(exitStatus_)) + " 终止"
+                                                        : "退出码 " + std::to_string(WEXITSTATUS(exitStatus_));
+        throw officeError(u"办公软件 LibreOffice 启动失败（" + automation::fromUtf8(how) + u"）");
       }
       throw officeError(u"办公软件在 " + toU16(std::to_string(limits_.startup.count() / 1000)) +
                         u" 秒内没有启动");

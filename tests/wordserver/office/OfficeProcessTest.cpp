@@ -13,6 +13,7 @@
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <gtest/gtest.h>
 
+#include "ChildProgram.h"
 #include "automation/AutomationError.h"
 #include "automation/Utf.h"
 
@@ -27,6 +28,23 @@ bool processExists(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string pidText, name, state;
   return stat >> pidText >> name >> state && state != "Z";
+}
+
+char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pidText, name;
+  char state = '?';
+  stat >> pidText >> name >> state;
+  return state;
+}
+
+bool stoppedWithin(pid_t pid, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (processState(pid) != 'T') {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
 }
 
 bool goneWithin(pid_t pid, std::chrono::milliseconds limit) {
@@ -73,7 +91,9 @@ TEST(OfficeProcess, KilledOfficeFailsTheNextCallAtOnce) {
 TEST(OfficeProcess, HungOfficeIsKilledByTheWatchdog) {
   OfficeProcess office({.startup = 60s, .call = 1500ms});
   const pid_t pid = office.pid();
+  ASSERT_EQ(testsupport::officeChildren(), std::vector<int>{pid});
   kill(pid, SIGSTOP);
+  ASSERT_TRUE(stoppedWithin(pid, 2s));
   EXPECT_EQ(callFailure(office), u"办公软件没有响应，已被强制结束");
   EXPECT_TRUE(goneWithin(pid, 2s));
 }

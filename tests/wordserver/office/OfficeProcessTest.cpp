@@ -121,6 +121,11 @@ TEST(OfficeProcess, CrashedClientTakesItsOfficeAlong) {
   kill(client, SIGKILL);
   waitpid(client, nullptr, 0);
   EXPECT_TRUE(goneWithin(office, 5s));
+  // Nobody was left to remove the killed office's pipe; its name starts with the client's pid.
+  const std::string mark = "OSL_PIPE_" + std::to_string(getuid()) + "_batchprint-" + std::to_string(client) + "-";
+  for (const auto& entry : std::filesystem::directory_iterator("/tmp")) {
+    if (entry.path().filename().string().starts_with(mark)) std::filesystem::remove(entry.path());
+  }
 }
 
 TEST(OfficeProcess, OfficeThatCannotStartInTimeIsReported) {

@@ -1,19 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Safe to run again: packages already
-# present are left alone, and the package lists are refreshed only when something is missing.
+# Installs the Debian packages a lane needs: scripts/setup-debian.sh [native|windows]. native
+# (the default) is what the build, the tests, the demo and the screenshot use; windows is the
+# cross build and Wine. Safe to run again: packages already present are left alone, and the
+# package lists are refreshed only when something is missing.
 set -euo pipefail
 
-packages=(
+native=(
   g++ cmake ninja-build         # the build
   libgtest-dev libgmock-dev     # the tests
   libreoffice-writer-nogui libreoffice-dev   # Word's place on Linux, and its C++ API
-  libcups2-dev cups-daemon cups-client        # printing, and a private cupsd for its tests
-  fonts-wqy-microhei            # Chinese glyphs in the printed pages
+  libcups2-dev                  # printing on a CUPS queue
+  cups-daemon cups-client       # a private cupsd and its lpadmin, for the printer's tests
+  cups-core-drivers             # gziptoany, the filter of the tests' pass-through queue
+  fonts-wqy-microhei            # Chinese glyphs in the printed pages and in the window
   poppler-utils                 # pdftotext, to read printed pages back in tests
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev   # the window
-  xvfb x11-utils imagemagick    # the window's screenshot
+  xvfb x11-utils imagemagick    # the window's screenshot: a display, xwininfo, import
   xdg-utils                     # the desktop's default opener, for the two links
 )
+windows=(
+  g++-mingw-w64-x86-64          # the cross compilers (posix thread model) and binutils
+  wine wine64                   # runs the 64-bit programs; no wine32 is needed
+  googletest                    # GoogleTest's source, built for the target
+  cmake ninja-build
+)
+
+case ${1:-native} in
+  native) packages=("${native[@]}") ;;
+  windows) packages=("${windows[@]}") ;;
+  *) echo "usage: scripts/setup-debian.sh [native|windows]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -9,24 +9,7 @@ cd "$(dirname "$0")/.."
 build_dir=build-windows
 prefix=$PWD/$build_dir/wine-prefix
 
-packages=(
-  g++-mingw-w64-x86-64          # the cross compilers (posix thread model) and binutils
-  wine wine64                   # runs the 64-bit test programs; no wine32 is needed
-  googletest                    # GoogleTest's source, built for the target
-  cmake ninja-build
-)
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ $status == "install ok installed" ]] || missing+=("$package")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-  echo "Installing: ${missing[*]}"
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+scripts/setup-debian.sh windows
 
 # The same settings as cmake/wine-run.sh, which ctest and test discovery go through.
 export WINEPREFIX=$prefix
@@ -35,7 +18,19 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 mkdir -p "$prefix"
 # One server for the whole lane, instead of one started and stopped around every test program.
-wineserver -p
+# A run that was interrupted can leave its server behind, and then -p only exits with 2: stop
+# that one (and whatever of the old run still hangs on it) and start afresh.
+started=0
+wineserver -p || started=$?
+if [[ $started -eq 2 ]]; then
+  echo "A Wine server of $prefix is still running from an earlier run: stopping it"
+  wineserver -k || true
+  wineserver -w || true
+  wineserver -p
+elif [[ $started -ne 0 ]]; then
+  echo "wineserver -p failed with exit code $started" >&2
+  exit "$started"
+fi
 trap 'wineserver -k || true' EXIT
 
 stamp=$prefix/.batchprint-ready

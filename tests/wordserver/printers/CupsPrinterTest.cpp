@@ -170,6 +170,30 @@ constexpr const char* kPassThroughPpd = R"PPD(*PPD-Adobe: "4.3"
 *PaperDimension A4: "595 842"
 )PPD";
 
+// What the private cupsd runs, with the package that brings each. Its file: devices are written
+// by cupsd itself, so no backend is needed.
+struct Needed {
+  const char* file;
+  const char* package;
+};
+constexpr Needed kCupsdNeeds[] = {
+    {"/usr/sbin/cupsd", "cups-daemon"},
+    {"/usr/share/cups/mime/mime.types", "cups-daemon"},
+    {"/usr/sbin/lpadmin", "cups-client"},
+    {"/usr/sbin/cupsreject", "cups-client"},
+    {"/usr/lib/cups/filter/gziptoany", "cups-core-drivers"},
+};
+
+// Without one of these cupsd starts all the same and only its jobs fail, one timeout each.
+void requireWhatCupsdNeeds() {
+  for (const auto& need : kCupsdNeeds) {
+    if (!fs::exists(need.file)) {
+      throw std::runtime_error(std::string("the private cupsd needs ") + need.file + " from the package " +
+                               need.package + " (scripts/setup-debian.sh installs it)");
+    }
+  }
+}
+
 // A cupsd of the test's own, everything of it in one temporary folder and reachable only on a
 // socket there. Queues: "pass" writes each job's file unchanged to output(); "refusing" rejects
 // jobs.
@@ -306,6 +330,7 @@ class CupsPrinterOnRealCupsd : public ::testing::Test {
   static void SetUpTestSuite() {
     if (geteuid() != 0) return;
     try {
+      requireWhatCupsdNeeds();
       server_ = std::make_unique<PrivateCupsd>();
     } catch (const std::exception& error) {
       startFailure_ = error.what();

@@ -1,5 +1,7 @@
 #include "PrintRun.h"
 
+#include <algorithm>
+
 #include "TextRules.h"
 #include "qozWord.h"
 
@@ -8,7 +10,6 @@ namespace batch {
 namespace {
 
 constexpr std::int32_t kFirstTable = 1;
-constexpr int kPauseRounds = 50;
 constexpr std::chrono::milliseconds kPauseRound{100};
 
 // A failure must not leave Word running with the template open; what went wrong first is what
@@ -24,14 +25,23 @@ void shutDownQuietly(TqozWord& word) {
   }
 }
 
-void pause(RunHost& host) {
-  for (int round = 0; round < kPauseRounds; ++round) {
-    host.sleep(kPauseRound);
+void pause(RunHost& host, std::chrono::milliseconds length) {
+  for (auto left = length; left > std::chrono::milliseconds::zero(); left -= kPauseRound) {
+    host.sleep(std::min(left, kPauseRound));
     host.processMessages();
   }
 }
 
-void printNames(RunHost& host, TqozWord& word) {
+// The non-blank names among the first count lines, as the list stands now.
+int countNames(RunHost& host, int count) {
+  int names = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!trimText(host.nameLine(i)).empty()) ++names;
+  }
+  return names;
+}
+
+void printNames(RunHost& host, TqozWord& word, const RunSettings& settings) {
   if (!word.isStarted()) throw RunError(u"无法启动 Word：" + word.lastFailure());
 
   const std::u16string path = host.templatePath();
@@ -42,17 +52,22 @@ void printNames(RunHost& host, TqozWord& word) {
 
   // Taken once: lines added later are never read, and turns past a shrunk list read empty text.
   const int count = host.nameLineCount();
+  Progress progress{.number = 0, .total = countNames(host, count)};
   for (int i = 0; i < count; ++i) {
     const std::u16string name = trimText(host.nameLine(i));
     if (name.empty()) continue;
 
     host.setStatus(u"状态：正在打印" + name);
+    ++progress.number;
+    // A line that was blank when counted may hold a name by now.
+    progress.total = std::max(progress.total, progress.number);
+    host.nameStarted(progress);
     const std::int32_t column = toInteger(host.columnText());
     const std::u16string cellText = host.prefixText() + name;
     const std::int32_t row = toInteger(host.rowText());
     word.cellvalue(kFirstTable, row, column, cellText);
     word.Print();
-    pause(host);
+    pause(host, settings.pause);
     if (host.stopRequested()) break;
   }
 
@@ -62,10 +77,10 @@ void printNames(RunHost& host, TqozWord& word) {
 
 }  // namespace
 
-void runBatchPrint(RunHost& host) {
+void runBatchPrint(RunHost& host, const RunSettings& settings) {
   TqozWord word(true);
   try {
-    printNames(host, word);
+    printNames(host, word, settings);
   } catch (...) {
     shutDownQuietly(word);
     throw;

@@ -2,6 +2,8 @@
 // The batch print run behind "开始打印": for every non-blank name, the prefix and the name go into
 // one cell of the template's first table, Word prints, and the run pauses about five seconds.
 
+#include <chrono>
+
 #include "RunHost.h"
 #include "automation/Failure.h"
 
@@ -13,8 +15,14 @@ class RunError : public automation::Failure {
   using Failure::Failure;
 };
 
+struct RunSettings {
+  // The wait after each printed name, taken as rounds of a sleep of at most 100 ms followed by
+  // one message-pump step, as many rounds as the length needs.
+  std::chrono::milliseconds pause{5000};
+};
+
 // Runs to the end of the list, or until the host asks to stop. On any failure Word is shut down
 // without saving before the failure propagates; its text is what the error box shows.
-void runBatchPrint(RunHost& host);
+void runBatchPrint(RunHost& host, const RunSettings& settings = {});
 
 }  // namespace batch

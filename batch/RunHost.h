@@ -7,6 +7,13 @@
 
 namespace batch {
 
+// Which name is being printed: the number-th of the total non-blank names the run counted when
+// it took the list's line count.
+struct Progress {
+  int number = 0;
+  int total = 0;
+};
+
 class RunHost {
  public:
   virtual ~RunHost() = default;
@@ -22,6 +29,8 @@ class RunHost {
   virtual std::u16string nameLine(int i) = 0;
 
   virtual void setStatus(const std::u16string& text) = 0;  // Label7's caption
+  // Told right after the status of a name's turn; a front end that shows no count ignores it.
+  virtual void nameStarted(const Progress&) {}
 
   // Handle the messages already waiting, repaints included, and return without waiting.
   virtual void processMessages() = 0;

@@ -27,7 +27,7 @@
 #include "office/OfficeProcess.h"
 #include "office/UnoText.h"
 #include "qozWord.h"
-#include "system/TempFolder.h"
+#include "files/TempFolder.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -82,7 +82,7 @@ int runAndWait(std::vector<std::string> args) {
 int main(int argc, char** argv) {
   const fs::path source = argc > 1 ? fs::path(argv[1]) : fs::path(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx");
   const int rounds = argc > 2 ? std::max(3, std::atoi(argv[2])) : 20;
-  wordserver::TempFolder work("batchprint-bench");
+  files::TempFolder work("batchprint-bench");
   const fs::path templatePath = work.path() / source.filename();
   fs::copy_file(source, templatePath);
   setenv("BATCHPRINT_PRINTER", ("pdf:" + (work.path() / "pdf").string()).c_str(), 1);
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
 
   // 3. A fresh office converting the filled copy, as `soffice --convert-to pdf` does.
   std::vector<double> oneShot;
-  wordserver::TempFolder profile("batchprint-bench-profile");
+  files::TempFolder profile("batchprint-bench-profile");
   const std::vector<std::string> convert = {"/usr/bin/soffice", "--headless", "--norestore",
                                             "-env:UserInstallation=file://" + profile.path().string(),
                                             "--convert-to", "pdf", "--outdir", (work.path() / "oneshot").string(),

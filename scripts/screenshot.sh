@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 out=${1:-docs/screenshot.png}
 program=${BUILD_DIR:-build}/bin/BatchPrint
-caption="岚舟word表格智能批量打印"
+# The window is found by its class (the program's name), not by its caption.
+class='"BatchPrint" "BatchPrint"'
 
 work=$(mktemp -d)
 pids=()
@@ -27,7 +28,7 @@ QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$program" 2>"$work/program.log" &
 pids+=($!)
 window=
 for _ in $(seq 200); do
-  window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$caption\"" | awk '{print $1}' | head -n 1) || true
+  window=$(xwininfo -root -tree 2>/dev/null | grep -F "($class)" | awk '{print $1}' | head -n 1) || true
   [[ -n $window ]] && break
   sleep 0.1
 done

@@ -20,36 +20,54 @@ struct TFont {
   bool has(TFontStyle style) const { return (Style & static_cast<unsigned>(style)) != 0; }
 };
 
+// Operations marked "swallows" never throw: a failure is recorded (lastFailure) and clears the
+// guard flag it concerns. All others let Word's failure reach the caller. "Needs a document"
+// means the operation does nothing, sending nothing, unless the last create or open succeeded.
 class TqozWord {
  public:
-  // Starts Word. Never throws: when Word cannot be started, the guarded operations do nothing.
+  // Starts Word and shows or hides its window. Swallows: when Word cannot be started, every
+  // guarded operation does nothing.
   explicit TqozWord(bool ynshow);
   // Quits a Word that this connection started and that free() has not quit, swallowing failures.
   ~TqozWord();
   TqozWord(const TqozWord&) = delete;
   TqozWord& operator=(const TqozWord&) = delete;
 
+  // Shows or hides Word's window. Throws; unguarded.
   void show(bool yn);
+  // A new empty document. Needs a started Word; swallows.
   void createnewfile();
+  // Opens the file as Word's active document, with macros disabled. Needs a started Word;
+  // swallows.
   void openfile(const std::u16string& afilename);
+  // Writes atext into cell (acol, arow) of table tablenum of the active document. Word reads
+  // Cell(row, column), so acol carries the ROW and arow the COLUMN. Needs a document; throws.
   void cellvalue(std::int32_t tablenum, std::int32_t acol, std::int32_t arow, const std::u16string& atext);
+  // Word prints the active document once. Needs a document; throws.
   void Print();
+  // Closes every open document without saving. Needs a document; throws.
   void closefile();
   // Quits Word without saving when this connection started it, then releases the reference
-  // (also when the quit fails, whose failure reaches the caller).
+  // (also when the quit fails, whose failure reaches the caller). Throws.
   void free();
 
+  // The editing operations act at Word's selection in the active document and throw. All but
+  // addtext need a document; addtext's colour step alone swallows.
   void addtext(const std::u16string& atext, const TFont& afont, std::int32_t duiqi, bool huanghang);
   void MoveToHome();
   void MoveUp();
   void MoveToEnd();
   void MoveDown();
   void NewPage();
+  // A table of acol rows and arow columns at the end of the document (Word reads add(range,
+  // rows, columns)).
   void addtable(std::int32_t acol, std::int32_t arow);
   void addpicture(const std::u16string& afilename);
+  // Replaces every match, at most kMaxReplacePasses of them.
   void replacetext(const std::u16string& fndtxt, const std::u16string& repltext);
-  std::u16string gettext();
-  std::u16string getParagraphstext(std::int32_t num);
+  std::u16string gettext();                       // empty without a document
+  std::u16string getParagraphstext(std::int32_t num);  // empty without a document or past the count
+  // Saves the documents, or with a name, under that name.
   void saveto(const std::u16string& afilename);
 
   bool isStarted() const { return ynok; }          // Word was started and made visible as asked

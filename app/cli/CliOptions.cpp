@@ -37,7 +37,7 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
       if (value.empty() || *end || !std::isfinite(seconds) || seconds < 0 || seconds > 3600) {
         throw UsageError("--pause 需要 0 到 3600 之间的秒数，而不是“" + value + "”");
       }
-      options.pauseSeconds = seconds;
+      options.pause = std::chrono::milliseconds(std::llround(seconds * 1000));
     } else {
       throw UsageError("未知的选项 " + option);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The command line of batchprint-cli.
 
-#include <optional>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@ struct CliOptions {
   std::u16string column;
   std::u16string prefix;
   std::string namesFile = "-";  // "-" is standard input
-  double pauseSeconds = 5.0;    // the whole pause after each printed name
+  std::chrono::milliseconds pause{5000};  // after each printed name
 };
 
 class UsageError : public std::runtime_error {

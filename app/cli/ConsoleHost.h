@@ -24,6 +24,7 @@ class ConsoleHost : public batch::RunHost {
   int nameLineCount() override { return names_.lineCount(); }
   std::u16string nameLine(int i) override { return names_.line(i); }
   void setStatus(const std::u16string& text) override;
+  void nameStarted(const batch::Progress& progress) override;
   void processMessages() override {}
   void sleep(std::chrono::milliseconds duration) override;
   bool stopRequested() override { return interrupted_; }
@@ -34,8 +35,6 @@ class ConsoleHost : public batch::RunHost {
   const std::atomic<bool>& interrupted_;
   std::FILE* status_;
   std::FILE* progress_;
-  int total_ = 0;  // non-blank names
-  int current_ = 0;
 };
 
 }  // namespace cli

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     const auto registration = wordserver::registerWordApplication();
     cli::ConsoleHost host(options, readNames(options.namesFile), interrupted, stdout,
                           isatty(STDERR_FILENO) ? stderr : nullptr);
-    batch::runBatchPrint(host);
+    batch::runBatchPrint(host, {.pause = options.pause});
   } catch (...) {
     const std::u16string message = batch::withFullStop(automation::describeCurrentException());
     std::fprintf(stderr, "%s\n", automation::toUtf8(message).c_str());

@@ -12,18 +12,13 @@
 #include "NameList.h"
 #include "PrintRun.h"
 #include "ShellOpen.h"
+#include "automation/ScopeExit.h"
 #include "skin/SkinData.h"
-
-#ifndef BATCHPRINT_SITE_ADDRESS
-#define BATCHPRINT_SITE_ADDRESS "https://batchprint.example.org/"
-#endif
-#ifndef BATCHPRINT_CONTACT_ADDRESS
-#define BATCHPRINT_CONTACT_ADDRESS "https://im.example.org/msgrd?v=3&uin=10000&site=batchprint&menu=yes"
-#endif
 
 TForm1* Form1 = nullptr;
 
 const QString TForm1::kCaption = QStringLiteral("岚舟word表格智能批量打印");
+// The build sets both links (app/gui/CMakeLists.txt).
 const QString TForm1::kSiteAddress = QStringLiteral(BATCHPRINT_SITE_ADDRESS);
 const QString TForm1::kContactAddress = QStringLiteral(BATCHPRINT_CONTACT_ADDRESS);
 
@@ -150,6 +145,7 @@ void TForm1::connectHandlers() {
     // Closed during the run: now that Word is shut down (and any failure shown), really close.
     if (closeRequested_ && !printing_) close();
   });
+  connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { names_.reset(); });
   connect(Label8, &ClickableLabel::clicked, this, [this] { guarded([this] { Label8Click(); }); });
   connect(Label9, &ClickableLabel::clicked, this, [this] { guarded([this] { Label9Click(); }); });
 }
@@ -198,10 +194,7 @@ void TForm1::Button4Click() {
   // name twice.
   if (printing_) return;
   printing_ = true;
-  struct RunEnds {
-    bool& printing;
-    ~RunEnds() { printing = false; }
-  } ends{printing_};
+  const auto ends = automation::scopeExit([this] { printing_ = false; });
   batch::runBatchPrint(*this);
 }
 
@@ -224,9 +217,14 @@ std::u16string TForm1::rowText() { return Edit2->text().toStdU16String(); }
 std::u16string TForm1::columnText() { return Edit3->text().toStdU16String(); }
 std::u16string TForm1::prefixText() { return Edit4->text().toStdU16String(); }
 
-int TForm1::nameLineCount() { return batch::NameList(Memo1->toPlainText().toStdU16String()).lineCount(); }
+const batch::NameList& TForm1::names() {
+  if (!names_) names_.emplace(Memo1->toPlainText().toStdU16String());
+  return *names_;
+}
 
-std::u16string TForm1::nameLine(int i) { return batch::NameList(Memo1->toPlainText().toStdU16String()).line(i); }
+int TForm1::nameLineCount() { return names().lineCount(); }
+
+std::u16string TForm1::nameLine(int i) { return names().line(i); }
 
 void TForm1::setStatus(const std::u16string& text) {
   Label7->setText(QString::fromStdU16String(text));  // plain text: a "&" in a name stays as it is

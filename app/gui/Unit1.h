@@ -9,8 +9,10 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "ClickableLabel.h"
+#include "NameList.h"
 #include "OpenFileDialog.h"
 #include "RunHost.h"
 
@@ -87,6 +89,10 @@ class TForm1 : public QWidget, private batch::RunHost {
   void processMessages() override;
   void sleep(std::chrono::milliseconds duration) override;
   bool stopRequested() override { return closeRequested_; }
+
+  // The memo's lines, parsed once per change of its text rather than once per line read.
+  const batch::NameList& names();
+  std::optional<batch::NameList> names_;
 
   bool printing_ = false;
   bool closeRequested_ = false;

@@ -6,24 +6,25 @@
 #include <gtest/gtest.h>
 
 #include "FakeWordServer.h"
+#include "Lines.h"
 #include "RecordingHost.h"
 #include "NameList.h"
 #include "TextRules.h"
 #include "automation/Utf.h"
 
 using automation::AutomationError;
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
+using fake::wordSays;
 
 namespace {
 
-Lines operator+(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-Lines opening(const std::string& path) {
-  return {"put App.visible = bool -1", "read Edit1", "put App.AutomationSecurity = i4 3", "get App.documents",
-          "call App.documents.open(str \"" + path + "\")", "count lines"};
+// Word started and the template opened, then the list's lines counted and each read once to
+// count the names.
+Lines opening(const std::string& path, int lines) {
+  Lines entries{"put App.visible = bool -1", "read Edit1", "put App.AutomationSecurity = i4 3", "get App.documents",
+                "call App.documents.open(str \"" + path + "\")", "count lines"};
+  for (int i = 0; i < lines; ++i) entries.push_back("read line " + std::to_string(i));
+  return entries;
 }
 
 Lines cellWrite(int row, int column, const std::string& text) {
@@ -46,10 +47,6 @@ Lines turn(int line, const std::string& name, int row, int column, const std::st
 const Lines kClosing = {"get App.documents", "call App.documents.close(i4 0)", "call App.quit(i4 0)",
                         "status 状态：完成任务"};
 const Lines kShutDown = {"get App.documents", "call App.documents.close(i4 0)", "call App.quit(i4 0)"};
-
-AutomationError wordSays(const char16_t* description) {
-  return AutomationError::serverException(description, 0x80020009);
-}
 
 // Runs and returns the text of the failure that ended the run, empty when none did.
 std::u16string runFailure(batch::RunHost& host) {
@@ -79,7 +76,7 @@ struct PrintRun : testing::Test {
 TEST_F(PrintRun, PrintsEachNonBlankNameTrimmedWithAPauseAfterEach) {
   host.memo = u"  张三 \n\n \t\r\n李四\n";
   EXPECT_EQ(runFailure(host), u"");
-  EXPECT_EQ(log, (opening("D:\\证书.docx") + turn(0, "张三", 2, 3, "获奖者：张三") +
+  EXPECT_EQ(log, (opening("D:\\证书.docx", 4) + turn(0, "张三", 2, 3, "获奖者：张三") +
                      Lines{"read line 1", "read line 2"} + turn(3, "李四", 2, 3, "获奖者：李四") + kClosing));
   EXPECT_EQ(host.status, u"状态：完成任务");
   EXPECT_EQ(word.liveObjects(), 0);
@@ -91,8 +88,9 @@ TEST_F(PrintRun, ListWithoutNamesOpensClosesAndFinishesWithoutPausing) {
     host.memo = memo;
     host.status = u"状态：";
     EXPECT_EQ(runFailure(host), u"");
-    Lines expected = opening("D:\\证书.docx");
-    for (int i = 0; i < batch::NameList(memo).lineCount(); ++i) expected.push_back("read line " + std::to_string(i));
+    const int lines = batch::NameList(memo).lineCount();
+    Lines expected = opening("D:\\证书.docx", lines);
+    for (int i = 0; i < lines; ++i) expected.push_back("read line " + std::to_string(i));
     EXPECT_EQ(log, expected + kClosing) << automation::toUtf8(memo);
     EXPECT_EQ(host.pumps(), 0);
   }
@@ -104,7 +102,7 @@ TEST_F(PrintRun, IdeographicSpacesAreANameAndThePrefixIsNotTrimmed) {
   host.edit2 = u" 1";
   host.edit3 = u"$2";
   EXPECT_EQ(runFailure(host), u"");
-  EXPECT_EQ(log, (opening("D:\\证书.docx") + turn(0, "\u3000\u3000", 1, 2, " 致 \u3000\u3000") + kClosing));
+  EXPECT_EQ(log, (opening("D:\\证书.docx", 1) + turn(0, "\u3000\u3000", 1, 2, " 致 \u3000\u3000") + kClosing));
 }
 
 TEST_F(PrintRun, BadBoxStopsTheRunShowingItsTextAndShutsWordDown) {
@@ -124,7 +122,7 @@ TEST_F(PrintRun, BadBoxStopsTheRunShowingItsTextAndShutsWordDown) {
     host.edit2 = c.row;
     host.edit3 = c.column;
     EXPECT_EQ(runFailure(host), c.message);
-    EXPECT_EQ(log, (opening("D:\\证书.docx") + Lines{"read line 0", "status 状态：正在打印张三"} + c.readsAfterStatus +
+    EXPECT_EQ(log, (opening("D:\\证书.docx", 2) + Lines{"read line 0", "status 状态：正在打印张三"} + c.readsAfterStatus +
                        kShutDown));
     EXPECT_EQ(host.status, u"状态：正在打印张三");
   }
@@ -134,7 +132,7 @@ TEST_F(PrintRun, WordFailureMidRunClosesWithoutSavingQuitsAndKeepsTheFailedName)
   word.failOn("call App.PrintOut", wordSays(u"打印机没有响应。"), 2);
   host.memo = u"张三\n李四\n王五";
   EXPECT_EQ(runFailure(host), u"打印机没有响应。");
-  const Lines expected = opening("D:\\证书.docx") + turn(0, "张三", 2, 3, "获奖者：张三") +
+  const Lines expected = opening("D:\\证书.docx", 3) + turn(0, "张三", 2, 3, "获奖者：张三") +
                    Lines{"read line 1", "status 状态：正在打印李四", "read Edit3", "read Edit4", "read Edit2"} +
                    cellWrite(2, 3, "获奖者：李四") + Lines{"call App.PrintOut()"} + kShutDown;
   EXPECT_EQ(log, expected);
@@ -214,7 +212,7 @@ TEST_F(PrintRun, StopRequestAfterAPauseEndsAsAfterTheLastName) {
     if (pump == 20) host.stop = true;
   };
   EXPECT_EQ(runFailure(host), u"");
-  EXPECT_EQ(log, (opening("D:\\证书.docx") + turn(0, "张三", 2, 3, "获奖者：张三") + kClosing));
+  EXPECT_EQ(log, (opening("D:\\证书.docx", 2) + turn(0, "张三", 2, 3, "获奖者：张三") + kClosing));
 }
 
 TEST_F(PrintRun, EditsDuringAPauseTakeEffectFromTheNextName) {
@@ -228,7 +226,7 @@ TEST_F(PrintRun, EditsDuringAPauseTakeEffectFromTheNextName) {
     host.memo = u"张三\n赵六\n新增";
   };
   EXPECT_EQ(runFailure(host), u"");
-  EXPECT_EQ(log, (opening("D:\\证书.docx") + turn(0, "张三", 2, 3, "获奖者：张三") + turn(1, "赵六", 4, 5, "优秀：赵六") +
+  EXPECT_EQ(log, (opening("D:\\证书.docx", 2) + turn(0, "张三", 2, 3, "获奖者：张三") + turn(1, "赵六", 4, 5, "优秀：赵六") +
                      kClosing));
 }
 
@@ -238,7 +236,7 @@ TEST_F(PrintRun, ListClearedDuringAPauseEndsTheRunAtOnce) {
     if (pump == 1) host.memo.clear();
   };
   EXPECT_EQ(runFailure(host), u"");
-  EXPECT_EQ(log, (opening("D:\\证书.docx") + turn(0, "张三", 2, 3, "获奖者：张三") +
+  EXPECT_EQ(log, (opening("D:\\证书.docx", 3) + turn(0, "张三", 2, 3, "获奖者：张三") +
                      Lines{"read line 1", "read line 2"} + kClosing));
   EXPECT_EQ(host.status, u"状态：完成任务");
 }
@@ -252,4 +250,35 @@ TEST_F(PrintRun, LongNameIsPrintedOnce) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "put App.ActiveDocument.tables.Item.Cell.Range.Text = str \"" +
                                                     automation::toUtf8(name) + "\""),
             1);
+}
+
+TEST_F(PrintRun, TellsWhichNameOfHowManyAsItCountsThem) {
+  host.memo = u"张三\n\n李四\n\n";
+  host.onPump = [&](int pump) {
+    if (pump == 1) host.memo = u"张三\n王五\n李四\n";  // a line that was blank is a name now
+  };
+  EXPECT_EQ(runFailure(host), u"");
+  const std::vector<std::pair<int, int>> expected = {{1, 2}, {2, 2}, {3, 3}};
+  std::vector<std::pair<int, int>> notices;
+  for (const auto& p : host.progress) notices.emplace_back(p.number, p.total);
+  EXPECT_EQ(notices, expected);
+}
+
+TEST_F(PrintRun, ThePauseTakesAsManyRoundsAsItsLengthNeeds) {
+  const std::chrono::milliseconds lengths[] = {std::chrono::milliseconds(0), std::chrono::milliseconds(250),
+                                               std::chrono::milliseconds(100), std::chrono::milliseconds(3600 * 1000)};
+  for (const auto length : lengths) {
+    log.clear();
+    host.memo = u"张三";
+    try {
+      batch::runBatchPrint(host, {.pause = length});
+    } catch (const automation::Failure& failure) {
+      ADD_FAILURE() << automation::toUtf8(failure.text());
+    }
+    EXPECT_EQ(log, (opening("D:\\证书.docx", 1) + Lines{"read line 0", "status 状态：正在打印张三", "read Edit3",
+                                                         "read Edit4", "read Edit2"} +
+                    cellWrite(2, 3, "获奖者：张三") + Lines{"call App.PrintOut()"} + fake::pauseEntries(length) +
+                    Lines{"stop?"} + kClosing))
+        << length.count() << " ms";
+  }
 }

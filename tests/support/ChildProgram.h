@@ -1,7 +1,8 @@
 #pragma once
-// Runs a program from an argument vector (never a shell) and collects what it wrote.
+// Programs started from an argument vector (never a shell), and what the tests ask of processes.
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,7 +26,33 @@ struct ProgramOptions {
   bool errorOnTerminal = false;                        // standard error is a pseudo-terminal
 };
 
+// Runs the program to its end and collects what it wrote.
 ProgramResult runProgram(const std::vector<std::string>& argv, const ProgramOptions& options = {});
+
+// A program left running beside the test, its output appended to a log; it goes with its owner,
+// and with the test process even when that crashed.
+class ChildProcess {
+ public:
+  ChildProcess(const std::vector<std::string>& argv, const std::filesystem::path& log);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool hasEnded();
+  // Waits for its end: true when it exited with status 0.
+  bool succeeds();
+  // SIGTERM, and SIGKILL when that is not enough within ten seconds.
+  void stop();
+
+ private:
+  int pid_ = -1;
+};
+
+// The state letter of /proc/<pid>/stat ('R', 'S', 'T', 'Z', ...), '?' when there is no such process.
+char processState(int pid);
+// A zombie counts as gone: only its entry in the table is left.
+bool processExists(int pid);
+bool goneWithin(int pid, std::chrono::milliseconds limit);
 
 // soffice.bin processes whose parent is this process.
 std::vector<int> officeChildren();

@@ -141,4 +141,8 @@ int FakeWordServer::creations() const { return state_->creations; }
 
 int FakeWordServer::liveObjects() const { return state_->live; }
 
+AutomationError wordSays(const char16_t* description) {
+  return AutomationError::serverException(description, automation::status::kException);
+}
+
 }  // namespace fake

@@ -68,4 +68,7 @@ class FakeWordServer {
 // The log line of one value as an argument.
 std::string describe(const Variant& value);
 
+// A failure as Word reports one: an exception with its description.
+AutomationError wordSays(const char16_t* description);
+
 }  // namespace fake

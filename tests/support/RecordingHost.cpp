@@ -1,5 +1,7 @@
 #include "RecordingHost.h"
 
+#include <algorithm>
+
 #include "NameList.h"
 #include "automation/Utf.h"
 
@@ -55,10 +57,10 @@ bool RecordingHost::stopRequested() {
   return stop;
 }
 
-std::vector<std::string> pauseEntries() {
+std::vector<std::string> pauseEntries(std::chrono::milliseconds length) {
   std::vector<std::string> entries;
-  for (int round = 0; round < 50; ++round) {
-    entries.push_back("sleep 100");
+  for (auto left = length.count(); left > 0; left -= 100) {
+    entries.push_back("sleep " + std::to_string(std::min<long long>(left, 100)));
     entries.push_back("pump");
   }
   return entries;

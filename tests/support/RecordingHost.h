@@ -18,6 +18,8 @@ class RecordingHost : public batch::RunHost {
   std::u16string memo;  // the name list as the user typed it, line breaks included
   std::u16string status = u"状态：";
   bool stop = false;
+  // The progress notices, kept apart from the log.
+  std::vector<batch::Progress> progress;
   // Runs inside every pump step, with its number counted from 1: the place to edit boxes or the
   // list as a user would during a pause.
   std::function<void(int pump)> onPump;
@@ -29,6 +31,7 @@ class RecordingHost : public batch::RunHost {
   int nameLineCount() override;
   std::u16string nameLine(int i) override;
   void setStatus(const std::u16string& text) override;
+  void nameStarted(const batch::Progress& notice) override { progress.push_back(notice); }
   void processMessages() override;
   void sleep(std::chrono::milliseconds duration) override;
   bool stopRequested() override;
@@ -40,7 +43,7 @@ class RecordingHost : public batch::RunHost {
   int pumps_ = 0;
 };
 
-// The 50 sleep-and-pump rounds of one pause as logged.
-std::vector<std::string> pauseEntries();
+// The sleep-and-pump rounds of one pause as logged: 50 of 100 ms for the run's usual five seconds.
+std::vector<std::string> pauseEntries(std::chrono::milliseconds length = std::chrono::milliseconds(5000));
 
 }  // namespace fake

@@ -12,6 +12,7 @@
 
 #include "AutomationFailure.h"
 #include "ComApartment.h"
+#include "Lines.h"
 #include "FailureText.h"
 #include "RecordingServer.h"
 #include "automation/AutomationError.h"
@@ -23,7 +24,7 @@ using automation::Variant;
 using automation::VariantKind;
 using automation::com::ComDispatch;
 using automation::com::ComPtr;
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "ComApartment.h"
 #include "automation/AutomationError.h"
+#include "automation/com/ComObject.h"
 #include "automation/com/ComOwners.h"
 
 using automation::com::ComPtr;

@@ -9,20 +9,16 @@
 #include <vector>
 
 #include "ComApartment.h"
+#include "Lines.h"
 #include "PrintRun.h"
 #include "RecordingHost.h"
 #include "RecordingServer.h"
 #include "automation/Utf.h"
 #include "qozWord.h"
 
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
 
 namespace {
-
-Lines operator+(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 std::string get(const std::string& path) { return path + " METHOD|PROPERTYGET [] -> result"; }
 std::string put(const std::string& path, const std::string& value) {

@@ -6,18 +6,16 @@
 
 #include "FailureText.h"
 #include "FakeWordServer.h"
+#include "Lines.h"
 #include "qozWord.h"
 
 using automation::AutomationError;
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
+using fake::wordSays;
 
 using testsupport::failureText;
 
 namespace {
-
-AutomationError wordSays(const char16_t* description) {
-  return AutomationError::serverException(description, 0x80020009);
-}
 
 
 }  // namespace

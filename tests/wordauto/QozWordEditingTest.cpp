@@ -12,19 +12,17 @@
 
 #include "FailureText.h"
 #include "FakeWordServer.h"
+#include "Lines.h"
 #include "qozWord.h"
 
 using automation::AutomationError;
 using automation::Variant;
-using Lines = std::vector<std::string>;
+using testsupport::Lines;
+using fake::wordSays;
 
 using testsupport::failureText;
 
 namespace {
-
-AutomationError wordSays(const char16_t* description) {
-  return AutomationError::serverException(description, 0x80020009);
-}
 
 
 constexpr unsigned styles(std::initializer_list<TFontStyle> set) {

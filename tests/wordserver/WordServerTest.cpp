@@ -6,8 +6,6 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,13 +13,15 @@
 #include "ChildProgram.h"
 #include "FailureText.h"
 #include "FakeWordServer.h"
+#include "Files.h"
 #include "PrintRun.h"
 #include "RecordingHost.h"
+#include "ScopedEnvironment.h"
 #include "automation/AutomationError.h"
 #include "automation/ObjectFactory.h"
 #include "automation/Utf.h"
 #include "qozWord.h"
-#include "system/TempFolder.h"
+#include "files/TempFolder.h"
 
 using automation::AutomationError;
 using automation::Variant;
@@ -31,15 +31,11 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 using testsupport::failureText;
+using testsupport::readFile;
 
 namespace {
 
 const fs::path kFixtures = BATCHPRINT_SOURCE_DIR "/tests/fixtures";
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string pdfText(const fs::path& pdf) {
   const auto result = testsupport::runProgram({"/usr/bin/pdftotext", "-layout", pdf.string(), "-"});
@@ -59,14 +55,15 @@ std::string lineWith(const std::string& text, const std::string& needle) {
 
 // A private copy of a fixture and a PDF folder as the current printer.
 struct WordServer : testing::Test {
-  wordserver::TempFolder folder{"batchprint-test"};
+  files::TempFolder folder{"batchprint-test"};
   fs::path templates = folder.path() / "templates";
   fs::path output = folder.path() / "pdf";
   automation::ServerRegistration registration = wordserver::registerWordApplication();
+  testsupport::ScopedEnvironment environment;
 
   WordServer() {
     fs::create_directories(templates);
-    setenv("BATCHPRINT_PRINTER", ("pdf:" + output.string()).c_str(), 1);
+    environment.set("BATCHPRINT_PRINTER", "pdf:" + output.string());
   }
   ~WordServer() override { EXPECT_TRUE(testsupport::officeChildren().empty()); }
 
@@ -97,7 +94,7 @@ TEST_F(WordServer, FillsTheCellAndPrintsDocxAndDocTemplates) {
   for (const std::string fixture : {"table.docx", "table.doc"}) {
     const std::string name = "证书" + fs::path(fixture).extension().string();
     const fs::path path = copy(fixture, name);
-    const std::string before = contents(path);
+    const std::string before = readFile(path);
     {
       TqozWord word(true);
       word.openfile(automation::fromUtf8(path.string()));
@@ -116,7 +113,7 @@ TEST_F(WordServer, FillsTheCellAndPrintsDocxAndDocTemplates) {
     EXPECT_THAT(first, Not(HasSubstr("R2C3"))) << fixture;
     EXPECT_THAT(first, HasSubstr("R3C3")) << fixture;
     EXPECT_THAT(lineWith(pdfText(output / (stem + "-0002.pdf")), "R2C1"), HasSubstr("李四")) << fixture;
-    EXPECT_EQ(contents(path), before) << fixture;
+    EXPECT_EQ(readFile(path), before) << fixture;
   }
   EXPECT_EQ(templateFolder(), (std::vector<std::string>{"证书.doc", "证书.docx"}));  // no lock files
 }
@@ -146,7 +143,7 @@ TEST_F(WordServer, FailuresReachTheCallerWithTheServersDescription) {
   const fs::path table = copy("table.docx");
   const fs::path junk = copy("not-a-document.docx");
   const fs::path empty = copy("no-table.docx");
-  const std::string before = contents(table);
+  const std::string before = readFile(table);
   const Variant app = automation::createObject(u"Word.application");
   const auto open = [&](const fs::path& path) {
     app.get(u"documents").callDropping(u"open", {{Variant(automation::fromUtf8(path.string()))}});
@@ -172,7 +169,7 @@ TEST_F(WordServer, FailuresReachTheCallerWithTheServersDescription) {
   EXPECT_EQ(failureText([&] { app.callDropping(u"PrintOut"); }), u"没有打开的文档");
   app.callDropping(u"quit", {{Variant(0)}});
   EXPECT_EQ(failureText([&] { app.get(u"documents"); }), u"Word 已退出");
-  EXPECT_EQ(contents(table), before);
+  EXPECT_EQ(readFile(table), before);
 }
 
 TEST_F(WordServer, OfficeEndsWithQuitOrWithTheLastReference) {
@@ -198,7 +195,7 @@ TEST_F(WordServer, OfficeEndsWithQuitOrWithTheLastReference) {
 
 TEST_F(WordServer, PrintRunOverTheRealServer) {
   const fs::path path = copy("table.docx", "奖状.docx");
-  const std::string before = contents(path);
+  const std::string before = readFile(path);
   std::vector<std::string> log;
   fake::RecordingHost host(log);
   host.edit1 = automation::fromUtf8(path.string());
@@ -216,7 +213,7 @@ TEST_F(WordServer, PrintRunOverTheRealServer) {
   host.edit2 = u"9";
   EXPECT_EQ(failureText([&] { batch::runBatchPrint(host); }), u"表格中没有第 9 行第 2 列的单元格");
   EXPECT_EQ(host.status, u"状态：正在打印张三");
-  EXPECT_EQ(contents(path), before);
+  EXPECT_EQ(readFile(path), before);
 }
 
 TEST_F(WordServer, OfficeKilledMidRunFailsTheNextCallQuickly) {

@@ -6,25 +6,18 @@
 #include <string_view>
 
 #include "automation/Failure.h"
+#include "automation/Status.h"
 
 namespace automation {
-
-// Status codes the layer itself produces or interprets.
-namespace status {
-constexpr std::uint32_t kUnknownName = 0x80020006;      // DISP_E_UNKNOWNNAME
-constexpr std::uint32_t kException = 0x80020009;        // DISP_E_EXCEPTION
-constexpr std::uint32_t kParamNotFound = 0x80020004;    // DISP_E_PARAMNOTFOUND
-constexpr std::uint32_t kInvalidClassString = 0x800401F3;  // CO_E_CLASSSTRING
-constexpr std::uint32_t kTypeMismatch = 0x80020005;     // DISP_E_TYPEMISMATCH
-}  // namespace status
 
 class AutomationError : public Failure {
  public:
   // "Method 'name' not supported by automation object"
   static AutomationError unknownMember(std::u16string_view member);
   // An exception the server reported: its description, trimmed of trailing blanks, control
-  // characters and full stops; without a description, the status text instead.
-  static AutomationError serverException(std::u16string_view description, std::uint32_t code);
+  // characters and full stops; without a description, the status text instead. The servers of
+  // this project raise theirs the same way, in Chinese.
+  static AutomationError serverException(std::u16string_view description, std::uint32_t code = status::kException);
   // A failing status with no description: the system's message, else "OLE error %.8x".
   static AutomationError failedStatus(std::uint32_t code);
   // Any operation on a value that holds no object.

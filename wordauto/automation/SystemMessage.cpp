@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "automation/UniqueHandle.h"
 #endif
 
 namespace automation {
@@ -10,14 +12,9 @@ namespace automation {
 
 namespace {
 
+void freeLocal(wchar_t* text) { LocalFree(text); }
 // The buffer FormatMessageW allocates.
-struct LocalText {
-  wchar_t* text = nullptr;
-  LocalText() = default;
-  LocalText(const LocalText&) = delete;
-  LocalText& operator=(const LocalText&) = delete;
-  ~LocalText() { LocalFree(text); }
-};
+using LocalText = UniqueHandle<wchar_t*, freeLocal>;
 
 }  // namespace
 
@@ -26,9 +23,9 @@ std::u16string systemMessage(std::uint32_t code) {
   LocalText buffer;
   const DWORD length =
       FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer.text), 0, nullptr);
-  if (length == 0 || !buffer.text) return {};
-  const auto* chars = reinterpret_cast<const char16_t*>(buffer.text);
+                     nullptr, code, 0, reinterpret_cast<LPWSTR>(buffer.put()), 0, nullptr);
+  if (length == 0 || !buffer) return {};
+  const auto* chars = reinterpret_cast<const char16_t*>(buffer.get());
   return trimServerDescription(std::u16string_view(chars, length));
 }
 
@@ -43,8 +40,8 @@ std::u16string systemMessage(std::uint32_t code) {
     case status::kTypeMismatch: return u"Type mismatch";
     case status::kParamNotFound: return u"Parameter not found";
     case status::kException: return u"Exception occurred";
-    case 0x80020003: return u"Member not found";
-    case 0x8002000F: return u"Parameter not optional";
+    case status::kMemberNotFound: return u"Member not found";
+    case status::kParamNotOptional: return u"Parameter not optional";
     default: return {};
   }
 }

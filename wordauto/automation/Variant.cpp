@@ -33,7 +33,20 @@ Variant Variant::omitted() {
   return v;
 }
 
-VariantKind Variant::kind() const { return static_cast<VariantKind>(value_.index()); }
+VariantKind Variant::kind() const {
+  // Each stored type names its kind here, so a new alternative fails to compile until it has one.
+  struct KindOf {
+    VariantKind operator()(std::monostate) const { return VariantKind::Empty; }
+    VariantKind operator()(std::int32_t) const { return VariantKind::Int32; }
+    VariantKind operator()(std::int32_t*) const { return VariantKind::Int32Ref; }
+    VariantKind operator()(const std::u16string&) const { return VariantKind::String; }
+    VariantKind operator()(BooleanBits) const { return VariantKind::Boolean; }
+    VariantKind operator()(OmittedMark) const { return VariantKind::Omitted; }
+    VariantKind operator()(const std::shared_ptr<Dispatch>&) const { return VariantKind::Object; }
+    VariantKind operator()(Variant*) const { return VariantKind::VariantRef; }
+  };
+  return std::visit(KindOf{}, value_);
+}
 
 const Variant& Variant::resolved() const {
   if (auto target = std::get_if<Variant*>(&value_)) return (*target)->resolved();

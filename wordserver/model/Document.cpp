@@ -19,7 +19,7 @@ using css::uno::UNO_QUERY_THROW;
 namespace {
 
 const Reference<css::text::XTextDocument>& openOrFail(const OpenDocument& document) {
-  if (document.closed) throw serverError(u"文档已关闭", wordstatus::kNoDocument);
+  if (document.closed) throw AutomationError::serverException(u"文档已关闭", status::word::kNoDocument);
   return document.document;
 }
 
@@ -66,9 +66,9 @@ class Tables : public ModelObject {
       auto table = session_->call([&] {
         const auto& tables = tablesInOrder(*document_);
         if (index < 1 || index > static_cast<std::int32_t>(tables.size())) {
-          throw serverError(u"文档中没有第 " + toU16(std::to_string(index)) + u" 个表格（共有 " +
+          throw AutomationError::serverException(u"文档中没有第 " + toU16(std::to_string(index)) + u" 个表格（共有 " +
                                 toU16(std::to_string(tables.size())) + u" 个）",
-                            wordstatus::kNoSuchMember);
+                            status::word::kNoSuchMember);
         }
         return tables[static_cast<std::size_t>(index - 1)];
       });

@@ -4,12 +4,7 @@
 
 namespace wordserver {
 
-using automation::AutomationError;
-
 namespace {
-
-constexpr std::uint32_t kMemberNotFound = 0x80020003;  // DISP_E_MEMBERNOTFOUND
-constexpr std::uint32_t kParamNotOptional = 0x8002000F;  // DISP_E_PARAMNOTOPTIONAL
 
 std::u16string lower(std::u16string_view text) {
   std::u16string result(text);
@@ -23,7 +18,7 @@ bool sameName(std::u16string_view a, std::u16string_view b) { return lower(a) ==
 
 }  // namespace
 
-void ModelObject::unknownKind() { throw AutomationError::failedStatus(kMemberNotFound); }
+void ModelObject::unknownKind() { throw AutomationError::failedStatus(status::kMemberNotFound); }
 
 Variant ModelObject::get(std::u16string_view member) {
   try {
@@ -68,7 +63,7 @@ const Variant* ArgumentReader::find(std::size_t index) const {
 
 std::int32_t ArgumentReader::int32(std::size_t index) const {
   const Variant* value = find(index);
-  if (!value) throw AutomationError::failedStatus(kParamNotOptional);
+  if (!value) throw AutomationError::failedStatus(status::kParamNotOptional);
   return value->asInt32();
 }
 
@@ -79,17 +74,13 @@ std::int32_t ArgumentReader::int32(std::size_t index, std::int32_t fallback) con
 
 std::u16string ArgumentReader::string(std::size_t index) const {
   const Variant* value = find(index);
-  if (!value) throw AutomationError::failedStatus(kParamNotOptional);
+  if (!value) throw AutomationError::failedStatus(status::kParamNotOptional);
   return value->asString();
 }
 
 bool ArgumentReader::boolean(std::size_t index, bool fallback) const {
   const Variant* value = find(index);
   return value ? value->asBool() : fallback;
-}
-
-AutomationError serverError(const std::u16string& description, std::uint32_t code) {
-  return AutomationError::serverException(description, code);
 }
 
 }  // namespace wordserver

@@ -13,7 +13,9 @@
 namespace wordserver {
 
 using automation::Arguments;
+using automation::AutomationError;
 using automation::Variant;
+namespace status = automation::status;
 
 enum class Request { Get, Call, Put };
 
@@ -48,8 +50,5 @@ class ArgumentReader {
   const Arguments& args_;
   std::vector<std::u16string_view> parameters_;
 };
-
-// A failure described by the server in Chinese, with Word's own status code where it has one.
-automation::AutomationError serverError(const std::u16string& description, std::uint32_t code = 0x80020009);
 
 }  // namespace wordserver

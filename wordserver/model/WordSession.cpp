@@ -14,9 +14,10 @@
 #include <osl/file.hxx>
 #include <osl/process.h>
 
+#include "automation/ScopeExit.h"
 #include "model/ModelObject.h"
 #include "office/UnoText.h"
-#include "system/TempFolder.h"
+#include "files/TempFolder.h"
 
 namespace wordserver {
 
@@ -95,18 +96,18 @@ WordSession::~WordSession() {
 }
 
 void WordSession::requireRunning() const {
-  if (quit_) throw serverError(u"Word 已退出", wordstatus::kOfficeGone);
+  if (quit_) throw AutomationError::serverException(u"Word 已退出", status::kDisconnected);
 }
 
 std::shared_ptr<OpenDocument> WordSession::open(const std::u16string& path) {
   const rtl::OUString url = absoluteFileUrl(path);
   osl::DirectoryItem item;
   if (url.isEmpty() || osl::DirectoryItem::get(url, item) != osl::FileBase::E_None) {
-    throw serverError(u"找不到文件“" + path + u"”", wordstatus::kFileNotFound);
+    throw AutomationError::serverException(u"找不到文件“" + path + u"”", status::word::kFileNotFound);
   }
   osl::FileStatus status(osl_FileStatus_Mask_Type);
   if (item.getFileStatus(status) != osl::FileBase::E_None || status.getFileType() == osl::FileStatus::Directory) {
-    throw serverError(u"“" + path + u"”不是文档", wordstatus::kCannotOpen);
+    throw AutomationError::serverException(u"“" + path + u"”不是文档", status::word::kCannotOpen);
   }
 
   const auto name = std::filesystem::path(path).filename().u16string();
@@ -125,7 +126,7 @@ std::shared_ptr<OpenDocument> WordSession::open(const std::u16string& path) {
     }
     if (!component.is() || importedAsPlainText(component, name)) {
       if (component.is()) closeQuietly(Reference<css::text::XTextDocument>(component, UNO_QUERY));
-      throw serverError(u"无法打开“" + path + u"”：不是可以打开的文档", wordstatus::kCannotOpen);
+      throw AutomationError::serverException(u"无法打开“" + path + u"”：不是可以打开的文档", status::word::kCannotOpen);
     }
     return adopt(component, name);
   });
@@ -146,7 +147,7 @@ std::shared_ptr<OpenDocument> WordSession::adopt(const Reference<css::lang::XCom
   if (!text.is()) {
     Reference<css::util::XCloseable> closeable(component, UNO_QUERY);
     if (closeable.is()) closeable->close(true);
-    throw serverError(u"“" + name + u"”不是文字处理文档", wordstatus::kCannotOpen);
+    throw AutomationError::serverException(u"“" + name + u"”不是文字处理文档", status::word::kCannotOpen);
   }
   auto document = std::make_shared<OpenDocument>();
   document->document = text;
@@ -173,12 +174,12 @@ std::shared_ptr<OpenDocument> WordSession::active() const {
   for (auto it = documents_.rbegin(); it != documents_.rend(); ++it) {
     if (!(*it)->closed) return *it;
   }
-  throw serverError(u"没有打开的文档", wordstatus::kNoDocument);
+  throw AutomationError::serverException(u"没有打开的文档", status::word::kNoDocument);
 }
 
 void WordSession::printActive() {
   const auto document = active();
-  TempFolder folder("batchprint-print");
+  files::TempFolder folder("batchprint-print");
   const auto pdf = folder.path() / "page.pdf";
   call([&] {
     rtl::OUString url;
@@ -191,15 +192,12 @@ void WordSession::printActive() {
 
 void WordSession::quit() {
   if (quit_) return;
-  try {
-    closeAll();
-  } catch (...) {
+  // The office ends however the documents' closing ends.
+  const auto end = automation::scopeExit([this] {
     quit_ = true;
     office_->shutdown();
-    throw;
-  }
-  quit_ = true;
-  office_->shutdown();
+  });
+  closeAll();
 }
 
 }  // namespace wordserver

@@ -51,8 +51,6 @@ class WordSession {
   void printActive();
   void quit();
 
-  const css::uno::Reference<css::uno::XComponentContext>& context() const { return office_->context(); }
-
   // Fails once Word has quit.
   void requireRunning() const;
 
@@ -69,14 +67,5 @@ class WordSession {
   int untitled_ = 0;
   bool quit_ = false;
 };
-
-// Word's status codes for the failures the server reports.
-namespace wordstatus {
-constexpr std::uint32_t kFileNotFound = 0x800A1436;   // 5174
-constexpr std::uint32_t kCannotOpen = 0x800A1472;     // 5234
-constexpr std::uint32_t kNoSuchMember = 0x800A1735;   // 5941
-constexpr std::uint32_t kNoDocument = 0x800A1098;     // 4248
-constexpr std::uint32_t kOfficeGone = 0x80010108;     // RPC_E_DISCONNECTED
-}  // namespace wordstatus
 
 }  // namespace wordserver

@@ -31,13 +31,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr const char* kOfficeProgram = "/usr/lib/libreoffice/program/soffice.bin";
-constexpr const char* kFundamentalRc = "vnd.sun.star.pathname:/usr/lib/libreoffice/program/fundamentalrc";
+// The build names the folder it found the office's libraries in.
+constexpr const char* kOfficeProgram = BATCHPRINT_LIBREOFFICE_PROGRAM "/soffice.bin";
+constexpr const char* kFundamentalRc = "vnd.sun.star.pathname:" BATCHPRINT_LIBREOFFICE_PROGRAM "/fundamentalrc";
 constexpr int kRestartRequested = 81;  // a fresh profile makes the office restart itself once
-constexpr std::uint32_t kOfficeFailure = 0x80010108;  // RPC_E_DISCONNECTED
 
+// The office failed or went away: to the caller, the server is gone.
 AutomationError officeError(const std::u16string& description) {
-  return AutomationError::serverException(description, kOfficeFailure);
+  return AutomationError::serverException(description, automation::status::kDisconnected);
 }
 
 std::chrono::milliseconds secondsFromEnvironment(const char* name, std::chrono::milliseconds fallback) {

@@ -15,7 +15,7 @@
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
-#include "system/TempFolder.h"
+#include "files/TempFolder.h"
 
 namespace wordserver {
 
@@ -42,7 +42,6 @@ class OfficeProcess {
   auto call(F&& exchange) -> decltype(exchange());
 
   const css::uno::Reference<css::frame::XDesktop2>& desktop() const { return desktop_; }
-  const css::uno::Reference<css::uno::XComponentContext>& context() const { return context_; }
   pid_t pid() const { return pid_; }
   bool running();
 
@@ -61,7 +60,7 @@ class OfficeProcess {
   void watch();
 
   OfficeLimits limits_;
-  TempFolder profile_;
+  files::TempFolder profile_;
   std::string pipeName_;
   pid_t pid_ = -1;
   bool exited_ = false;

@@ -6,13 +6,14 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <string_view>
 #include <utility>
 
 #include "automation/AutomationError.h"
+#include "automation/ScopeExit.h"
+#include "automation/UniqueHandle.h"
 #include "automation/Utf.h"
-#include "printers/PdfFolderPrinter.h"
+#include "files/FileErrorText.h"
 
 namespace wordserver {
 
@@ -24,28 +25,15 @@ constexpr int kConnectTimeoutMs = 5000;
 // Only for choosing a printer: with no cupsd about, the choice must not hold the server up.
 constexpr int kQuickConnectTimeoutMs = 1000;
 
-struct CloseConnection {
-  void operator()(http_t* http) const { httpClose(http); }
-};
-using Connection = std::unique_ptr<http_t, CloseConnection>;
-
-struct FreeDestination {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
-};
-using Destination = std::unique_ptr<cups_dest_t, FreeDestination>;
-
-struct CloseFile {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, CloseFile>;
+void freeDestination(cups_dest_t* dest) { cupsFreeDests(1, dest); }
+void closeFile(std::FILE* file) { std::fclose(file); }
+using Connection = automation::UniqueHandle<http_t*, httpClose>;
+using Destination = automation::UniqueHandle<cups_dest_t*, freeDestination>;
+using File = automation::UniqueHandle<std::FILE*, closeFile>;
 
 Connection connectToServer(int timeoutMs) {
   // Any address family: the server's name may resolve to a local socket too.
   return Connection(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr));
-}
-
-AutomationError printError(const std::u16string& description) {
-  return AutomationError::serverException(description, automation::status::kException);
 }
 
 std::u16string inQuotes(std::string_view text) { return u"“" + automation::fromUtf8(text) + u"”"; }
@@ -63,24 +51,11 @@ std::string jobTitle(const std::u16string& documentName) {
   return title;
 }
 
-// A job that is cancelled again unless its document got through, so no empty job stays queued.
-class PendingJob {
- public:
-  PendingJob(const std::string& queue, int id) : queue_(queue), id_(id) {}
-  ~PendingJob() {
-    if (id_ == 0) return;
-    // A connection of its own: the job's may be stuck in the middle of a request.
-    if (Connection http = connectToServer(kConnectTimeoutMs)) cupsCancelJob2(http.get(), queue_.c_str(), id_, 0);
-  }
-  PendingJob(const PendingJob&) = delete;
-  PendingJob& operator=(const PendingJob&) = delete;
-
-  void accepted() { id_ = 0; }
-
- private:
-  const std::string& queue_;
-  int id_;
-};
+// A job that is taken off the queue again; the job's own connection may be stuck in the middle
+// of a request, so it gets one of its own.
+void cancelJob(const std::string& queue, int id) {
+  if (const Connection http = connectToServer(kConnectTimeoutMs)) cupsCancelJob2(http.get(), queue.c_str(), id, 0);
+}
 
 }  // namespace
 
@@ -88,30 +63,31 @@ CupsPrinter::CupsPrinter(std::string queue) : queue_(std::move(queue)) {}
 
 void CupsPrinter::print(const std::filesystem::path& pdf, const std::u16string& documentName) {
   const std::u16string printer = u"打印机" + inQuotes(queue_);
-  const auto refused = [&] { return printError(printer + u"拒绝了打印任务：" + cupsMessage()); };
-  const auto notSent = [&] { return printError(u"无法把打印任务发送到" + printer + u"：" + cupsMessage()); };
+  const auto refused = [&] { return AutomationError::serverException(printer + u"拒绝了打印任务：" + cupsMessage()); };
+  const auto notSent = [&] { return AutomationError::serverException(u"无法把打印任务发送到" + printer + u"：" + cupsMessage()); };
   const auto unreadable = [&](int error) {
-    return printError(u"无法读取 PDF 文件" + inQuotes(pdf.string()) + u"：" + fileErrorText(error));
+    return AutomationError::serverException(u"无法读取 PDF 文件" + inQuotes(pdf.string()) + u"：" + files::fileErrorText(error));
   };
 
   File source(std::fopen(pdf.c_str(), "rbe"));
   if (!source) throw unreadable(errno);
 
   Connection http = connectToServer(kConnectTimeoutMs);
-  if (!http) throw printError(u"无法连接打印服务" + inQuotes(cupsServer()) + u"，请确认 CUPS 正在运行");
+  if (!http) throw AutomationError::serverException(u"无法连接打印服务" + inQuotes(cupsServer()) + u"，请确认 CUPS 正在运行");
 
   // Without this check a missing queue is only reported as "No such file or directory".
   if (!Destination(cupsGetNamedDest(http.get(), queue_.c_str(), nullptr))) {
     if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
-      throw printError(u"没有名为" + inQuotes(queue_) + u"的打印机");
+      throw AutomationError::serverException(u"没有名为" + inQuotes(queue_) + u"的打印机");
     }
-    throw printError(u"无法查询" + printer + u"：" + cupsMessage());
+    throw AutomationError::serverException(u"无法查询" + printer + u"：" + cupsMessage());
   }
 
   const std::string title = jobTitle(documentName);
   const int id = cupsCreateJob(http.get(), queue_.c_str(), title.c_str(), 0, nullptr);
   if (id == 0) throw refused();
-  PendingJob job(queue_, id);
+  // Cancelled again unless its document got through, so no empty job stays queued.
+  auto pending = automation::scopeExit([&] { cancelJob(queue_, id); });
 
   if (cupsStartDocument(http.get(), queue_.c_str(), id, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
     throw notSent();
@@ -122,7 +98,7 @@ void CupsPrinter::print(const std::filesystem::path& pdf, const std::u16string& 
   }
   if (std::ferror(source.get())) throw unreadable(errno);
   if (cupsFinishDocument(http.get(), queue_.c_str()) > IPP_STATUS_OK_CONFLICTING) throw refused();
-  job.accepted();
+  pending.release();
 }
 
 std::optional<std::string> CupsPrinter::defaultQueue() {
@@ -130,7 +106,7 @@ std::optional<std::string> CupsPrinter::defaultQueue() {
   if (!http) return std::nullopt;
   const Destination dest(cupsGetNamedDest(http.get(), nullptr, nullptr));
   if (!dest) return std::nullopt;
-  return std::string(dest->name);
+  return std::string(dest.get()->name);
 }
 
 }  // namespace wordserver

@@ -11,58 +11,26 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 #include "automation/AutomationError.h"
+#include "automation/ScopeExit.h"
 #include "automation/Utf.h"
+#include "files/FileErrorText.h"
+#include "files/UniqueFd.h"
 
 namespace wordserver {
 
 namespace fs = std::filesystem;
 using automation::AutomationError;
+using files::fileErrorText;
+using files::UniqueFd;
 
 namespace {
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  // 0 or the errno; a failed write-back may show only here.
-  int close() { return ::close(std::exchange(fd_, -1)) == 0 ? 0 : errno; }
-
- private:
-  int fd_;
-};
-
-// Takes away the file it names unless the copy into it was finished.
-class ClaimedName {
- public:
-  explicit ClaimedName(fs::path path) : path_(std::move(path)) {}
-  ~ClaimedName() {
-    if (!finished_) ::unlink(path_.c_str());
-  }
-  ClaimedName(const ClaimedName&) = delete;
-  ClaimedName& operator=(const ClaimedName&) = delete;
-
-  void finished() { finished_ = true; }
-
- private:
-  fs::path path_;
-  bool finished_ = false;
-};
 
 std::u16string inQuotes(const fs::path& path) { return u"“" + automation::fromUtf8(path.string()) + u"”"; }
 
 AutomationError folderError(const char16_t* what, const fs::path& folder, const std::u16string& reason) {
-  return AutomationError::serverException(what + inQuotes(folder) + u"：" + reason,
-                                          automation::status::kException);
+  return AutomationError::serverException(what + inQuotes(folder) + u"：" + reason);
 }
 
 AutomationError writeError(const fs::path& folder, const std::u16string& reason) {
@@ -127,32 +95,11 @@ int writeAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-std::u16string fileErrorText(int error) {
-  switch (error) {
-    case EACCES: return u"权限不够";
-    case EPERM: return u"不允许的操作";
-    case ENOENT: return u"没有那个文件或目录";
-    case ENOTDIR: return u"不是目录";
-    case EISDIR: return u"是一个目录";
-    case EEXIST: return u"文件已存在";
-    case ENOSPC: return u"设备上没有空间";
-    case EDQUOT: return u"超出磁盘配额";
-    case EFBIG: return u"文件过大";
-    case EROFS: return u"只读文件系统";
-    case EIO: return u"输入/输出错误";
-    case ENAMETOOLONG: return u"文件名过长";
-    case ELOOP: return u"符号链接的层数过多";
-    case EMFILE:
-    case ENFILE: return u"打开的文件过多";
-    default: return automation::fromUtf8(std::strerror(error));
-  }
-}
-
 PdfFolderPrinter::PdfFolderPrinter(fs::path folder) : folder_(std::move(folder)) {}
 
 void PdfFolderPrinter::print(const fs::path& pdf, const std::u16string& documentName) {
   // Opened first, so an unreadable source does not leave an empty numbered file behind.
-  FileDescriptor source(::open(pdf.c_str(), O_RDONLY | O_CLOEXEC));
+  const UniqueFd source(::open(pdf.c_str(), O_RDONLY | O_CLOEXEC));
   if (!source) throw writeError(folder_, u"无法读取" + inQuotes(pdf) + u"：" + fileErrorText(errno));
 
   std::error_code error;
@@ -163,12 +110,13 @@ void PdfFolderPrinter::print(const fs::path& pdf, const std::u16string& document
   for (std::uint64_t number = highestNumber(folder_, stem) + 1;; ++number) {
     const fs::path target = folder_ / numberedName(stem, number);
     // O_EXCL makes taking the name atomic: whoever got it first keeps it, the other moves on.
-    FileDescriptor copy(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    UniqueFd copy(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!copy) {
       if (errno == EEXIST) continue;
       throw writeError(folder_, fileErrorText(errno));
     }
-    ClaimedName claim(target);
+    // The claimed name goes again unless the copy into it is finished.
+    auto claim = automation::scopeExit([&target] { ::unlink(target.c_str()); });
 
     char buffer[64 * 1024];
     for (;;) {
@@ -182,8 +130,8 @@ void PdfFolderPrinter::print(const fs::path& pdf, const std::u16string& document
         throw writeError(folder_, fileErrorText(failed));
       }
     }
-    if (const int failed = copy.close()) throw writeError(folder_, fileErrorText(failed));
-    claim.finished();
+    if (const int failed = files::closeReporting(copy)) throw writeError(folder_, fileErrorText(failed));
+    claim.release();
     return;
   }
 }

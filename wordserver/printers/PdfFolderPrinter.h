@@ -23,7 +23,4 @@ class PdfFolderPrinter : public Printer {
   std::filesystem::path folder_;
 };
 
-// The words for a failed file operation (an errno value) in the texts the printers show.
-std::u16string fileErrorText(int error);
-
 }  // namespace wordserver

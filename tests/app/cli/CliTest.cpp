@@ -1,13 +1,13 @@
 // batchprint-cli as a user runs it: the real program, LibreOffice and a PDF folder.
 
 #include <filesystem>
-#include <fstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "ChildProgram.h"
-#include "system/TempFolder.h"
+#include "Files.h"
+#include "files/TempFolder.h"
 
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -19,7 +19,7 @@ const std::string kCli = BATCHPRINT_BINARY_DIR "/bin/batchprint-cli";
 const fs::path kFixtures = BATCHPRINT_SOURCE_DIR "/tests/fixtures";
 
 struct Cli : testing::Test {
-  wordserver::TempFolder folder{"batchprint-cli-test"};
+  files::TempFolder folder{"batchprint-cli-test"};
   fs::path output = folder.path() / "pdf";
   fs::path templatePath = folder.path() / "证书.docx";
 
@@ -34,7 +34,7 @@ struct Cli : testing::Test {
   }
   fs::path file(const std::string& name, const std::string& text) {
     const fs::path path = folder.path() / name;
-    std::ofstream(path, std::ios::binary) << text;
+    testsupport::writeFile(path, text);
     return path;
   }
   int pdfCount() const {

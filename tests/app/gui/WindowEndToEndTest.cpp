@@ -5,18 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "ChildProgram.h"
+#include "ScopedEnvironment.h"
 #include "Unit1.h"
 #include "WordServer.h"
-#include "system/TempFolder.h"
+#include "files/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 TEST(WindowEndToEnd, TwoNamesBecomeTwoPdfs) {
-  wordserver::TempFolder folder("batchprint-gui-test");
+  files::TempFolder folder("batchprint-gui-test");
   const fs::path templatePath = folder.path() / "证书.docx";
   fs::copy_file(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx", templatePath);
   const fs::path output = folder.path() / "pdf";
-  setenv("BATCHPRINT_PRINTER", ("pdf:" + output.string()).c_str(), 1);
+  testsupport::ScopedEnvironment environment;
+  environment.set("BATCHPRINT_PRINTER", "pdf:" + output.string());
   const auto registration = wordserver::registerWordApplication();
 
   TForm1 form;

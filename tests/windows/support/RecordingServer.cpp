@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "automation/Utf.h"
+#include "automation/com/ComObject.h"
 #include "automation/com/ComOwners.h"
 
 namespace wintest {

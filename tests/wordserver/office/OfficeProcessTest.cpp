@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <gtest/gtest.h>
@@ -19,39 +18,17 @@
 
 using namespace std::chrono_literals;
 using automation::AutomationError;
+using testsupport::goneWithin;
+using testsupport::processExists;
 using wordserver::OfficeProcess;
 
 namespace {
 
-bool processExists(pid_t pid) {
-  // A zombie counts as gone: only its entry in the table is left.
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string pidText, name, state;
-  return stat >> pidText >> name >> state && state != "Z";
-}
-
-char processState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string pidText, name;
-  char state = '?';
-  stat >> pidText >> name >> state;
-  return state;
-}
-
 bool stoppedWithin(pid_t pid, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (processState(pid) != 'T') {
+  while (testsupport::processState(pid) != 'T') {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
-
-bool goneWithin(pid_t pid, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (processExists(pid)) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(20ms);
   }
   return true;
 }

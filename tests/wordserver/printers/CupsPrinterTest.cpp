@@ -1,19 +1,13 @@
 #include "printers/CupsPrinter.h"
 
 #include <cups/cups.h>
-#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -25,11 +19,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ChildProgram.h"
+#include "Files.h"
 #include "ScopedEnvironment.h"
 #include "automation/AutomationError.h"
 #include "automation/Utf.h"
 #include "printers/Printer.h"
-#include "system/TempFolder.h"
+#include "files/TempFolder.h"
 
 namespace {
 
@@ -37,20 +33,14 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using std::chrono::steady_clock;
 using wordserver::CupsPrinter;
-using wordserver::TempFolder;
+using files::TempFolder;
+using testsupport::readFile;
+using testsupport::ChildProcess;
+using testsupport::ScopedEnvironment;
+using testsupport::writeFile;
 
 constexpr auto kStartBound = 20s;
 constexpr auto kJobBound = 20s;
-constexpr auto kStopBound = 10s;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
 
 // One A4 page showing the text, with a correct cross-reference table.
 std::string smallPdf(const std::string& text) {
@@ -76,69 +66,6 @@ std::string smallPdf(const std::string& text) {
   return pdf + xref + "trailer\n<< /Size " + std::to_string(number + 1) + " /Root 1 0 R >>\nstartxref\n" +
          std::to_string(xrefAt) + "\n%%EOF\n";
 }
-
-// A program started from an argument vector, its output appended to a log; it goes when the
-// test process goes, even one that crashed.
-class ChildProcess {
- public:
-  ChildProcess(const std::vector<std::string>& argv, const fs::path& log) {
-    std::vector<char*> args;
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    const pid_t parent = getpid();
-    pid_ = fork();
-    if (pid_ < 0) throw std::system_error(errno, std::generic_category(), "fork");
-    if (pid_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      if (getppid() != parent) _exit(127);
-      const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-      const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-      if (out < 0 || in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0) _exit(127);
-      execv(args[0], args.data());
-      _exit(127);
-    }
-  }
-  ~ChildProcess() {
-    if (pid_ > 0) stop();
-  }
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
-
-  bool hasEnded() {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
-    pid_ = -1;
-    return true;
-  }
-
-  // True when it ended with exit status 0.
-  bool succeeds() {
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
-
-  // SIGTERM, and SIGKILL when that is not enough in time.
-  void stop() {
-    kill(pid_, SIGTERM);
-    const auto deadline = steady_clock::now() + kStopBound;
-    int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-      if (steady_clock::now() > deadline) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 struct CloseConnection {
   void operator()(http_t* http) const { httpClose(http); }

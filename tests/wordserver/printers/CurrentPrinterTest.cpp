@@ -12,14 +12,14 @@
 #include "printers/CupsPrinter.h"
 #include "printers/PdfFolderPrinter.h"
 #include "printers/Printer.h"
-#include "system/TempFolder.h"
+#include "files/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using wordserver::CupsPrinter;
 using wordserver::PdfFolderPrinter;
-using wordserver::TempFolder;
+using files::TempFolder;
 
 // HOME in a temporary folder and CUPS pointed at a socket nobody listens on.
 class NoPrintService {
@@ -36,11 +36,11 @@ class NoPrintService {
 
   const fs::path& home() const { return home_.path(); }
   fs::path socket() const { return home_.path() / "no-cupsd.sock"; }
-  ScopedEnvironment& environment() { return environment_; }
+  testsupport::ScopedEnvironment& environment() { return environment_; }
 
  private:
   TempFolder home_;
-  ScopedEnvironment environment_;
+  testsupport::ScopedEnvironment environment_;
 };
 
 TEST(CurrentPrinter, FollowsBatchprintPrinter) {

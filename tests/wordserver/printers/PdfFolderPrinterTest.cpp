@@ -3,9 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <fstream>
 #include <future>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,25 +11,19 @@
 
 #include <gtest/gtest.h>
 
+#include "Files.h"
 #include "automation/AutomationError.h"
 #include "automation/Utf.h"
-#include "system/TempFolder.h"
+#include "files/TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using automation::AutomationError;
 using wordserver::PdfFolderPrinter;
-using wordserver::TempFolder;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
+using files::TempFolder;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 std::set<std::string> namesIn(const fs::path& folder) {
   std::set<std::string> names;

@@ -3,7 +3,6 @@
 #include <objbase.h>
 
 #include "automation/AutomationError.h"
-#include "automation/com/ComObjectFactory.h"
 #include "automation/com/VariantConversion.h"
 
 namespace automation::com {
@@ -97,17 +96,6 @@ void ComDispatch::put(std::u16string_view member, const Variant& value) {
   // An object is assigned by reference, anything else by value.
   const WORD flags = value.kind() == VariantKind::Object ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
   invoke(ids[0], flags, {&value}, {DISPID_PROPERTYPUT}, false);
-}
-
-Variant createComObject(std::u16string_view progId) {
-  const std::wstring id = wide(progId);
-  CLSID clsid;
-  HRESULT hr = CLSIDFromProgID(id.c_str(), &clsid);
-  if (FAILED(hr)) throw AutomationError::creationFailed(statusOf(hr), progId);
-  ComPtr<IDispatch> object;
-  hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IDispatch, object.putVoid());
-  if (FAILED(hr)) throw AutomationError::creationFailed(statusOf(hr), progId);
-  return Variant(std::make_shared<ComDispatch>(std::move(object)));
 }
 
 }  // namespace automation::com

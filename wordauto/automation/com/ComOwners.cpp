@@ -4,9 +4,10 @@
 
 namespace automation::com {
 
-Bstr::Bstr(std::u16string_view text)
-    : b_(SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()))) {
-  if (!b_) throw std::bad_alloc();
+Bstr makeBstr(std::u16string_view text) {
+  Bstr b(SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size())));
+  if (!b) throw std::bad_alloc();
+  return b;
 }
 
 std::u16string textOf(BSTR b) {

@@ -5,10 +5,11 @@
 #include <oaidl.h>
 #include <oleauto.h>
 
-#include <atomic>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include "automation/UniqueHandle.h"
 
 namespace automation::com {
 
@@ -51,66 +52,17 @@ class ComPtr {
   }
   void** putVoid() noexcept { return reinterpret_cast<void**>(put()); }
   // Hands the reference to the caller, as an out parameter that returns one must.
-  T* detach() noexcept { return std::exchange(p_, nullptr); }
+  [[nodiscard]] T* detach() noexcept { return std::exchange(p_, nullptr); }
 
  private:
   T* p_ = nullptr;
 };
 
-// IUnknown for an object of ours that offers one interface. It starts with the one reference its
-// maker holds and deletes itself with the last.
-template <typename Interface, const IID& kInterfaceId>
-class ComObject : public Interface {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == IID_IUnknown || iid == kInterfaceId) {
-      *out = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~ComObject() = default;
-
- private:
-  std::atomic<ULONG> references_{1};
-};
-
+inline void freeBstr(BSTR b) { SysFreeString(b); }
 // A BSTR this code allocated or was handed.
-class Bstr {
- public:
-  Bstr() = default;
-  explicit Bstr(std::u16string_view text);
-  static Bstr adopt(BSTR b) noexcept {
-    Bstr owner;
-    owner.b_ = b;
-    return owner;
-  }
-  Bstr(Bstr&& other) noexcept : b_(std::exchange(other.b_, nullptr)) {}
-  Bstr& operator=(Bstr&& other) noexcept {
-    std::swap(b_, other.b_);
-    return *this;
-  }
-  Bstr(const Bstr&) = delete;
-  Bstr& operator=(const Bstr&) = delete;
-  ~Bstr() { SysFreeString(b_); }
-
-  BSTR get() const noexcept { return b_; }
-  BSTR detach() noexcept { return std::exchange(b_, nullptr); }
-
- private:
-  BSTR b_ = nullptr;
-};
+using Bstr = UniqueHandle<BSTR, freeBstr>;
+// A new BSTR holding text; throws std::bad_alloc when there is no memory for it.
+Bstr makeBstr(std::u16string_view text);
 
 // A VARIANT cleared with VariantClear when it goes.
 class OwnedVariant {

@@ -2,9 +2,8 @@
 
 #include <objbase.h>
 
-#include <atomic>
-
 #include "automation/AutomationError.h"
+#include "automation/com/ComObject.h"
 #include "automation/com/ComOwners.h"
 
 namespace automation::com {
@@ -44,15 +43,14 @@ class RetryingFilter final : public ComObject<IMessageFilter, IID_IMessageFilter
 MessageFilterRegistration::MessageFilterRegistration(RetryPolicy policy) {
   const auto filter = ComPtr<IMessageFilter>::adopt(new RetryingFilter(policy));
   // COM keeps its own reference to the filter for as long as it is registered.
-  const HRESULT hr = CoRegisterMessageFilter(filter.get(), &previous_);
+  const HRESULT hr = CoRegisterMessageFilter(filter.get(), previous_.put());
   if (FAILED(hr)) throw AutomationError::failedStatus(static_cast<std::uint32_t>(hr));
 }
 
 MessageFilterRegistration::~MessageFilterRegistration() {
-  IMessageFilter* ours = nullptr;
-  CoRegisterMessageFilter(previous_, &ours);
-  if (ours) ours->Release();
-  if (previous_) previous_->Release();
+  // COM hands back its reference to ours, and takes one of its own to the previous filter.
+  ComPtr<IMessageFilter> ours;
+  CoRegisterMessageFilter(previous_.get(), ours.put());
 }
 
 }  // namespace automation::com

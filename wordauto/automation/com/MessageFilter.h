@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-struct IMessageFilter;
+#include "automation/com/ComOwners.h"
 
 namespace automation::com {
 
@@ -26,7 +26,7 @@ class MessageFilterRegistration {
   ~MessageFilterRegistration();
 
  private:
-  IMessageFilter* previous_ = nullptr;
+  ComPtr<IMessageFilter> previous_;
 };
 
 }  // namespace automation::com

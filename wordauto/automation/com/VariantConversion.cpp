@@ -49,7 +49,7 @@ void toVariant(const Variant& value, VARIANT& out) {
       V_I4(&out) = value.asInt32();
       return;
     case VariantKind::String:
-      V_BSTR(&out) = Bstr(value.asString()).detach();
+      V_BSTR(&out) = makeBstr(value.asString()).release();
       V_VT(&out) = VT_BSTR;
       return;
     case VariantKind::Boolean:

@@ -555,12 +555,3 @@ TEST_F(SkinWindow, CaptionAndFramePaintInSkinColours) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // The cases rely on the offscreen platform: no window manager, no display.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string_view>
 
-namespace wordserver {
+namespace files {
 
 class TempFolder {
  public:
-  // Created under $TMPDIR (or /tmp) with a name starting with prefix; throws
-  // std::filesystem::filesystem_error when it cannot be made.
+  // Created under $TMPDIR (or /tmp; on Windows the user's temporary folder) with a name starting
+  // with prefix; throws automation::Failure, in Chinese, when it cannot be made.
   explicit TempFolder(std::string_view prefix);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
@@ -22,4 +22,4 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace wordserver
+}  // namespace files

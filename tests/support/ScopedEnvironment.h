@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace testsupport {
+
 class ScopedEnvironment {
  public:
   ScopedEnvironment() = default;
@@ -35,3 +37,5 @@ class ScopedEnvironment {
 
   std::map<std::string, std::optional<std::string>> saved_;
 };
+
+}  // namespace testsupport

@@ -1,0 +1,26 @@
+#pragma once
+// Every status code the project produces or interprets, in one table: COM's own and Word's.
+
+#include <cstdint>
+
+namespace automation::status {
+
+// COM and automation (winerror.h).
+constexpr std::uint32_t kParamNotFound = 0x80020004;       // DISP_E_PARAMNOTFOUND
+constexpr std::uint32_t kMemberNotFound = 0x80020003;      // DISP_E_MEMBERNOTFOUND
+constexpr std::uint32_t kTypeMismatch = 0x80020005;        // DISP_E_TYPEMISMATCH
+constexpr std::uint32_t kUnknownName = 0x80020006;         // DISP_E_UNKNOWNNAME
+constexpr std::uint32_t kException = 0x80020009;           // DISP_E_EXCEPTION
+constexpr std::uint32_t kParamNotOptional = 0x8002000F;    // DISP_E_PARAMNOTOPTIONAL
+constexpr std::uint32_t kInvalidClassString = 0x800401F3;  // CO_E_CLASSSTRING
+constexpr std::uint32_t kDisconnected = 0x80010108;        // RPC_E_DISCONNECTED: the server is gone
+
+// Word's own errors, as a client sees them (FACILITY_CONTROL plus Word's error number).
+namespace word {
+constexpr std::uint32_t kNoDocument = 0x800A1098;    // 4248: no document is open
+constexpr std::uint32_t kFileNotFound = 0x800A1436;  // 5174: the file could not be found
+constexpr std::uint32_t kCannotOpen = 0x800A1472;    // 5234: the file could not be opened
+constexpr std::uint32_t kNoSuchMember = 0x800A1735;  // 5941: the member of the collection does not exist
+}  // namespace word
+
+}  // namespace automation::status

@@ -149,7 +149,8 @@ TEST_F(WordTraffic, PrintRunOfTwoNames) {
            fake::pauseEntries() + Lines{"stop?"};
   };
   EXPECT_EQ(log, (Lines{put("App.visible", "bool -1"), "read Edit1", put("App.AutomationSecurity", "i4 3"),
-                        get("App.documents"), "App.documents.open METHOD [str \"D:\\证书.docx\"]", "count lines"} +
+                        get("App.documents"), "App.documents.open METHOD [str \"D:\\证书.docx\"]", "count lines",
+                        "read line 0", "read line 1"} +
                   turn(0, "张三") + turn(1, "李四") +
                   Lines{get("App.documents"), "App.documents.close METHOD [i4 0]", "App.quit METHOD [i4 0]",
                         "status 状态：完成任务"}));

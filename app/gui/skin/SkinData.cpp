@@ -1,7 +1,5 @@
 #include "skin/SkinData.h"
 
-#include "skin/SkinWidgets.h"
-
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
@@ -14,6 +12,8 @@
 
 #include <algorithm>
 #include <utility>
+
+#include "skin/SkinWidgets.h"
 
 namespace skin {
 
@@ -33,8 +33,7 @@ constexpr char idleProperty[] = "skinIdle";
 // A scroll bar with nothing to scroll shows an empty groove rather than a full-length handle.
 void markIdle(QScrollBar* bar) {
   const bool idle = bar->minimum() == bar->maximum();
-  if (bar->property(idleProperty) == QVariant(idle))
-    return;
+  if (bar->property(idleProperty) == QVariant(idle)) return;
   bar->setProperty(idleProperty, idle);
   // Property selectors are matched only when the widget is polished.
   bar->style()->unpolish(bar);
@@ -45,14 +44,14 @@ void markIdle(QScrollBar* bar) {
 }  // namespace
 
 SkinData::SkinData(QWidget* window, QSize clientSize)
-    : QObject(window), window_(window),
+    : QObject(window),
+      window_(window),
       frame_(new FrameWidget(frameWidthPx, captionHeightPx, window)),
-      caption_(new CaptionBar(frameWidthPx, frame_)), client_(new ClientArea(frame_)),
+      caption_(new CaptionBar(frameWidthPx, frame_)),
+      client_(new ClientArea(frame_)),
       menu_(new QMenu(window)) {
-  const Qt::WindowFlags kept =
-      window_->windowFlags() & (Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint);
-  window_->setWindowFlags(kept | Qt::Window | Qt::FramelessWindowHint |
-                          Qt::WindowMinimizeButtonHint);
+  const Qt::WindowFlags kept = window_->windowFlags() & (Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint);
+  window_->setWindowFlags(kept | Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
   window_->setStyleSheet(styleSheet());
 
   menu_->setObjectName(QStringLiteral("skinSystemMenu"));
@@ -226,22 +225,19 @@ QMenu::separator {
       {"{captionBottom}", palette::captionBottom},
       {"{outline}", palette::outline},
   };
-  for (const auto& [token, rgb] : colours)
-    sheet.replace(QLatin1String(token), colourName(rgb));
+  for (const auto& [token, rgb] : colours) sheet.replace(QLatin1String(token), colourName(rgb));
   return sheet;
 }
 
 Qt::Edges SkinData::edgesAt(QPoint pos, QSize windowSize, int frame) {
   const int w = windowSize.width();
   const int h = windowSize.height();
-  if (frame <= 0 || pos.x() < 0 || pos.y() < 0 || pos.x() >= w || pos.y() >= h)
-    return {};
+  if (frame <= 0 || pos.x() < 0 || pos.y() < 0 || pos.x() >= w || pos.y() >= h) return {};
   const bool inLeft = pos.x() < frame;
   const bool inRight = pos.x() >= w - frame;
   const bool inTop = pos.y() < frame;
   const bool inBottom = pos.y() >= h - frame;
-  if (!inLeft && !inRight && !inTop && !inBottom)
-    return {};
+  if (!inLeft && !inRight && !inTop && !inBottom) return {};
   const int grip = std::max(frame, cornerGrip);
   const bool onHorizontal = inTop || inBottom;
   const bool onVertical = inLeft || inRight;
@@ -258,12 +254,9 @@ Qt::Edges SkinData::edgesAt(QPoint pos, QSize windowSize, int frame) {
 }
 
 SkinData::Area SkinData::areaAt(QPoint pos, QSize windowSize, int frame, int captionHeight) {
-  if (!QRect(QPoint(0, 0), windowSize).contains(pos))
-    return Area::Client;
-  if (edgesAt(pos, windowSize, frame))
-    return Area::Border;
-  if (pos.y() < captionHeight)
-    return Area::Caption;
+  if (!QRect(QPoint(0, 0), windowSize).contains(pos)) return Area::Client;
+  if (edgesAt(pos, windowSize, frame)) return Area::Border;
+  if (pos.y() < captionHeight) return Area::Caption;
   return Area::Client;
 }
 
@@ -272,19 +265,14 @@ Qt::CursorShape SkinData::cursorFor(Qt::Edges edges) {
   const bool right = edges.testFlag(Qt::RightEdge);
   const bool top = edges.testFlag(Qt::TopEdge);
   const bool bottom = edges.testFlag(Qt::BottomEdge);
-  if ((left && top) || (right && bottom))
-    return Qt::SizeFDiagCursor;
-  if ((right && top) || (left && bottom))
-    return Qt::SizeBDiagCursor;
-  if (left || right)
-    return Qt::SizeHorCursor;
-  if (top || bottom)
-    return Qt::SizeVerCursor;
+  if ((left && top) || (right && bottom)) return Qt::SizeFDiagCursor;
+  if ((right && top) || (left && bottom)) return Qt::SizeBDiagCursor;
+  if (left || right) return Qt::SizeHorCursor;
+  if (top || bottom) return Qt::SizeVerCursor;
   return Qt::ArrowCursor;
 }
 
-QRect SkinData::resizedGeometry(QRect start, Qt::Edges edges, QPoint delta, QSize minimum,
-                                QSize maximum) {
+QRect SkinData::resizedGeometry(QRect start, Qt::Edges edges, QPoint delta, QSize minimum, QSize maximum) {
   QRect r = start;
   const int minW = std::max(1, minimum.width());
   const int minH = std::max(1, minimum.height());
@@ -305,42 +293,29 @@ QRect SkinData::resizedGeometry(QRect start, Qt::Edges edges, QPoint delta, QSiz
 bool SkinData::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_) {
     switch (event->type()) {
-    case QEvent::Resize:
-      relayout();
-      break;
-    case QEvent::WindowTitleChange:
-      caption_->setTitle(window_->windowTitle());
-      break;
-    case QEvent::WindowIconChange:
-      caption_->setIcon(window_->windowIcon());
-      break;
-    case QEvent::FontChange:
-      caption_->setWindowFont(window_->font());
-      menu_->setFont(window_->font());
-      break;
-    case QEvent::WindowStateChange:
-      updateSystemMenu();
-      break;
-    case QEvent::Show:
-      watchScrollBars();
-      break;
-    default:
-      break;
+      case QEvent::Resize: relayout(); break;
+      case QEvent::WindowTitleChange: caption_->setTitle(window_->windowTitle()); break;
+      case QEvent::WindowIconChange: caption_->setIcon(window_->windowIcon()); break;
+      case QEvent::FontChange:
+        caption_->setWindowFont(window_->font());
+        menu_->setFont(window_->font());
+        break;
+      case QEvent::WindowStateChange: updateSystemMenu(); break;
+      case QEvent::Show: watchScrollBars(); break;
+      default: break;
     }
     return false;
   }
   if (watched == frame_ || watched == caption_) {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-      return handleMouse(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
-    case QEvent::ContextMenu:
-      // The right press already opened the system menu; the window's own menu must not follow.
-      return watched == caption_;
-    default:
-      break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: return handleMouse(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
+      case QEvent::ContextMenu:
+        // The right press already opened the system menu; the window's own menu must not follow.
+        return watched == caption_;
+      default: break;
     }
   }
   return false;
@@ -351,54 +326,49 @@ bool SkinData::handleMouse(QWidget* source, QMouseEvent* event) {
   const QPoint pos = source->mapTo(window_, local);
   const QPoint global = event->globalPosition().toPoint();
   const Area area = areaAt(pos, window_->size(), frameWidthPx, captionHeightPx);
-  const bool onIcon = source == caption_ && !caption_->icon().isNull() &&
-                      caption_->iconRect().contains(local);
+  const bool onIcon = source == caption_ && !caption_->icon().isNull() && caption_->iconRect().contains(local);
 
   switch (event->type()) {
-  case QEvent::MouseButtonPress:
-    if (source == caption_ && event->button() == Qt::RightButton) {
-      popupSystemMenu(global);
-      return true;
-    }
-    if (event->button() != Qt::LeftButton || area == Area::Client)
-      return false;
-    if (onIcon)
-      popupSystemMenuAtCaption();
-    else
-      beginDrag(area == Area::Border ? edgesAt(pos, window_->size(), frameWidthPx) : Qt::Edges(),
-                global);
-    return true;
-
-  case QEvent::MouseMove:
-    if (drag_.active) {
-      const QPoint delta = global - drag_.startGlobal;
-      if (drag_.edges)
-        window_->setGeometry(resizedGeometry(drag_.startGeometry, drag_.edges, delta,
-                                             window_->minimumSize(), window_->maximumSize()));
+    case QEvent::MouseButtonPress:
+      if (source == caption_ && event->button() == Qt::RightButton) {
+        popupSystemMenu(global);
+        return true;
+      }
+      if (event->button() != Qt::LeftButton || area == Area::Client) return false;
+      if (onIcon)
+        popupSystemMenuAtCaption();
       else
-        window_->move(drag_.startGeometry.topLeft() + delta);
+        beginDrag(area == Area::Border ? edgesAt(pos, window_->size(), frameWidthPx) : Qt::Edges(), global);
       return true;
-    }
-    if (event->buttons() == Qt::NoButton) {
-      const Qt::CursorShape shape = cursorFor(edgesAt(pos, window_->size(), frameWidthPx));
-      if (source->cursor().shape() != shape)
-        source->setCursor(shape);
-    }
-    return false;
 
-  case QEvent::MouseButtonRelease:
-    if (event->button() == Qt::LeftButton && drag_.active) {
-      drag_ = {};
-      return true;
-    }
-    return area != Area::Client;
+    case QEvent::MouseMove:
+      if (drag_.active) {
+        const QPoint delta = global - drag_.startGlobal;
+        if (drag_.edges)
+          window_->setGeometry(
+              resizedGeometry(drag_.startGeometry, drag_.edges, delta, window_->minimumSize(), window_->maximumSize()));
+        else
+          window_->move(drag_.startGeometry.topLeft() + delta);
+        return true;
+      }
+      if (event->buttons() == Qt::NoButton) {
+        const Qt::CursorShape shape = cursorFor(edgesAt(pos, window_->size(), frameWidthPx));
+        if (source->cursor().shape() != shape) source->setCursor(shape);
+      }
+      return false;
 
-  case QEvent::MouseButtonDblClick:
-    // No maximise: a double click on the caption or the frame does nothing.
-    return area != Area::Client;
+    case QEvent::MouseButtonRelease:
+      if (event->button() == Qt::LeftButton && drag_.active) {
+        drag_ = {};
+        return true;
+      }
+      return area != Area::Client;
 
-  default:
-    return false;
+    case QEvent::MouseButtonDblClick:
+      // No maximise: a double click on the caption or the frame does nothing.
+      return area != Area::Client;
+
+    default: return false;
   }
 }
 
@@ -406,8 +376,7 @@ void SkinData::beginDrag(Qt::Edges edges, QPoint globalPos) {
   drag_ = {};
   if (QWindow* handle = window_->windowHandle()) {
     const bool byWindowManager = edges ? handle->startSystemResize(edges) : handle->startSystemMove();
-    if (byWindowManager)
-      return;
+    if (byWindowManager) return;
   }
   drag_ = {true, edges, globalPos, window_->geometry()};
 }
@@ -415,8 +384,7 @@ void SkinData::beginDrag(Qt::Edges edges, QPoint globalPos) {
 void SkinData::watchScrollBars() {
   // The window's controls are made after the skin, so their scroll bars are found on showing.
   for (QScrollBar* bar : window_->findChildren<QScrollBar*>()) {
-    if (bar->property(idleProperty).isValid())
-      continue;
+    if (bar->property(idleProperty).isValid()) continue;
     markIdle(bar);
     connect(bar, &QAbstractSlider::rangeChanged, bar, [bar] { markIdle(bar); });
   }

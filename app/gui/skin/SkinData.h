@@ -20,19 +20,19 @@ class FrameWidget;
 
 // The skin's colours; the caption, the frame and the style sheet all draw from these.
 namespace palette {
-inline constexpr QRgb captionTop = 0xFF11727D;    // deep teal
+inline constexpr QRgb captionTop = 0xFF11727D;  // deep teal
 inline constexpr QRgb captionBottom = 0xFF0B5A64;
 inline constexpr QRgb captionText = 0xFFFFFFFF;
-inline constexpr QRgb outline = 0xFF0A4C55;       // outermost line around the window
-inline constexpr QRgb frame = 0xFFC4D3DC;         // light grey-blue
-inline constexpr QRgb frameInner = 0xFF9FB4C0;    // line between frame and client
+inline constexpr QRgb outline = 0xFF0A4C55;     // outermost line around the window
+inline constexpr QRgb frame = 0xFFC4D3DC;       // light grey-blue
+inline constexpr QRgb frameInner = 0xFF9FB4C0;  // line between frame and client
 inline constexpr QRgb client = 0xFFEEF3F6;
-inline constexpr QRgb accent = 0xFF138591;        // focus, selection, scroll handle
+inline constexpr QRgb accent = 0xFF138591;  // focus, selection, scroll handle
 inline constexpr QRgb accentHover = 0xFF1C9DAA;
 inline constexpr QRgb accentPressed = 0xFF0B5F69;
 inline constexpr QRgb editBorder = 0xFFA7B8C3;
 inline constexpr QRgb buttonBorder = 0xFF8DA4B1;
-inline constexpr QRgb buttonTop = 0xFFFFFFFF;     // push buttons: a soft top-to-bottom gradient
+inline constexpr QRgb buttonTop = 0xFFFFFFFF;  // push buttons: a soft top-to-bottom gradient
 inline constexpr QRgb buttonBottom = 0xFFDCE7ED;
 inline constexpr QRgb buttonHoverTop = 0xFFF4FBFC;
 inline constexpr QRgb buttonHoverBottom = 0xFFCDE6EA;
@@ -50,7 +50,7 @@ inline constexpr QRgb closePressed = 0xFFA3352D;
 // Controls go on client(); the window never scrolls, it clips or grows.
 class SkinData : public QObject {
   Q_OBJECT
-public:
+ public:
   enum class Area { Client, Caption, Border };
 
   SkinData(QWidget* window, QSize clientSize);
@@ -72,13 +72,12 @@ public:
   static Area areaAt(QPoint pos, QSize windowSize, int frame, int captionHeight);
   static Qt::CursorShape cursorFor(Qt::Edges edges);
   // The window's geometry after dragging edges by delta, kept within the size limits.
-  static QRect resizedGeometry(QRect start, Qt::Edges edges, QPoint delta, QSize minimum,
-                               QSize maximum);
+  static QRect resizedGeometry(QRect start, Qt::Edges edges, QPoint delta, QSize minimum, QSize maximum);
 
-protected:
+ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+ private:
   void relayout();
   void watchScrollBars();
   void updateSystemMenu();

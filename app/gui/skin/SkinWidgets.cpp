@@ -1,7 +1,5 @@
 #include "skin/SkinWidgets.h"
 
-#include "skin/SkinData.h"
-
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include "skin/SkinData.h"
 
 namespace skin {
 
@@ -29,34 +29,34 @@ void paintGlyph(QPainter& painter, const QRectF& box, Glyph glyph, const QColor&
   const qreal w = std::floor(box.width()) - 1;
   const qreal h = std::floor(box.height()) - 1;
   switch (glyph) {
-  case Glyph::Minimize: {
-    painter.setPen(QPen(colour, 1, Qt::SolidLine, Qt::FlatCap));
-    const qreal y = origin.y() + std::floor(h * 0.6);
-    painter.drawLine(QPointF(origin.x(), y), QPointF(origin.x() + w + 1, y));
-    painter.drawLine(QPointF(origin.x(), y + 1), QPointF(origin.x() + w + 1, y + 1));
-    break;
-  }
-  case Glyph::Restore: {
-    painter.setPen(QPen(colour, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    const qreal step = std::floor(w / 4);
-    const QRectF front(origin.x(), origin.y() + step, w - step, h - step);
-    painter.drawRect(front);
-    QPainterPath back;
-    back.moveTo(origin.x() + step, origin.y() + step);
-    back.lineTo(origin.x() + step, origin.y());
-    back.lineTo(origin.x() + w, origin.y());
-    back.lineTo(origin.x() + w, origin.y() + h - step);
-    back.lineTo(front.right(), origin.y() + h - step);
-    painter.drawPath(back);
-    break;
-  }
-  case Glyph::Close: {
-    painter.setPen(QPen(colour, 1.4, Qt::SolidLine, Qt::RoundCap));
-    const QRectF r(box.left() + 0.5, box.top() + 0.5, box.width() - 1, box.height() - 1);
-    painter.drawLine(r.topLeft(), r.bottomRight());
-    painter.drawLine(r.topRight(), r.bottomLeft());
-    break;
-  }
+    case Glyph::Minimize: {
+      painter.setPen(QPen(colour, 1, Qt::SolidLine, Qt::FlatCap));
+      const qreal y = origin.y() + std::floor(h * 0.6);
+      painter.drawLine(QPointF(origin.x(), y), QPointF(origin.x() + w + 1, y));
+      painter.drawLine(QPointF(origin.x(), y + 1), QPointF(origin.x() + w + 1, y + 1));
+      break;
+    }
+    case Glyph::Restore: {
+      painter.setPen(QPen(colour, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      const qreal step = std::floor(w / 4);
+      const QRectF front(origin.x(), origin.y() + step, w - step, h - step);
+      painter.drawRect(front);
+      QPainterPath back;
+      back.moveTo(origin.x() + step, origin.y() + step);
+      back.lineTo(origin.x() + step, origin.y());
+      back.lineTo(origin.x() + w, origin.y());
+      back.lineTo(origin.x() + w, origin.y() + h - step);
+      back.lineTo(front.right(), origin.y() + h - step);
+      painter.drawPath(back);
+      break;
+    }
+    case Glyph::Close: {
+      painter.setPen(QPen(colour, 1.4, Qt::SolidLine, Qt::RoundCap));
+      const QRectF r(box.left() + 0.5, box.top() + 0.5, box.width() - 1, box.height() - 1);
+      painter.drawLine(r.topLeft(), r.bottomRight());
+      painter.drawLine(r.topRight(), r.bottomLeft());
+      break;
+    }
   }
   painter.restore();
 }
@@ -114,7 +114,8 @@ void CaptionButton::paintEvent(QPaintEvent*) {
 }
 
 CaptionBar::CaptionBar(int frameWidth, QWidget* parent)
-    : QWidget(parent), frameWidth_(frameWidth),
+    : QWidget(parent),
+      frameWidth_(frameWidth),
       minimize_(new CaptionButton(Glyph::Minimize, this)),
       close_(new CaptionButton(Glyph::Close, this)) {
   setObjectName(QStringLiteral("skinCaption"));
@@ -127,9 +128,7 @@ CaptionBar::CaptionBar(int frameWidth, QWidget* parent)
   close_->setAccessibleName(QStringLiteral("Close"));
 }
 
-QRect CaptionBar::iconRect() const {
-  return QRect(frameWidth_ + 4, (height() - iconSize) / 2, iconSize, iconSize);
-}
+QRect CaptionBar::iconRect() const { return QRect(frameWidth_ + 4, (height() - iconSize) / 2, iconSize, iconSize); }
 
 QRect CaptionBar::titleRect() const {
   const int left = icon_.isNull() ? frameWidth_ + 6 : iconRect().right() + 1 + 6;
@@ -160,8 +159,7 @@ void CaptionBar::arrange() {
   const QSize button = buttonSize;
   const int y = (height() - button.height()) / 2;
   close_->setGeometry(width() - frameWidth_ - button.width(), y, button.width(), button.height());
-  minimize_->setGeometry(close_->x() - buttonGap - button.width(), y, button.width(),
-                         button.height());
+  minimize_->setGeometry(close_->x() - buttonGap - button.width(), y, button.width(), button.height());
   update();
 }
 
@@ -180,12 +178,10 @@ void CaptionBar::paintEvent(QPaintEvent*) {
   painter.drawLine(r.topLeft(), r.bottomLeft());
   painter.drawLine(r.topRight(), r.bottomRight());
 
-  if (!icon_.isNull())
-    icon_.paint(&painter, iconRect(), Qt::AlignCenter);
+  if (!icon_.isNull()) icon_.paint(&painter, iconRect(), Qt::AlignCenter);
 
   const QRect text = titleRect();
-  if (text.width() <= 0 || title_.isEmpty())
-    return;
+  if (text.width() <= 0 || title_.isEmpty()) return;
   painter.setFont(titleFont_);
   const QString shown = QFontMetrics(titleFont_).elidedText(title_, Qt::ElideRight, text.width());
   painter.setPen(QColor(0, 0, 0, 70));

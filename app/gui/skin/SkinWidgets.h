@@ -17,23 +17,23 @@ QIcon glyphIcon(Glyph glyph);
 
 class CaptionButton : public QAbstractButton {
   Q_OBJECT
-public:
+ public:
   CaptionButton(Glyph glyph, QWidget* parent);
   QSize sizeHint() const override;
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
 
-private:
+ private:
   Glyph glyph_;
 };
 
 // Paints the window's icon and title itself, so a style sheet set later cannot recolour them.
 class CaptionBar : public QWidget {
   Q_OBJECT
-public:
+ public:
   CaptionBar(int frameWidth, QWidget* parent);
 
   CaptionButton* minimizeButton() const { return minimize_; }
@@ -50,10 +50,10 @@ public:
   void setWindowFont(const QFont& windowFont);
   void arrange();
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* event) override;
 
-private:
+ private:
   int frameWidth_;
   QString title_;
   QIcon icon_;
@@ -65,20 +65,20 @@ private:
 // Fills the whole window: paints the frame and holds the caption bar and the client area.
 class FrameWidget : public QWidget {
   Q_OBJECT
-public:
+ public:
   FrameWidget(int frameWidth, int captionHeight, QWidget* parent);
 
-protected:
+ protected:
   void paintEvent(QPaintEvent* event) override;
 
-private:
+ private:
   int frameWidth_;
   int captionHeight_;
 };
 
 class ClientArea : public QWidget {
   Q_OBJECT
-public:
+ public:
   explicit ClientArea(QWidget* parent);
 };
 

@@ -1,6 +1,3 @@
-#include "skin/SkinData.h"
-#include "skin/SkinWidgets.h"
-
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,6 +16,9 @@
 #include <functional>
 #include <vector>
 
+#include "skin/SkinData.h"
+#include "skin/SkinWidgets.h"
+
 namespace {
 
 using skin::SkinData;
@@ -26,11 +26,11 @@ using skin::SkinData;
 constexpr QSize clientSize(384, 583);
 
 class TestWindow : public QWidget {
-public:
+ public:
   bool acceptClose = true;
   int closeEvents = 0;
 
-protected:
+ protected:
   void closeEvent(QCloseEvent* event) override {
     ++closeEvents;
     event->setAccepted(acceptClose);
@@ -43,8 +43,8 @@ QIcon solidIcon(Qt::GlobalColor colour) {
   return QIcon(pixmap);
 }
 
-void sendMouse(QWidget* target, QEvent::Type type, QPoint local, QPoint global,
-               Qt::MouseButton button, Qt::MouseButtons buttons) {
+void sendMouse(QWidget* target, QEvent::Type type, QPoint local, QPoint global, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
   QMouseEvent event(type, local, global, button, buttons, Qt::NoModifier);
   QApplication::sendEvent(target, &event);
 }
@@ -57,25 +57,22 @@ void dragWindow(QWidget& window, QPoint pos, QPoint delta) {
   const QPoint global = window.mapToGlobal(pos);
   sendMouse(target, QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton);
   sendMouse(target, QEvent::MouseMove, local + delta, global + delta, Qt::NoButton, Qt::LeftButton);
-  sendMouse(target, QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton,
-            Qt::NoButton);
+  sendMouse(target, QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton, Qt::NoButton);
 }
 
 QStringList menuItems(const QMenu* menu) {
   QStringList items;
-  for (const QAction* action : menu->actions())
-    items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  for (const QAction* action : menu->actions()) items << (action->isSeparator() ? QStringLiteral("-") : action->text());
   return items;
 }
 
 bool colourNear(QColor actual, QColor expected, int tolerance = 0) {
-  return qAbs(actual.red() - expected.red()) <= tolerance &&
-         qAbs(actual.green() - expected.green()) <= tolerance &&
+  return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance &&
          qAbs(actual.blue() - expected.blue()) <= tolerance;
 }
 
 class SkinWindow : public ::testing::Test {
-protected:
+ protected:
   SkinWindow() {
     window.setWindowTitle(QStringLiteral("岚舟word表格智能批量打印"));
     window.setWindowIcon(solidIcon(Qt::red));
@@ -84,9 +81,7 @@ protected:
   }
 
   skin::CaptionBar* caption() const { return qobject_cast<skin::CaptionBar*>(data->captionBar()); }
-  QSize extra() const {
-    return QSize(2 * data->frameWidth(), data->captionHeight() + data->frameWidth());
-  }
+  QSize extra() const { return QSize(2 * data->frameWidth(), data->captionHeight() + data->frameWidth()); }
 
   TestWindow window;
   SkinData* data = nullptr;
@@ -113,15 +108,11 @@ TEST_F(SkinWindow, IsClientPlusCaptionAndFrame) {
   // Once before it is shown (the lead places controls then) and once after.
   for (const bool shown : {false, true}) {
     SCOPED_TRACE(shown ? "shown" : "hidden");
-    if (shown)
-      window.show();
+    if (shown) window.show();
     EXPECT_EQ(window.size(), clientSize + extra());
-    EXPECT_EQ(data->client()->geometry(),
-              QRect(QPoint(data->frameWidth(), data->captionHeight()), clientSize));
-    EXPECT_EQ(data->client()->mapTo(&window, QPoint(0, 0)),
-              QPoint(data->frameWidth(), data->captionHeight()));
-    EXPECT_EQ(data->captionBar()->geometry(),
-              QRect(0, 0, window.width(), data->captionHeight()));
+    EXPECT_EQ(data->client()->geometry(), QRect(QPoint(data->frameWidth(), data->captionHeight()), clientSize));
+    EXPECT_EQ(data->client()->mapTo(&window, QPoint(0, 0)), QPoint(data->frameWidth(), data->captionHeight()));
+    EXPECT_EQ(data->captionBar()->geometry(), QRect(0, 0, window.width(), data->captionHeight()));
   }
 }
 
@@ -161,9 +152,8 @@ TEST_F(SkinWindow, CloseButtonGoesThroughCloseEvent) {
 }
 
 TEST_F(SkinWindow, SystemMenuHasRestoreMinimizeAndClose) {
-  EXPECT_EQ(menuItems(data->systemMenu()),
-            QStringList({QStringLiteral("Restore"), QStringLiteral("Minimize"),
-                         QStringLiteral("-"), QStringLiteral("Close")}));
+  EXPECT_EQ(menuItems(data->systemMenu()), QStringList({QStringLiteral("Restore"), QStringLiteral("Minimize"),
+                                                        QStringLiteral("-"), QStringLiteral("Close")}));
 }
 
 TEST_F(SkinWindow, SystemMenuEnablesItemsByWindowState) {
@@ -215,22 +205,15 @@ TEST_F(SkinWindow, SystemMenuOpensFromIconRightClickAndAltSpace) {
     bool opens;
   };
   const std::vector<Case> cases = {
-      {"click on icon",
-       [&] { QTest::mouseClick(caption(), Qt::LeftButton, {}, caption()->iconRect().center()); },
+      {"click on icon", [&] { QTest::mouseClick(caption(), Qt::LeftButton, {}, caption()->iconRect().center()); },
        true},
-      {"right click on title", [&] { QTest::mouseClick(caption(), Qt::RightButton, {}, onTitle); },
-       true},
+      {"right click on title", [&] { QTest::mouseClick(caption(), Qt::RightButton, {}, onTitle); }, true},
       {"right click near the buttons",
-       [&] {
-         QTest::mouseClick(caption(), Qt::RightButton, {},
-                           QPoint(data->minimizeButton()->x() - 3, onTitle.y()));
-       },
+       [&] { QTest::mouseClick(caption(), Qt::RightButton, {}, QPoint(data->minimizeButton()->x() - 3, onTitle.y())); },
        true},
       {"Alt+Space", [&] { QTest::keyClick(&window, Qt::Key_Space, Qt::AltModifier); }, true},
-      {"left click on title", [&] { QTest::mouseClick(caption(), Qt::LeftButton, {}, onTitle); },
-       false},
-      {"double click on title", [&] { QTest::mouseDClick(caption(), Qt::LeftButton, {}, onTitle); },
-       false},
+      {"left click on title", [&] { QTest::mouseClick(caption(), Qt::LeftButton, {}, onTitle); }, false},
+      {"double click on title", [&] { QTest::mouseDClick(caption(), Qt::LeftButton, {}, onTitle); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,8 +259,7 @@ TEST_F(SkinWindow, ClientClipsWhenSmallerAndGrowsWhenLarger) {
 
 TEST_F(SkinWindow, CaptionDragMovesTheWindowWithoutAWindowManager) {
   window.show();
-  if (window.windowHandle()->startSystemMove())
-    GTEST_SKIP() << "the platform moves windows itself";
+  if (window.windowHandle()->startSystemMove()) GTEST_SKIP() << "the platform moves windows itself";
   const QRect before = window.geometry();
   dragWindow(window, caption()->titleRect().center(), QPoint(30, 20));
   EXPECT_EQ(window.geometry(), before.translated(30, 20));
@@ -285,8 +267,7 @@ TEST_F(SkinWindow, CaptionDragMovesTheWindowWithoutAWindowManager) {
 
 TEST_F(SkinWindow, FrameDragResizesTheWindowWithoutAWindowManager) {
   window.show();
-  if (window.windowHandle()->startSystemResize(Qt::RightEdge))
-    GTEST_SKIP() << "the platform resizes windows itself";
+  if (window.windowHandle()->startSystemResize(Qt::RightEdge)) GTEST_SKIP() << "the platform resizes windows itself";
   const QRect start(100, 100, window.width(), window.height());
   const int w = start.width();
   const int h = start.height();
@@ -302,8 +283,7 @@ TEST_F(SkinWindow, FrameDragResizesTheWindowWithoutAWindowManager) {
       {"left edge", {0, h / 2}, {-20, 5}, start.adjusted(-20, 0, 0, 0)},
       {"bottom edge", {w / 2, h - 2}, {7, -40}, start.adjusted(0, 0, 0, -40)},
       {"top edge, on the caption", {w / 2, 1}, {0, -10}, start.adjusted(0, -10, 0, 0)},
-      {"right edge, on the caption", {w - 1, data->captionHeight() - 2}, {15, 0},
-       start.adjusted(0, 0, 15, 0)},
+      {"right edge, on the caption", {w - 1, data->captionHeight() - 2}, {15, 0}, start.adjusted(0, 0, 15, 0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -323,17 +303,16 @@ TEST_F(SkinWindow, EdgesShowResizeCursors) {
     Qt::CursorShape shape;
   };
   const std::vector<Case> cases = {
-      {{1, h / 2}, Qt::SizeHorCursor},   {{w - 1, h / 2}, Qt::SizeHorCursor},
-      {{w / 2, h - 1}, Qt::SizeVerCursor}, {{w / 2, 0}, Qt::SizeVerCursor},
-      {{w - 1, h - 1}, Qt::SizeFDiagCursor}, {{0, h - 1}, Qt::SizeBDiagCursor},
-      {{w / 2, 14}, Qt::ArrowCursor},     {{w / 2, h / 2}, Qt::ArrowCursor},
+      {{1, h / 2}, Qt::SizeHorCursor}, {{w - 1, h / 2}, Qt::SizeHorCursor},   {{w / 2, h - 1}, Qt::SizeVerCursor},
+      {{w / 2, 0}, Qt::SizeVerCursor}, {{w - 1, h - 1}, Qt::SizeFDiagCursor}, {{0, h - 1}, Qt::SizeBDiagCursor},
+      {{w / 2, 14}, Qt::ArrowCursor},  {{w / 2, h / 2}, Qt::ArrowCursor},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "at " << c.pos.x() << "," << c.pos.y());
     QWidget* target = window.childAt(c.pos);
     ASSERT_NE(target, nullptr);
-    sendMouse(target, QEvent::MouseMove, target->mapFrom(&window, c.pos), window.mapToGlobal(c.pos),
-              Qt::NoButton, Qt::NoButton);
+    sendMouse(target, QEvent::MouseMove, target->mapFrom(&window, c.pos), window.mapToGlobal(c.pos), Qt::NoButton,
+              Qt::NoButton);
     EXPECT_EQ(target->cursor().shape(), c.shape);
   }
 
@@ -397,10 +376,9 @@ TEST(SkinHitTest, AreaAtTellsMoveFromResize) {
     Area area;
   };
   const std::vector<Case> cases = {
-      {{200, 14}, Area::Caption},  {{200, 27}, Area::Caption}, {{20, 14}, Area::Caption},
-      {{200, 28}, Area::Client},   {{200, 150}, Area::Client}, {{200, 2}, Area::Border},
-      {{2, 14}, Area::Border},     {{397, 14}, Area::Border},  {{200, 298}, Area::Border},
-      {{500, 10}, Area::Client},
+      {{200, 14}, Area::Caption}, {{200, 27}, Area::Caption}, {{20, 14}, Area::Caption}, {{200, 28}, Area::Client},
+      {{200, 150}, Area::Client}, {{200, 2}, Area::Border},   {{2, 14}, Area::Border},   {{397, 14}, Area::Border},
+      {{200, 298}, Area::Border}, {{500, 10}, Area::Client},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "at " << c.pos.x() << "," << c.pos.y());
@@ -463,8 +441,7 @@ TEST(SkinFallbackDrag, ResizedGeometryMovesOnlyDraggedEdgesWithinLimits) {
 QStringList styleWarnings;
 
 void collectStyleWarnings(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtWarningMsg)
-    styleWarnings << message;
+  if (type == QtWarningMsg) styleWarnings << message;
 }
 
 TEST_F(SkinWindow, StyleSheetStylesControlsAndKeepsTheirFonts) {
@@ -503,8 +480,7 @@ TEST_F(SkinWindow, StyleSheetStylesControlsAndKeepsTheirFonts) {
   const QPoint barOrigin = bar->mapTo(&window, QPoint(0, 0));
   const int middle = bar->width() / 2;
   EXPECT_EQ(QColor(shot.pixel(barOrigin + QPoint(middle, 8))), QColor(skin::palette::accent));
-  EXPECT_EQ(QColor(shot.pixel(barOrigin + QPoint(middle, bar->height() - 3))),
-            QColor(skin::palette::track));
+  EXPECT_EQ(QColor(shot.pixel(barOrigin + QPoint(middle, bar->height() - 3))), QColor(skin::palette::track));
 }
 
 TEST_F(SkinWindow, ScrollBarHandleShowsOnlyWithSomethingToScroll) {

@@ -21,7 +21,6 @@
 #include "ShellOpen.h"
 #include "skin/SkinData.h"
 
-using automation::AutomationError;
 using namespace std::chrono_literals;
 
 namespace {
@@ -344,7 +343,7 @@ TEST_F(Window, StatusShowsANameWithAnAmpersandAsItIs) {
 }
 
 TEST_F(Window, FailureLandsInTheErrorBoxAndTheWindowCarriesOn) {
-  word.failOn("call App.PrintOut", AutomationError::serverException(u"打印机没有响应。", 0x80020009));
+  word.failOn("call App.PrintOut", fake::wordSays(u"打印机没有响应。"));
   ErrorBoxWatch watch;
   form.Button4->click();
   EXPECT_TRUE(watch.seen);

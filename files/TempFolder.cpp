@@ -33,8 +33,8 @@ TempFolder::TempFolder(std::string_view prefix) {
   std::random_device random;
   const auto base = std::filesystem::temp_directory_path();
   for (int attempt = 0;; ++attempt) {
-    const auto candidate = base / (std::string(prefix) + "-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                   std::to_string(random()));
+    const auto candidate =
+        base / (std::string(prefix) + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(random()));
     std::error_code error;
     if (std::filesystem::create_directory(candidate, error)) {
       path_ = candidate;

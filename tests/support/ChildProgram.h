@@ -18,12 +18,12 @@ struct ProgramResult {
 };
 
 struct ProgramOptions {
-  std::string input = {};                                   // written to its standard input
+  std::string input = {};                                              // written to its standard input
   std::map<std::string, std::optional<std::string>> environment = {};  // set, or unset when nullopt
-  std::optional<std::chrono::milliseconds> interruptAfter = {};  // SIGINT after this long
-  std::string interruptWhenOutputHas = {};                  // ...or once its stdout contains this
-  std::chrono::milliseconds limit{120'000};            // killed past this
-  bool errorOnTerminal = false;                        // standard error is a pseudo-terminal
+  std::optional<std::chrono::milliseconds> interruptAfter = {};        // SIGINT after this long
+  std::string interruptWhenOutputHas = {};                             // ...or once its stdout contains this
+  std::chrono::milliseconds limit{120'000};                            // killed past this
+  bool errorOnTerminal = false;                                        // standard error is a pseudo-terminal
 };
 
 // Runs the program to its end and collects what it wrote.

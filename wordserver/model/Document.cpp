@@ -57,8 +57,7 @@ class Tables : public ModelObject {
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
     if (member == u"count") {
       if (request == Request::Put) unknownKind();
-      return Variant(static_cast<std::int32_t>(
-          session_->call([&] { return tablesInOrder(*document_).size(); })));
+      return Variant(static_cast<std::int32_t>(session_->call([&] { return tablesInOrder(*document_).size(); })));
     }
     if (member == u"item") {
       if (request != Request::Call) unknownKind();
@@ -67,8 +66,8 @@ class Tables : public ModelObject {
         const auto& tables = tablesInOrder(*document_);
         if (index < 1 || index > static_cast<std::int32_t>(tables.size())) {
           throw AutomationError::serverException(u"文档中没有第 " + toU16(std::to_string(index)) + u" 个表格（共有 " +
-                                toU16(std::to_string(tables.size())) + u" 个）",
-                            status::word::kNoSuchMember);
+                                                     toU16(std::to_string(tables.size())) + u" 个）",
+                                                 status::word::kNoSuchMember);
         }
         return tables[static_cast<std::size_t>(index - 1)];
       });

@@ -32,9 +32,9 @@ Reference<css::text::XText> cellAt(const Reference<css::text::XTextTable>& table
     cell.set(table->getCellByName(toOU(columnName(column - 1) + toU16(std::to_string(row)))), css::uno::UNO_QUERY);
   }
   if (!cell.is()) {
-    throw AutomationError::serverException(u"表格中没有第 " + toU16(std::to_string(row)) + u" 行第 " + toU16(std::to_string(column)) +
-                          u" 列的单元格",
-                      status::word::kNoSuchMember);
+    throw AutomationError::serverException(
+        u"表格中没有第 " + toU16(std::to_string(row)) + u" 行第 " + toU16(std::to_string(column)) + u" 列的单元格",
+        status::word::kNoSuchMember);
   }
   return cell;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include <osl/process.h>
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/UpdateDocMode.hpp>
@@ -12,12 +13,11 @@
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <osl/file.hxx>
-#include <osl/process.h>
 
 #include "automation/ScopeExit.h"
+#include "files/TempFolder.h"
 #include "model/ModelObject.h"
 #include "office/UnoText.h"
-#include "files/TempFolder.h"
 
 namespace wordserver {
 

@@ -64,16 +64,21 @@ CupsPrinter::CupsPrinter(std::string queue) : queue_(std::move(queue)) {}
 void CupsPrinter::print(const std::filesystem::path& pdf, const std::u16string& documentName) {
   const std::u16string printer = u"打印机" + inQuotes(queue_);
   const auto refused = [&] { return AutomationError::serverException(printer + u"拒绝了打印任务：" + cupsMessage()); };
-  const auto notSent = [&] { return AutomationError::serverException(u"无法把打印任务发送到" + printer + u"：" + cupsMessage()); };
+  const auto notSent = [&] {
+    return AutomationError::serverException(u"无法把打印任务发送到" + printer + u"：" + cupsMessage());
+  };
   const auto unreadable = [&](int error) {
-    return AutomationError::serverException(u"无法读取 PDF 文件" + inQuotes(pdf.string()) + u"：" + files::fileErrorText(error));
+    return AutomationError::serverException(u"无法读取 PDF 文件" + inQuotes(pdf.string()) + u"：" +
+                                            files::fileErrorText(error));
   };
 
   File source(std::fopen(pdf.c_str(), "rbe"));
   if (!source) throw unreadable(errno);
 
   Connection http = connectToServer(kConnectTimeoutMs);
-  if (!http) throw AutomationError::serverException(u"无法连接打印服务" + inQuotes(cupsServer()) + u"，请确认 CUPS 正在运行");
+  if (!http) {
+    throw AutomationError::serverException(u"无法连接打印服务" + inQuotes(cupsServer()) + u"，请确认 CUPS 正在运行");
+  }
 
   // Without this check a missing queue is only reported as "No such file or directory".
   if (!Destination(cupsGetNamedDest(http.get(), queue_.c_str(), nullptr))) {

@@ -245,8 +245,8 @@ TEST_F(WordServer, AddressesCellsOfReshapedTablesAsWordDoes) {
   for (const auto& [fixture, cases] : fixtures) {
     app.get(u"Documents").callDropping(u"Open", {{Variant(automation::fromUtf8(copy(fixture).string()))}});
     for (const auto& c : cases) {
-      const auto where = fixture + " " + std::to_string(c.table) + ":" + std::to_string(c.row) + "," +
-                         std::to_string(c.column);
+      const auto where =
+          fixture + " " + std::to_string(c.table) + ":" + std::to_string(c.row) + "," + std::to_string(c.column);
       if (c.text.empty()) {
         EXPECT_EQ(failureText([&] { cellText(app, c.table, c.row, c.column); }),
                   u"表格中没有第 " + automation::fromUtf8(std::to_string(c.row)) + u" 行第 " +
@@ -269,8 +269,8 @@ TEST_F(WordServer, PrintsIntoTheCellWordWouldFill) {
     std::string replaced, besideIt;  // the text the name replaces, and one on the same line
   };
   const Case cases[] = {
-      {"uneven.docx", u"1", u"1", "R1C1", "R1C2"},   {"uneven.docx", u"2", u"2", "R2C2", "R2C1"},
-      {"vmerge.docx", u"1", u"2", "MERGED", "R1C1"}, {"vmerge.doc", u"1", u"2", "MERGED", "R1C1"},
+      {"uneven.docx", u"1", u"1", "R1C1", "R1C2"},       {"uneven.docx", u"2", u"2", "R2C2", "R2C1"},
+      {"vmerge.docx", u"1", u"2", "MERGED", "R1C1"},     {"vmerge.doc", u"1", u"2", "MERGED", "R1C1"},
       {"floating.docx", u"1", u"1", "F1R1C1", "F1R1C2"},
   };
   int number = 0;
@@ -285,8 +285,8 @@ TEST_F(WordServer, PrintsIntoTheCellWordWouldFill) {
     host.memo = u"张三\n";
     batch::runBatchPrint(host, {.pause = 0ms});
     const std::string page = pdfText(output / (name + "-0001.pdf"));
-    EXPECT_THAT(lineWith(page, c.besideIt), AllOf(HasSubstr("张三"), Not(HasSubstr(c.replaced))))
-        << c.fixture << "\n" << page;
+    const std::string line = lineWith(page, c.besideIt);
+    EXPECT_THAT(line, AllOf(HasSubstr("张三"), Not(HasSubstr(c.replaced)))) << c.fixture << "\n" << page;
   }
 }
 

@@ -17,8 +17,8 @@
 #include <rtl/ref.hxx>
 
 #include "automation/ScopeExit.h"
-#include "files/TempFolder.h"
 #include "docx/WordTables.h"
+#include "files/TempFolder.h"
 #include "model/ModelObject.h"
 #include "office/LoadInteraction.h"
 #include "office/PackagePart.h"
@@ -128,11 +128,11 @@ std::shared_ptr<OpenDocument> WordSession::open(const std::u16string& path) {
         // Read-only: no lock file beside the template, and nothing can be saved over it.
         component = loader->loadComponentFromURL(
             url, "_blank", 0,
-            properties({property("Hidden", Any(true)), property("ReadOnly", Any(true)),
-                        property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
-                        property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE)),
-                        property("InteractionHandler",
-                                 Any(Reference<css::task::XInteractionHandler>(interaction.get())))}));
+            properties(
+                {property("Hidden", Any(true)), property("ReadOnly", Any(true)),
+                 property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
+                 property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE)),
+                 property("InteractionHandler", Any(Reference<css::task::XInteractionHandler>(interaction.get())))}));
       } catch (const css::lang::IllegalArgumentException&) {
       } catch (const css::io::IOException&) {
       }
@@ -162,8 +162,8 @@ std::shared_ptr<OpenDocument> WordSession::open(const std::u16string& path) {
 
 // Only Word's XML formats carry the layout; the file is read again through the office's own
 // package reader. A layout that cannot be read is no reason to refuse the document.
-std::optional<std::vector<docx::TableLayout>> WordSession::readWordTables(const Reference<css::lang::XComponent>& component,
-                                                                           const rtl::OUString& url) {
+std::optional<std::vector<docx::TableLayout>> WordSession::readWordTables(
+    const Reference<css::lang::XComponent>& component, const rtl::OUString& url) {
   Reference<css::frame::XModel> model(component, UNO_QUERY);
   if (!model.is()) return std::nullopt;
   rtl::OUString filter;

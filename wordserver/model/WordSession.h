@@ -63,8 +63,8 @@ class WordSession {
   std::int32_t automationSecurity = 1;  // kept for reading back; macros never run regardless
 
  private:
-  std::optional<std::vector<docx::TableLayout>> readWordTables(const css::uno::Reference<css::lang::XComponent>& component,
-                                                               const rtl::OUString& url);
+  std::optional<std::vector<docx::TableLayout>> readWordTables(
+      const css::uno::Reference<css::lang::XComponent>& component, const rtl::OUString& url);
   std::shared_ptr<OpenDocument> adopt(const css::uno::Reference<css::lang::XComponent>& component,
                                       std::u16string name);
 

@@ -10,6 +10,7 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/io/IOException.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/task/XInteractionHandler.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
@@ -180,6 +181,10 @@ std::optional<std::vector<docx::TableLayout>> WordSession::readWordTables(
     if (!document) return std::nullopt;
     return docx::bodyTables(*document);
   } catch (const std::runtime_error&) {
+    return std::nullopt;
+  } catch (const css::lang::DisposedException&) {
+    throw;  // the office is gone: that is the news
+  } catch (const css::uno::Exception&) {
     return std::nullopt;
   }
 }

@@ -298,7 +298,7 @@ TEST_F(WordServer, PasswordProtectedTemplatesAreSaidToBe) {
     host.edit1 = automation::fromUtf8(path.string());
     host.memo = u"张三\n";
     EXPECT_EQ(failureText([&] { batch::runBatchPrint(host); }),
-              u"无法打开模板文件“" + host.edit1 + u"”：文档受密码保护，无法打开（请先在 Word 中取消它的密码）")
+              u"无法打开模板文件“" + host.edit1 + u"”：文档受密码保护，请先在 Word 中取消它的密码再试")
         << fixture;
   }
   EXPECT_EQ(templateFolder(), (std::vector<std::string>{"password.doc", "password.docx"}));

@@ -140,7 +140,7 @@ std::shared_ptr<OpenDocument> WordSession::open(const std::u16string& path) {
       if (!component.is() || importedAsPlainText(component, name)) {
         if (component.is()) closeQuietly(Reference<css::text::XTextDocument>(component, UNO_QUERY));
         if (interaction->passwordRequested()) {
-          throw AutomationError::serverException(u"文档受密码保护，无法打开（请先在 Word 中取消它的密码）",
+          throw AutomationError::serverException(u"文档受密码保护，请先在 Word 中取消它的密码再试",
                                                  status::word::kWrongPassword);
         }
         throw AutomationError::serverException(u"不是可以打开的文档", status::word::kCannotOpen);

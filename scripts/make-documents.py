@@ -2,13 +2,18 @@
 """Regenerates the demo template, the name list and the test fixtures.
 
 Run by hand from anywhere:  /usr/bin/python3 scripts/make-documents.py [--check]
-Needs Debian's python3-docx (hence /usr/bin/python3) and soffice for the .doc files.
+Needs Debian's python3-docx (hence /usr/bin/python3) and soffice for the .doc files, and
+python3-uno for password.doc, which is made only when it is missing: its encryption salt is
+random, so a new one would differ in every byte. password.docx is not made here (see
+tests/fixtures/README.md).
 --check also converts every document to PDF and prints what pdftotext reads from it.
 """
 
 import datetime
 import hashlib
 import io
+import time
+from os import getpid as os_getpid
 import shutil
 import subprocess
 import sys
@@ -19,6 +24,7 @@ from pathlib import Path
 import docx
 from docx.enum.table import WD_TABLE_ALIGNMENT, WD_ALIGN_VERTICAL
 from docx.enum.text import WD_ALIGN_PARAGRAPH
+from docx.oxml import OxmlElement, parse_xml
 from docx.oxml.ns import qn
 from docx.shared import Mm, Pt
 
@@ -230,6 +236,156 @@ def junk_bytes(size):
     return bytes(out[:size])
 
 
+def grid_row_gap(row, before=0, after=0, width=None):
+    """Leaves grid columns empty before or after the row's cells (w:gridBefore, w:gridAfter)."""
+    tr_pr = row._tr.get_or_add_trPr()
+    # The schema's order: gridBefore, gridAfter, wBefore, wAfter, before the other properties.
+    for tag, count in (("w:wAfter", after), ("w:wBefore", before), ("w:gridAfter", after), ("w:gridBefore", before)):
+        if not count:
+            continue
+        el = OxmlElement(tag)
+        if tag.startswith("w:grid"):
+            el.set(qn("w:val"), str(count))
+        else:
+            el.set(qn("w:w"), str(width.twips * count))
+            el.set(qn("w:type"), "dxa")
+        tr_pr.insert(0, el)
+
+
+def make_uneven(path):
+    """Rows that start or end short of the table's grid: one framed table, one without borders."""
+    doc = new_document("Rows of uneven width")
+    doc.add_paragraph("Rows of uneven width.")
+    for prefix, style in (("", "Table Grid"), ("T2", None)):
+        table = doc.add_table(rows=3, cols=3)
+        if style:
+            table.style = doc.styles[style]
+        set_widths(table, (Mm(30), Mm(30), Mm(30)))
+        rows = table.rows
+        # Row 1 starts one grid column in, row 3 ends one grid column early.
+        first, last = rows[0]._tr, rows[2]._tr
+        first.remove(first.tc_lst[0])
+        last.remove(last.tc_lst[-1])
+        grid_row_gap(rows[0], before=1, width=Mm(30))
+        grid_row_gap(rows[2], after=1, width=Mm(30))
+        for r, row in enumerate(rows, start=1):
+            for c, tc in enumerate(row._tr.tc_lst, start=1):
+                docx.table._Cell(tc, table).text = f"{prefix}R{r}C{c}"
+        doc.add_paragraph("A paragraph after the table.")
+    save_deterministic(doc, path)
+
+
+def make_vmerge(path):
+    """A cell merged down over the row below it."""
+    doc = new_document("Vertical merge")
+    doc.add_paragraph("One table with a vertically merged cell.")
+    table = doc.add_table(rows=3, cols=3)
+    table.style = doc.styles["Table Grid"]
+    fill(table, [[f"R{r}C{c}" for c in (1, 2, 3)] for r in (1, 2, 3)])
+    merged = table.cell(0, 1).merge(table.cell(1, 1))
+    merged.text = "MERGED"
+    doc.add_paragraph("The end.")
+    save_deterministic(doc, path)
+
+
+W_NS = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
+V_NS = 'xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office"'
+
+
+def small_table_xml(prefix, floats_to=None):
+    """A 2 x 2 table, its cells named prefix + R1C1 and so on; positioned at the margin's left
+    or right when floats_to says so, and then narrow."""
+    width = Mm(20 if floats_to else 30).twips
+    position = ('<w:tblpPr w:leftFromText="180" w:rightFromText="180" w:vertAnchor="text" '
+                f'w:horzAnchor="margin" w:tblpXSpec="{floats_to}" w:tblpY="1"/>') if floats_to else ""
+    rows = "".join(
+        "<w:tr>" + "".join(
+            f'<w:tc><w:tcPr><w:tcW w:w="{width}" w:type="dxa"/></w:tcPr>'
+            f"<w:p><w:r><w:t>{prefix}R{r}C{c}</w:t></w:r></w:p></w:tc>" for c in (1, 2)) + "</w:tr>"
+        for r in (1, 2))
+    return (f'<w:tbl {W_NS}><w:tblPr><w:tblStyle w:val="TableGrid"/>{position}'
+            '<w:tblW w:w="0" w:type="auto"/><w:tblLayout w:type="fixed"/></w:tblPr>'
+            f'<w:tblGrid><w:gridCol w:w="{width}"/><w:gridCol w:w="{width}"/></w:tblGrid>{rows}</w:tbl>')
+
+
+def text_box_paragraph_xml(inner, text):
+    """A paragraph holding a VML text box (the form older Word versions write) around inner."""
+    return (f'<w:p {W_NS} {V_NS}><w:r><w:pict>'
+            '<v:shapetype id="_x0000_t202" coordsize="21600,21600" o:spt="202" path="m,l,21600r21600,l21600,xe">'
+            '<v:stroke joinstyle="miter"/><v:path gradientshapeok="t" o:connecttype="rect"/></v:shapetype>'
+            '<v:shape id="TextBox1" type="#_x0000_t202" '
+            'style="position:absolute;margin-left:300pt;margin-top:0;width:130pt;height:60pt;z-index:1">'
+            f"<v:textbox><w:txbxContent>{inner}<w:p/></w:txbxContent></v:textbox></v:shape></w:pict></w:r>"
+            f"<w:r><w:t>{text}</w:t></w:r></w:p>")
+
+
+def make_floating(path):
+    """Positioned tables among normal ones, with tables in a text box and in the header too."""
+    doc = new_document("Floating tables")
+    header = doc.sections[0].header
+    header.is_linked_to_previous = False
+    header_table = header.add_table(rows=1, cols=1, width=Mm(60))
+    header_table.cell(0, 0).text = "HEADER"
+    body = doc.element.body
+    parts = [
+        '<w:p %s><w:r><w:t>Floating tables.</w:t></w:r></w:p>' % W_NS,
+        text_box_paragraph_xml(small_table_xml("BOX"), "A paragraph with a text box."),
+        small_table_xml("F1", floats_to="left"),
+        '<w:p %s><w:r><w:t>A paragraph between the tables.</w:t></w:r></w:p>' % W_NS,
+        small_table_xml("N1"),
+        '<w:p %s><w:r><w:t>A floating table right before a table.</w:t></w:r></w:p>' % W_NS,
+        small_table_xml("F2", floats_to="right"),
+        small_table_xml("N2"),
+        '<w:p %s><w:r><w:t>The end.</w:t></w:r></w:p>' % W_NS,
+    ]
+    section = body[-1]
+    for part in parts:
+        section.addprevious(parse_xml(part))
+    save_deterministic(doc, path)
+
+
+def make_password_doc(source, target, password):
+    """Word 97 with a password, saved by LibreOffice through UNO."""
+    import uno
+    from com.sun.star.beans import PropertyValue
+
+    def prop(name, value):
+        p = PropertyValue()
+        p.Name, p.Value = name, value
+        return p
+
+    work = tempfile.mkdtemp(prefix="make-documents-")
+    pipe = "make-documents-%d" % os_getpid()
+    office = subprocess.Popen(
+        ["soffice", f"-env:UserInstallation={(Path(work) / 'profile').as_uri()}", "--headless", "--norestore",
+         f"--accept=pipe,name={pipe};urp;StarOffice.ComponentContext"],
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+        for _ in range(600):
+            try:
+                context = resolver.resolve(f"uno:pipe,name={pipe};urp;StarOffice.ComponentContext")
+                break
+            except Exception:
+                time.sleep(0.1)
+        else:
+            sys.exit("soffice did not answer")
+        desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
+        document = desktop.loadComponentFromURL(source.as_uri(), "_blank", 0, (prop("Hidden", True),))
+        document.storeToURL(target.as_uri(), (prop("FilterName", "MS Word 97"), prop("Password", password)))
+        document.close(True)
+        try:
+            desktop.terminate()
+        except Exception:
+            pass  # the bridge goes down with the office
+        office.wait(timeout=60)
+    finally:
+        if office.poll() is None:
+            office.kill()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 # ---------------------------------------------------------------- soffice
 
 def run_soffice(args, workdir):
@@ -289,12 +445,20 @@ def main():
     make_nested_first(FIXTURES / "nested-first.docx")
     make_no_table(FIXTURES / "no-table.docx")
     (FIXTURES / "not-a-document.docx").write_bytes(junk_bytes(2048))
+    make_uneven(FIXTURES / "uneven.docx")
+    make_vmerge(FIXTURES / "vmerge.docx")
+    convert_to_doc(FIXTURES / "vmerge.docx", FIXTURES / "vmerge.doc")
+    make_floating(FIXTURES / "floating.docx")
+    if not (FIXTURES / "password.doc").exists():
+        make_password_doc(FIXTURES / "table.doc", FIXTURES / "password.doc", "BatchPrint")
 
     if "--check" in sys.argv[1:]:
         check([EXAMPLES / "certificate.docx",
                FIXTURES / "table.docx", FIXTURES / "table.doc",
                FIXTURES / "merged.docx", FIXTURES / "nested-first.docx",
-               FIXTURES / "no-table.docx", FIXTURES / "not-a-document.docx"])
+               FIXTURES / "no-table.docx", FIXTURES / "not-a-document.docx",
+               FIXTURES / "uneven.docx", FIXTURES / "vmerge.docx", FIXTURES / "vmerge.doc",
+               FIXTURES / "floating.docx"])
 
 
 if __name__ == "__main__":

@@ -200,4 +200,14 @@ std::vector<int> officesStartedBy(int pid) {
   return pids;
 }
 
+bool hasFileOpen(int pid, const std::filesystem::path& file) {
+  std::error_code error;
+  const auto wanted = std::filesystem::weakly_canonical(file, error);
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const auto target = std::filesystem::read_symlink(entry.path(), error);
+    if (!error && target == wanted) return true;
+  }
+  return false;
+}
+
 }  // namespace testsupport

@@ -58,5 +58,7 @@ bool goneWithin(int pid, std::chrono::milliseconds limit);
 std::vector<int> officeChildren();
 // soffice.bin processes started by the given process, whoever their parent is now.
 std::vector<int> officesStartedBy(int pid);
+// The process holds the file open now (false when it or its file table is out of reach).
+bool hasFileOpen(int pid, const std::filesystem::path& file);
 
 }  // namespace testsupport

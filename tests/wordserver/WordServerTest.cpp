@@ -5,7 +5,10 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <filesystem>
+#include <map>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -25,6 +28,7 @@
 
 using automation::AutomationError;
 using automation::Variant;
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
 namespace fs = std::filesystem;
@@ -148,11 +152,10 @@ TEST_F(WordServer, FailuresReachTheCallerWithTheServersDescription) {
   const auto open = [&](const fs::path& path) {
     app.get(u"documents").callDropping(u"open", {{Variant(automation::fromUtf8(path.string()))}});
   };
-  const fs::path missing = templates / "缺少.docx";
-  EXPECT_EQ(failureText([&] { open(missing); }), u"找不到文件“" + automation::fromUtf8(missing.string()) + u"”");
-  EXPECT_EQ(failureText([&] { open(junk); }),
-            u"无法打开“" + automation::fromUtf8(junk.string()) + u"”：不是可以打开的文档");
-  EXPECT_EQ(failureText([&] { open(templates); }), u"“" + automation::fromUtf8(templates.string()) + u"”不是文档");
+  // The caller names the file; the server's texts say what is wrong with it.
+  EXPECT_EQ(failureText([&] { open(templates / "缺少.docx"); }), u"文件不存在");
+  EXPECT_EQ(failureText([&] { open(junk); }), u"不是可以打开的文档");
+  EXPECT_EQ(failureText([&] { open(templates); }), u"这是文件夹，不是文档");
 
   open(empty);
   EXPECT_EQ(failureText([&] { cellText(app, 1, 1, 1); }), u"文档中没有第 1 个表格（共有 0 个）");
@@ -214,6 +217,126 @@ TEST_F(WordServer, PrintRunOverTheRealServer) {
   EXPECT_EQ(failureText([&] { batch::runBatchPrint(host); }), u"表格中没有第 9 行第 2 列的单元格");
   EXPECT_EQ(host.status, u"状态：正在打印张三");
   EXPECT_EQ(readFile(path), before);
+}
+
+// Templates whose tables the office's import reshapes: rows of uneven width (a framed table and
+// one without borders), the covered part of a vertical merge, positioned tables among normal
+// ones with tables in a text box and in the header besides.
+TEST_F(WordServer, AddressesCellsOfReshapedTablesAsWordDoes) {
+  struct Case {
+    std::int32_t table, row, column;
+    std::u16string text;  // empty: Word has no such cell
+  };
+  const std::map<std::string, std::vector<Case>> fixtures = {
+      {"uneven.docx",
+       {{1, 1, 1, u"R1C1"},
+        {1, 1, 2, u"R1C2"},
+        {1, 1, 3, u""},
+        {1, 2, 3, u"R2C3"},
+        {1, 3, 2, u"R3C2"},
+        {1, 3, 3, u""},
+        {2, 1, 1, u"T2R1C1"},
+        {2, 3, 3, u""}}},
+      {"vmerge.docx", {{1, 1, 2, u"MERGED"}, {1, 2, 2, u""}, {1, 2, 3, u"R2C3"}, {1, 3, 2, u"R3C2"}}},
+      {"vmerge.doc", {{1, 1, 2, u"MERGED"}, {1, 2, 2, u""}, {1, 2, 3, u"R2C3"}, {1, 3, 2, u"R3C2"}}},
+      {"floating.docx", {{1, 1, 1, u"F1R1C1"}, {2, 1, 1, u"N1R1C1"}, {3, 2, 2, u"F2R2C2"}, {4, 2, 1, u"N2R2C1"}}},
+  };
+  const Variant app = automation::createObject(u"Word.application");
+  for (const auto& [fixture, cases] : fixtures) {
+    app.get(u"Documents").callDropping(u"Open", {{Variant(automation::fromUtf8(copy(fixture).string()))}});
+    for (const auto& c : cases) {
+      const auto where =
+          fixture + " " + std::to_string(c.table) + ":" + std::to_string(c.row) + "," + std::to_string(c.column);
+      if (c.text.empty()) {
+        EXPECT_EQ(failureText([&] { cellText(app, c.table, c.row, c.column); }),
+                  u"表格中没有第 " + automation::fromUtf8(std::to_string(c.row)) + u" 行第 " +
+                      automation::fromUtf8(std::to_string(c.column)) + u" 列的单元格")
+            << where;
+      } else {
+        EXPECT_EQ(cellText(app, c.table, c.row, c.column).asString(), c.text) << where;
+      }
+    }
+    if (fixture == "floating.docx") EXPECT_EQ(app.get(u"ActiveDocument").get(u"Tables").get(u"Count").asInt32(), 4);
+  }
+  app.callDropping(u"quit", {{Variant(0)}});
+}
+
+// What the run prints is what Word would print: the name in the cell Word fills, on the page.
+TEST_F(WordServer, PrintsIntoTheCellWordWouldFill) {
+  struct Case {
+    std::string fixture;
+    std::u16string row, column;
+    std::string replaced, besideIt;  // the text the name replaces, and one on the same line
+  };
+  const Case cases[] = {
+      {"uneven.docx", u"1", u"1", "R1C1", "R1C2"},       {"uneven.docx", u"2", u"2", "R2C2", "R2C1"},
+      {"vmerge.docx", u"1", u"2", "MERGED", "R1C1"},     {"vmerge.doc", u"1", u"2", "MERGED", "R1C1"},
+      {"floating.docx", u"1", u"1", "F1R1C1", "F1R1C2"},
+  };
+  int number = 0;
+  for (const auto& c : cases) {
+    const std::string name = "模板" + std::to_string(++number);
+    const fs::path path = copy(c.fixture, name + fs::path(c.fixture).extension().string());
+    std::vector<std::string> log;
+    fake::RecordingHost host(log);
+    host.edit1 = automation::fromUtf8(path.string());
+    host.edit2 = c.row;
+    host.edit3 = c.column;
+    host.memo = u"张三\n";
+    batch::runBatchPrint(host, {.pause = 0ms});
+    const std::string page = pdfText(output / (name + "-0001.pdf"));
+    const std::string line = lineWith(page, c.besideIt);
+    EXPECT_THAT(line, AllOf(HasSubstr("张三"), Not(HasSubstr(c.replaced)))) << c.fixture << "\n" << page;
+  }
+}
+
+TEST_F(WordServer, PasswordProtectedTemplatesAreSaidToBe) {
+  for (const std::string fixture : {"password.docx", "password.doc"}) {
+    const fs::path path = copy(fixture);
+    std::vector<std::string> log;
+    fake::RecordingHost host(log);
+    host.edit1 = automation::fromUtf8(path.string());
+    host.memo = u"张三\n";
+    EXPECT_EQ(failureText([&] { batch::runBatchPrint(host); }),
+              u"无法打开模板文件“" + host.edit1 + u"”：文档受密码保护，请先在 Word 中取消它的密码再试")
+        << fixture;
+  }
+  EXPECT_EQ(templateFolder(), (std::vector<std::string>{"password.doc", "password.docx"}));
+}
+
+// The office is killed while it reads the template, as a document that brings it down would.
+// Its own temporary files, which nobody is left to remove, were in the connection's folder.
+TEST_F(WordServer, OfficeDyingWhileOpeningTheTemplateIsExplained) {
+  const fs::path temporary = folder.path() / "tmp";
+  fs::create_directories(temporary);
+  environment.set("TMPDIR", temporary.string());
+  const fs::path path = copy("table.docx");
+  std::atomic<bool> stop = false;
+  std::atomic<int> killed = 0;
+  std::thread killer([&] {
+    while (!stop && killed == 0) {
+      for (const int office : testsupport::officeChildren()) {
+        if (testsupport::hasFileOpen(office, path)) {
+          kill(office, SIGKILL);
+          killed = office;
+        }
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+  std::vector<std::string> log;
+  fake::RecordingHost host(log);
+  host.edit1 = automation::fromUtf8(path.string());
+  host.memo = u"张三\n";
+  const std::u16string failure = failureText([&] { batch::runBatchPrint(host); });
+  stop = true;
+  killer.join();
+  ASSERT_NE(killed, 0) << "the office never had the template open";
+  EXPECT_EQ(failure, u"无法打开模板文件“" + host.edit1 +
+                         u"”：办公软件在打开这个文档时意外退出：文档可能已损坏，或含有办公软件无法载入的内容。"
+                         u"可以在 Word 中打开它，另存为 .docx 后再试");
+  EXPECT_TRUE(fs::is_empty(temporary));
+  EXPECT_FALSE(fs::exists(output));  // nothing printed
 }
 
 TEST_F(WordServer, OfficeKilledMidRunFailsTheNextCallQuickly) {

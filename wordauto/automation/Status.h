@@ -17,10 +17,11 @@ constexpr std::uint32_t kDisconnected = 0x80010108;        // RPC_E_DISCONNECTED
 
 // Word's own errors, as a client sees them (FACILITY_CONTROL plus Word's error number).
 namespace word {
-constexpr std::uint32_t kNoDocument = 0x800A1098;    // 4248: no document is open
-constexpr std::uint32_t kFileNotFound = 0x800A1436;  // 5174: the file could not be found
-constexpr std::uint32_t kCannotOpen = 0x800A1472;    // 5234: the file could not be opened
-constexpr std::uint32_t kNoSuchMember = 0x800A1735;  // 5941: the member of the collection does not exist
+constexpr std::uint32_t kNoDocument = 0x800A1098;     // 4248: no document is open
+constexpr std::uint32_t kFileNotFound = 0x800A1436;   // 5174: the file could not be found
+constexpr std::uint32_t kCannotOpen = 0x800A1472;     // 5234: the file could not be opened
+constexpr std::uint32_t kWrongPassword = 0x800A1520;  // 5408: the document needs its password
+constexpr std::uint32_t kNoSuchMember = 0x800A1735;   // 5941: the member of the collection does not exist
 }  // namespace word
 
 }  // namespace automation::status

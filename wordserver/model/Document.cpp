@@ -1,13 +1,13 @@
 // Document and its Tables collection.
 
+#include <optional>
 #include <vector>
 
-#include <com/sun/star/container/XEnumeration.hpp>
-#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 
 #include "model/ModelObject.h"
 #include "model/Objects.h"
+#include "model/TableOrder.h"
 #include "office/UnoText.h"
 
 namespace wordserver {
@@ -24,9 +24,9 @@ const Reference<css::text::XTextDocument>& openOrFail(const OpenDocument& docume
 }
 
 // Word counts the tables of the main text in document order; the office's own index is the
-// order of creation, so walk the body instead. Nested tables sit inside cells and are not seen.
-// Each step of the walk is a round trip to the office, so the result is kept until the office's
-// count of all its tables changes, which costs one call to check.
+// order of creation, so walk the body instead. Each step of the walk is a round trip to the
+// office, so the result is kept until the office's count of all its tables changes, which costs
+// one call to check.
 const std::vector<Reference<css::text::XTextTable>>& tablesInOrder(OpenDocument& document) {
   const auto& text = openOrFail(document);
   if (!document.allTables.is()) {
@@ -36,14 +36,8 @@ const std::vector<Reference<css::text::XTextTable>>& tablesInOrder(OpenDocument&
   const sal_Int32 count = document.allTables->getCount();
   if (count == document.allTablesCounted) return document.tablesInOrder;
 
-  document.tablesInOrder.clear();
   document.allTablesCounted = -1;
-  Reference<css::container::XEnumerationAccess> body(text->getText(), UNO_QUERY_THROW);
-  const auto paragraphs = body->createEnumeration();
-  while (paragraphs->hasMoreElements()) {
-    Reference<css::text::XTextTable> table(paragraphs->nextElement(), UNO_QUERY);
-    if (table.is()) document.tablesInOrder.push_back(table);
-  }
+  document.tablesInOrder = tablesOfMainText(text);
   document.allTablesCounted = count;
   return document.tablesInOrder;
 }
@@ -71,12 +65,19 @@ class Tables : public ModelObject {
         }
         return tables[static_cast<std::size_t>(index - 1)];
       });
-      return makeTable(session_, table);
+      return makeTable(session_, table, wordLayout(index));
     }
     notFound();
   }
 
  private:
+  // The table's layout as the .docx lays it out, where there is one.
+  std::optional<docx::TableLayout> wordLayout(std::int32_t index) const {
+    const auto& layouts = document_->wordTables;
+    if (!layouts || index > static_cast<std::int32_t>(layouts->size())) return std::nullopt;
+    return (*layouts)[static_cast<std::size_t>(index - 1)];
+  }
+
   std::shared_ptr<WordSession> session_;
   std::shared_ptr<OpenDocument> document_;
 };

@@ -3,6 +3,7 @@
 // caller only as an automation value.
 
 #include <memory>
+#include <optional>
 
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
@@ -16,7 +17,9 @@ automation::Variant makeApplication(std::shared_ptr<WordSession> session);
 automation::Variant makeDocuments(std::shared_ptr<WordSession> session);
 automation::Variant makeDocument(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeTables(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
-automation::Variant makeTable(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XTextTable> table);
+// layout: the table as a .docx's own XML lays it out, when the document has one.
+automation::Variant makeTable(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XTextTable> table,
+                              std::optional<docx::TableLayout> layout = std::nullopt);
 automation::Variant makeCell(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XText> cell);
 automation::Variant makeRange(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XTextRange> range);
 

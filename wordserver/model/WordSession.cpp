@@ -10,13 +10,19 @@
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/io/IOException.hpp>
+#include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
+#include <com/sun/star/task/XInteractionHandler.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <osl/file.hxx>
+#include <rtl/ref.hxx>
 
 #include "automation/ScopeExit.h"
+#include "docx/WordTables.h"
 #include "files/TempFolder.h"
 #include "model/ModelObject.h"
+#include "office/LoadInteraction.h"
+#include "office/PackagePart.h"
 #include "office/UnoText.h"
 
 namespace wordserver {
@@ -100,36 +106,87 @@ void WordSession::requireRunning() const {
 }
 
 std::shared_ptr<OpenDocument> WordSession::open(const std::u16string& path) {
+  // The caller names the file in its own message; these texts say only what is wrong with it.
   const rtl::OUString url = absoluteFileUrl(path);
   osl::DirectoryItem item;
   if (url.isEmpty() || osl::DirectoryItem::get(url, item) != osl::FileBase::E_None) {
-    throw AutomationError::serverException(u"找不到文件“" + path + u"”", status::word::kFileNotFound);
+    throw AutomationError::serverException(u"文件不存在", status::word::kFileNotFound);
   }
   osl::FileStatus status(osl_FileStatus_Mask_Type);
   if (item.getFileStatus(status) != osl::FileBase::E_None || status.getFileType() == osl::FileStatus::Directory) {
-    throw AutomationError::serverException(u"“" + path + u"”不是文档", status::word::kCannotOpen);
+    throw AutomationError::serverException(u"这是文件夹，不是文档", status::word::kCannotOpen);
   }
 
   const auto name = std::filesystem::path(path).filename().u16string();
-  return call([&] {
-    Reference<css::frame::XComponentLoader> loader(office_->desktop(), css::uno::UNO_QUERY_THROW);
-    Reference<css::lang::XComponent> component;
-    try {
-      // Read-only: no lock file beside the template, and nothing can be saved over it.
-      component = loader->loadComponentFromURL(
-          url, "_blank", 0,
-          properties({property("Hidden", Any(true)), property("ReadOnly", Any(true)),
-                      property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
-                      property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE))}));
-    } catch (const css::lang::IllegalArgumentException&) {
-    } catch (const css::io::IOException&) {
+  const rtl::Reference<LoadInteraction> interaction = new LoadInteraction;
+  bool loading = false;
+  try {
+    return call([&] {
+      loading = true;
+      Reference<css::frame::XComponentLoader> loader(office_->desktop(), css::uno::UNO_QUERY_THROW);
+      Reference<css::lang::XComponent> component;
+      try {
+        // Read-only: no lock file beside the template, and nothing can be saved over it.
+        component = loader->loadComponentFromURL(
+            url, "_blank", 0,
+            properties(
+                {property("Hidden", Any(true)), property("ReadOnly", Any(true)),
+                 property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
+                 property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE)),
+                 property("InteractionHandler", Any(Reference<css::task::XInteractionHandler>(interaction.get())))}));
+      } catch (const css::lang::IllegalArgumentException&) {
+      } catch (const css::io::IOException&) {
+      }
+      if (!component.is() || importedAsPlainText(component, name)) {
+        if (component.is()) closeQuietly(Reference<css::text::XTextDocument>(component, UNO_QUERY));
+        if (interaction->passwordRequested()) {
+          throw AutomationError::serverException(u"文档受密码保护，请先在 Word 中取消它的密码再试",
+                                                 status::word::kWrongPassword);
+        }
+        throw AutomationError::serverException(u"不是可以打开的文档", status::word::kCannotOpen);
+      }
+      auto document = adopt(component, name);
+      document->wordTables = readWordTables(component, url);
+      return document;
+    });
+  } catch (const AutomationError&) {
+    // A document the office cannot take can bring the whole office down while it loads.
+    if (loading && !office_->running() && !office_->killedAsHung()) {
+      throw AutomationError::serverException(
+          u"办公软件在打开这个文档时意外退出：文档可能已损坏，或含有办公软件无法载入的内容。"
+          u"可以在 Word 中打开它，另存为 .docx 后再试",
+          status::kDisconnected);
     }
-    if (!component.is() || importedAsPlainText(component, name)) {
-      if (component.is()) closeQuietly(Reference<css::text::XTextDocument>(component, UNO_QUERY));
-      throw AutomationError::serverException(u"无法打开“" + path + u"”：不是可以打开的文档", status::word::kCannotOpen);
-    }
-    return adopt(component, name);
-  });
+    throw;
+  }
+}
+
+// Only Word's XML formats carry the layout; the file is read again through the office's own
+// package reader. A layout that cannot be read is no reason to refuse the document.
+std::optional<std::vector<docx::TableLayout>> WordSession::readWordTables(
+    const Reference<css::lang::XComponent>& component, const rtl::OUString& url) {
+  Reference<css::frame::XModel> model(component, UNO_QUERY);
+  if (!model.is()) return std::nullopt;
+  rtl::OUString filter;
+  for (const auto& argument : model->getArgs()) {
+    if (argument.Name == "FilterName") argument.Value >>= filter;
+  }
+  if (!filter.startsWith("MS Word 2007 XML") && !filter.startsWith("Office Open XML Text")) return std::nullopt;
+  try {
+    const auto relationships = readPackagePart(office_->context(), url, "_rels/.rels");
+    if (!relationships) return std::nullopt;
+    const auto part = docx::mainDocumentPart(*relationships);
+    if (part.empty()) return std::nullopt;
+    const auto document = readPackagePart(office_->context(), url, rtl::OUString::fromUtf8(part.c_str()));
+    if (!document) return std::nullopt;
+    return docx::bodyTables(*document);
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  } catch (const css::lang::DisposedException&) {
+    throw;  // the office is gone: that is the news
+  } catch (const css::uno::Exception&) {
+    return std::nullopt;
+  }
 }
 
 std::shared_ptr<OpenDocument> WordSession::add() {
@@ -147,7 +204,7 @@ std::shared_ptr<OpenDocument> WordSession::adopt(const Reference<css::lang::XCom
   if (!text.is()) {
     Reference<css::util::XCloseable> closeable(component, UNO_QUERY);
     if (closeable.is()) closeable->close(true);
-    throw AutomationError::serverException(u"“" + name + u"”不是文字处理文档", status::word::kCannotOpen);
+    throw AutomationError::serverException(u"不是文字处理文档", status::word::kCannotOpen);
   }
   auto document = std::make_shared<OpenDocument>();
   document->document = text;

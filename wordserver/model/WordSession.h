@@ -4,6 +4,7 @@
 // office with it.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 
+#include "docx/WordTables.h"
 #include "office/OfficeProcess.h"
 #include "printers/Printer.h"
 
@@ -27,6 +29,9 @@ struct OpenDocument {
   css::uno::Reference<css::container::XIndexAccess> allTables;
   sal_Int32 allTablesCounted = -1;
   std::vector<css::uno::Reference<css::text::XTextTable>> tablesInOrder;
+
+  // For a .docx, its tables as its own XML lays them out, in the same order.
+  std::optional<std::vector<docx::TableLayout>> wordTables;
 };
 
 class WordSession {
@@ -58,6 +63,8 @@ class WordSession {
   std::int32_t automationSecurity = 1;  // kept for reading back; macros never run regardless
 
  private:
+  std::optional<std::vector<docx::TableLayout>> readWordTables(
+      const css::uno::Reference<css::lang::XComponent>& component, const rtl::OUString& url);
   std::shared_ptr<OpenDocument> adopt(const css::uno::Reference<css::lang::XComponent>& component,
                                       std::u16string name);
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -129,6 +130,17 @@ void OfficeProcess::start() {
   std::vector<char*> argv;
   for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  // The office's own temporary files (its lu*.tmp folder) go into the private folder, which goes
+  // with this object even when the office crashes and cannot clean up after itself.
+  const auto temporary = profile_.path() / "tmp";
+  std::filesystem::create_directories(temporary);
+  std::vector<std::string> environment = {"TMPDIR=" + temporary.string()};
+  for (char** variable = environ; *variable; ++variable) {
+    if (!std::string_view(*variable).starts_with("TMPDIR=")) environment.emplace_back(*variable);
+  }
+  std::vector<char*> envp;
+  for (const auto& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
+  envp.push_back(nullptr);
   const pid_t parent = getpid();
 
   const pid_t pid = fork();
@@ -146,7 +158,7 @@ void OfficeProcess::start() {
       dup2(devnull, STDERR_FILENO);  // its warnings are not the user's business
     }
     close_range(3, ~0U, 0);
-    execv(argv[0], argv.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   pid_ = pid;

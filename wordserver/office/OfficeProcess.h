@@ -42,8 +42,11 @@ class OfficeProcess {
   auto call(F&& exchange) -> decltype(exchange());
 
   const css::uno::Reference<css::frame::XDesktop2>& desktop() const { return desktop_; }
+  const css::uno::Reference<css::uno::XComponentContext>& context() const { return context_; }
   pid_t pid() const { return pid_; }
   bool running();
+  // The office was killed by the watchdog for not answering in time.
+  bool killedAsHung();
 
   // Terminates the office and waits for it, killing it when it does not go in time. Idempotent.
   void shutdown() noexcept;
@@ -56,7 +59,6 @@ class OfficeProcess {
   void beginCall();
   void endCall();
   [[noreturn]] void rethrowAsAutomationError();
-  bool killedAsHung();
   void watch();
 
   OfficeLimits limits_;

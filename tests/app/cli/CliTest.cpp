@@ -87,7 +87,7 @@ TEST_F(Cli, FailuresGoToStandardErrorWithExitCodeOne) {
       {templatePath.string(), "abc", "2", "张三", "状态：正在打印张三\n", "''abc'' is not a valid integer value.\n"},
       {templatePath.string(), "1", "", "张三", "状态：正在打印张三\n", "'''' is not a valid integer value.\n"},
       {templatePath.string(), "9", "1", "张三", "状态：正在打印张三\n", "表格中没有第 9 行第 1 列的单元格.\n"},
-      {missing, "1", "1", "张三", "", "无法打开模板文件“" + missing + "”：找不到文件“" + missing + "”.\n"},
+      {missing, "1", "1", "张三", "", "无法打开模板文件“" + missing + "”：文件不存在.\n"},
   };
   for (const auto& c : cases) {
     const auto result =

@@ -46,9 +46,12 @@ class WordSession {
   // The path as typed, made absolute against the working folder.
   std::shared_ptr<OpenDocument> open(const std::u16string& path);
   std::shared_ptr<OpenDocument> add();
+  void close(const std::shared_ptr<OpenDocument>& document);  // fails when it is closed already
   void closeAll();
+  std::int32_t openCount() const;
   std::shared_ptr<OpenDocument> active() const;  // the last opened or added one still open
-  void printActive();
+  void print(const std::shared_ptr<OpenDocument>& document);
+  void printActive() { print(active()); }
   void quit();
 
   // Fails once Word has quit.
@@ -58,6 +61,8 @@ class WordSession {
   std::int32_t automationSecurity = 1;  // kept for reading back; macros never run regardless
 
  private:
+  // Closes the office's document unsaved and marks it closed for whoever still holds it.
+  static void forget(OpenDocument& document);
   std::shared_ptr<OpenDocument> adopt(const css::uno::Reference<css::lang::XComponent>& component,
                                       std::u16string name);
 

@@ -78,6 +78,11 @@ namespace {
 
 using State = RecordingServer::State;
 
+// The documents that open and add return are the client's own: "Doc".
+std::string objectName(const std::string& target) {
+  return target == "App.documents.open" || target == "App.documents.add" ? "Doc" : target;
+}
+
 std::string describe(const VARIANT& v, const State& state) {
   switch (V_VT(&v)) {
     case VT_EMPTY: return "empty";
@@ -158,7 +163,7 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
     }
     if (result && !(flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF))) {
       V_VT(result) = VT_DISPATCH;
-      V_DISPATCH(result) = new RecordingObject(state_, target);
+      V_DISPATCH(result) = new RecordingObject(state_, objectName(target));
     }
     return S_OK;
   }
@@ -220,7 +225,15 @@ struct Key {
 
 }  // namespace
 
-RecordingServer::RecordingServer() : state_(std::make_shared<State>()) {}
+RecordingServer::RecordingServer() : state_(std::make_shared<State>()) {
+  answer("App.documents.Count", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
+    if (result) {
+      V_VT(result) = VT_I4;
+      V_I4(result) = 0;
+    }
+    return S_OK;
+  });
+}
 
 RecordingServer::RecordingServer(std::vector<std::string>& log) : RecordingServer() { state_->log = &log; }
 

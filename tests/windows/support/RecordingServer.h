@@ -14,7 +14,8 @@
 // are marked too.
 // Names are matched without regard to case and each gets a DISPID on first sight. Gets and calls
 // whose result is wanted answer a new object named by the path that reached it, unless told
-// otherwise with answer().
+// otherwise with answer(); the document that documents.open or documents.add returns is named
+// "Doc". "App.documents.Count" answers 0: no document of the user's is open.
 
 #include <oaidl.h>
 

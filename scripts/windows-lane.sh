@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Windows lane: cross-builds the core, the COM binding, their tests and the window's
-# resources with MinGW-w64 into build-windows/, and runs the tests under Wine (labels core and
+# The Windows lane: cross-builds the core, the COM binding, batchprint-cli.exe, their tests and
+# the window's resources with MinGW-w64 into build-windows/, packs the programs into
+# build-windows/BatchPrint-<version>-win64.zip, and runs the tests under Wine (labels core and
 # windows). Installs what it needs; the Wine prefix lives in build-windows/wine-prefix and is
 # reused from run to run.
 set -euo pipefail
@@ -48,3 +49,4 @@ fi
 cmake --build "$build_dir" --parallel "$(nproc)"
 # Test programs spend much of their time waiting on the Wine server: run twice as many.
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(($(nproc) * 2))"
+echo "The Windows package: $(ls "$build_dir"/BatchPrint-*-win64.zip)"

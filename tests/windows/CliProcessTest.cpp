@@ -191,3 +191,23 @@ TEST_F(CliProcess, CtrlCStopsAfterTheCurrentNameAndClosesAndQuitsWord) {
   EXPECT_EQ(Lines(log.end() - static_cast<long>(kClosing.size()), log.end()), kClosing);
   EXPECT_EQ(std::count(log.begin(), log.end(), kPrint), 1);
 }
+
+// What Explorer shows of the program: its icon, and the version record; the manifest keeps it
+// from asking for elevation.
+TEST(CliProgram, CarriesTheIconManifestAndVersionRecord) {
+  const std::wstring path = besideThisProgram(BATCHPRINT_CLI).wstring();
+  const HMODULE program = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(program, nullptr);
+  EXPECT_NE(FindResourceW(program, L"MAINICON", MAKEINTRESOURCEW(14)), nullptr);  // RT_GROUP_ICON
+  EXPECT_NE(FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)), nullptr);  // RT_MANIFEST
+  FreeLibrary(program);
+
+  DWORD ignored = 0;
+  std::vector<char> record(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+  ASSERT_FALSE(record.empty());
+  ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(record.size()), record.data()));
+  void* found = nullptr;
+  UINT size = 0;
+  ASSERT_TRUE(VerQueryValueW(record.data(), L"\\StringFileInfo\\080403A8\\FileVersion", &found, &size));
+  EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(found)), L"1.0.0.0");
+}

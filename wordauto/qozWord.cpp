@@ -72,10 +72,11 @@ void TqozWord::openfile(const std::u16string& afilename) {
     // Read-only: Word neither locks the template nor can save over it, also when this program
     // dies and leaves Word behind with it open. Kept out of the recent files, and opened
     // without a conversion question that would stop the run.
-    doc = wd.get(u"documents").call(u"open", {{Variant(afilename)},
-                                              {{u"ReadOnly", Variant::boolean(true)},
-                                               {u"AddToRecentFiles", Variant::boolean(false)},
-                                               {u"ConfirmConversions", Variant::boolean(false)}}});
+    doc = wd.get(u"documents")
+              .call(u"open", {{Variant(afilename)},
+                              {{u"ReadOnly", Variant::boolean(true)},
+                               {u"AddToRecentFiles", Variant::boolean(false)},
+                               {u"ConfirmConversions", Variant::boolean(false)}}});
     ynopen = true;
   } catch (...) {
     ynopen = false;

@@ -7,8 +7,8 @@
 
 namespace cli {
 
-ConsoleHost::ConsoleHost(CliOptions options, std::u16string names, const std::atomic<bool>& interrupted,
-                         Output& status, Output* progress, std::function<void()> pump)
+ConsoleHost::ConsoleHost(CliOptions options, std::u16string names, const std::atomic<bool>& interrupted, Output& status,
+                         Output* progress, std::function<void()> pump)
     : options_(std::move(options)),
       names_(names),
       interrupted_(interrupted),

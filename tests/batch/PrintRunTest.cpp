@@ -216,8 +216,10 @@ TEST_F(PrintRun, DocumentTheUserOpensDuringAPauseKeepsWordRunning) {
     if (pump == 10) word.answer("App.documents.Count", Variant(std::int32_t{1}));
   };
   EXPECT_EQ(runFailure(host), u"");
-  EXPECT_EQ(log, (opening("D:\\证书.docx", 2) + turn(0, "张三", 2, 3, "获奖者：张三") + turn(1, "李四", 2, 3, "获奖者：李四") +
-                  Lines{"call Doc.Close(i4 0)", "get App.documents", "get App.documents.Count", "status 状态：完成任务"}));
+  EXPECT_EQ(
+      log,
+      (opening("D:\\证书.docx", 2) + turn(0, "张三", 2, 3, "获奖者：张三") + turn(1, "李四", 2, 3, "获奖者：李四") +
+       Lines{"call Doc.Close(i4 0)", "get App.documents", "get App.documents.Count", "status 状态：完成任务"}));
   EXPECT_EQ(word.liveObjects(), 0);
 }
 

@@ -143,8 +143,10 @@ TEST(ConsoleInput, AFileOrPipeIsNoConsole) {
 }
 
 TEST(CommandLine, ArgumentsComeAsTheSystemSplitsThem) {
-  EXPECT_EQ(cli::commandLineArguments(LR"("C:\程序\batchprint-cli.exe" --template "D:\证书 2024\模板.docx" --prefix "获奖者：\"甲\"" --row 1)"),
-            (std::vector<std::string>{"--template", "D:\\证书 2024\\模板.docx", "--prefix", "获奖者：\"甲\"", "--row", "1"}));
+  EXPECT_EQ(
+      cli::commandLineArguments(
+          LR"("C:\程序\batchprint-cli.exe" --template "D:\证书 2024\模板.docx" --prefix "获奖者：\"甲\"" --row 1)"),
+      (std::vector<std::string>{"--template", "D:\\证书 2024\\模板.docx", "--prefix", "获奖者：\"甲\"", "--row", "1"}));
   EXPECT_TRUE(cli::commandLineArguments(L"batchprint-cli.exe").empty());
 }
 

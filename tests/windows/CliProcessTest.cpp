@@ -39,7 +39,8 @@ std::string utf8(const fs::path& path) {
 // An event the test sets to stop the server; named after this process and the test.
 class StopEvent {
  public:
-  StopEvent() : name_(L"BatchPrintRecordingWord-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(next_++)) {
+  StopEvent()
+      : name_(L"BatchPrintRecordingWord-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(next_++)) {
     handle_ = CreateEventW(nullptr, TRUE, FALSE, name_.c_str());
   }
   ~StopEvent() { CloseHandle(handle_); }
@@ -109,8 +110,8 @@ struct CliProcess : testing::Test {
 
 // The names file and the template are named in Chinese and given relative to the program's
 // working folder.
-const std::vector<std::wstring> kArguments = {L"--template", L"模板\\证书.docx", L"--row", L"2", L"--column", L"3",
-                                              L"--prefix", L"获奖者：", L"--names", L"名单.txt"};
+const std::vector<std::wstring> kArguments = {L"--template", L"模板\\证书.docx", L"--row",    L"2",       L"--column",
+                                              L"3",          L"--prefix",        L"获奖者：", L"--names", L"名单.txt"};
 
 // One name's turn as the server sees it. Across processes every request carries a result
 // VARIANT: COM's marshalling always passes one.
@@ -196,9 +197,10 @@ TEST_F(CliProcess, CtrlCStopsAfterTheCurrentNameAndClosesAndQuitsWord) {
 // from asking for elevation.
 TEST(CliProgram, CarriesTheIconManifestAndVersionRecord) {
   const std::wstring path = besideThisProgram(BATCHPRINT_CLI).wstring();
-  const HMODULE program = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  const HMODULE program =
+      LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   ASSERT_NE(program, nullptr);
-  EXPECT_NE(FindResourceW(program, L"MAINICON", MAKEINTRESOURCEW(14)), nullptr);  // RT_GROUP_ICON
+  EXPECT_NE(FindResourceW(program, L"MAINICON", MAKEINTRESOURCEW(14)), nullptr);          // RT_GROUP_ICON
   EXPECT_NE(FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)), nullptr);  // RT_MANIFEST
   FreeLibrary(program);
 

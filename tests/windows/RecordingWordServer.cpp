@@ -6,6 +6,7 @@
 // named STOP-EVENT is set, writing "stopped: N live objects: <paths>".
 
 #include <windows.h>
+// after windows.h, which it needs
 #include <shellapi.h>
 
 #include <chrono>
@@ -80,7 +81,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       break;
     }
     if (woken == WAIT_OBJECT_0 || std::chrono::steady_clock::now() > giveUp) {
-      log.line("stopped: " + std::to_string(server.liveObjects()) + " live objects: " + joined(server.liveObjectNames()));
+      log.line("stopped: " + std::to_string(server.liveObjects()) +
+               " live objects: " + joined(server.liveObjectNames()));
       break;
     }
   }

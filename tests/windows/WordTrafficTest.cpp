@@ -196,7 +196,8 @@ TEST_F(WordTraffic, DocumentTheUserOpensDuringAPauseStaysOpenAndUntouched) {
 
   ASSERT_NE(opened, nullptr);
   for (const auto& line : log) {
-    EXPECT_THAT(line, testing::Not(testing::AnyOf(testing::HasSubstr("ActiveDocument"), testing::HasSubstr("UserDoc"))));
+    EXPECT_THAT(line,
+                testing::Not(testing::AnyOf(testing::HasSubstr("ActiveDocument"), testing::HasSubstr("UserDoc"))));
   }
   EXPECT_EQ(std::count(log.begin(), log.end(), kPrint), 2);
   EXPECT_EQ(Lines(log.end() - 4, log.end()), (Lines{"Doc.Close METHOD [i4 0]", get("App.documents"),

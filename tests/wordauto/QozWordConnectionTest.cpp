@@ -94,7 +94,9 @@ TEST(QozWordConnection, SmallerOperations) {
   };
   const Case cases[] = {
       {"show", [](TqozWord& w) { w.show(false); }, {"put App.visible = bool 0"}},
-      {"createnewfile", [](TqozWord& w) { w.createnewfile(); }, {"get App.documents", "call App.documents.add() -> result"}},
+      {"createnewfile",
+       [](TqozWord& w) { w.createnewfile(); },
+       {"get App.documents", "call App.documents.add() -> result"}},
       // the document is gone after the first
       {"closefile twice", [](TqozWord& w) { w.closefile(), w.closefile(); }, {"call Doc.Close(i4 0)"}},
   };

@@ -1,6 +1,7 @@
 #include "Arguments.h"
 
 #include <windows.h>
+// after windows.h, which it needs
 #include <shellapi.h>
 
 #include "automation/UniqueHandle.h"

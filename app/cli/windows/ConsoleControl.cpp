@@ -31,8 +31,7 @@ void ConsoleControl::runEnded() { SetEvent(ended); }
 BOOL WINAPI ConsoleControl::handle(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      return !stop.exchange(true);
+    case CTRL_BREAK_EVENT: return !stop.exchange(true);
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
@@ -40,8 +39,7 @@ BOOL WINAPI ConsoleControl::handle(DWORD event) {
       stop = true;
       WaitForSingleObject(ended, INFINITE);
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -116,8 +116,10 @@ ChildProcess::ChildProcess(const std::vector<std::wstring>& args, const std::fil
   if (!input.empty()) WriteFile(inWrite.handle, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
   inWrite.close();
 
-  streams_->outReader = std::thread(&Streams::read, streams_.get(), std::exchange(outRead.handle, nullptr), &Streams::out);
-  streams_->errReader = std::thread(&Streams::read, streams_.get(), std::exchange(errRead.handle, nullptr), &Streams::err);
+  streams_->outReader =
+      std::thread(&Streams::read, streams_.get(), std::exchange(outRead.handle, nullptr), &Streams::out);
+  streams_->errReader =
+      std::thread(&Streams::read, streams_.get(), std::exchange(errRead.handle, nullptr), &Streams::err);
 }
 
 ChildProcess::~ChildProcess() {

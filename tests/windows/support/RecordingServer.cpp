@@ -275,8 +275,8 @@ std::wstring clsidText(const CLSID& clsid) {
 
 void setDefaultValue(const std::wstring& path, const std::wstring& value) {
   Key key;
-  if (RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE, nullptr,
-                      &key.handle, nullptr) != ERROR_SUCCESS ||
+  if (RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE, nullptr, &key.handle,
+                      nullptr) != ERROR_SUCCESS ||
       RegSetValueExW(key.handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                      static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS) {
     throw std::runtime_error("cannot write under HKEY_CLASSES_ROOT");

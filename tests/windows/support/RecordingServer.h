@@ -51,7 +51,7 @@ class RecordingServer {
 
   int liveObjects() const;
   std::vector<std::string> liveObjectNames() const;  // their paths, sorted
-  int creations() const;  // objects made through CoCreateInstance
+  int creations() const;                             // objects made through CoCreateInstance
   // Called with each line as it is logged.
   void onRecord(std::function<void(const std::string&)> listener);
 

@@ -45,6 +45,16 @@ class WordTraffic : public testing::Test {
   Lines log;
   wintest::RecordingServer word{log};
   wintest::ClassRegistration registration{word, L"Word.application"};
+  // The window's boxes for a print run of two names.
+  fake::RecordingHost host{log};
+
+  WordTraffic() {
+    host.edit1 = u"D:\\证书.docx";
+    host.edit2 = u"2";
+    host.edit3 = u"3";
+    host.edit4 = u"获奖者：";
+    host.memo = u"张三\n李四";
+  }
 };
 
 // Open's named arguments, last first as IDispatch receives them.
@@ -146,13 +156,6 @@ TEST_F(WordTraffic, ReplaceTextSendsElevenArgumentsAndReadsTheBooleanAnswer) {
 }
 
 TEST_F(WordTraffic, PrintRunOfTwoNames) {
-  fake::RecordingHost host(log);
-  host.edit1 = u"D:\\证书.docx";
-  host.edit2 = u"2";
-  host.edit3 = u"3";
-  host.edit4 = u"获奖者：";
-  host.memo = u"张三\n李四";
-
   batch::runBatchPrint(host);
 
   const auto turn = [](int line, const std::string& name) {
@@ -174,11 +177,6 @@ TEST_F(WordTraffic, PrintRunOfTwoNames) {
 // the active document. That happens here during the first pause: the run's writes, prints and
 // close still go to the template alone, and Word is left running with the user's document.
 TEST_F(WordTraffic, DocumentTheUserOpensDuringAPauseStaysOpenAndUntouched) {
-  fake::RecordingHost host(log);
-  host.edit1 = u"D:\\证书.docx";
-  host.edit2 = u"2";
-  host.edit3 = u"3";
-  host.memo = u"张三\n李四";
   IDispatch* opened = nullptr;
   host.onPump = [&](int pump) {
     if (pump != 10) return;

@@ -12,6 +12,12 @@ prefix=$PWD/$build_dir/wine-prefix
 
 scripts/setup-debian.sh windows
 
+# Wine's console answers console calls only where Wine's desktop has a display, and the desktop
+# keeps what its first program had: the whole lane runs with one private display.
+if [[ -z ${BATCHPRINT_LANE_DISPLAY:-} ]]; then
+  BATCHPRINT_LANE_DISPLAY=1 exec scripts/with-display.sh "$PWD/scripts/windows-lane.sh" "$@"
+fi
+
 # The same settings as cmake/wine-run.sh, which ctest and test discovery go through.
 export WINEPREFIX=$prefix
 export WINEDEBUG=-all

@@ -22,15 +22,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A console of the test's own: Wine's runs without a window.
+// A console of the test's own. Wine's answers console calls only when Wine's desktop was started
+// with a display.
 struct OwnConsole {
   OwnConsole() {
     FreeConsole();
-    attached = AllocConsole();
+    AllocConsole();
+    DWORD mode = 0;
+    answers = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode);
   }
   ~OwnConsole() { FreeConsole(); }
-  bool attached;
+  bool answers;
 };
+
+constexpr const char* kNoDisplay =
+    "the console answers no console call: Wine's desktop has no display (run the lane, "
+    "scripts/windows-lane.sh, which gives it one)";
 
 // Owns a handle the test opened.
 struct Handle {
@@ -83,7 +90,7 @@ TEST(ConsoleControl, ClosingTheConsoleWaitsForTheRunToEnd) {
 
 TEST(ConsoleOutput, AConsoleGetsTheTextItselfWhateverItsCodePage) {
   OwnConsole console;
-  ASSERT_TRUE(console.attached);
+  ASSERT_TRUE(console.answers) << kNoDisplay;
   Handle screen(CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                           CONSOLE_TEXTMODE_BUFFER, nullptr));
   ASSERT_NE(screen.value, INVALID_HANDLE_VALUE);
@@ -118,7 +125,7 @@ TEST(ConsoleOutput, APipeGetsUtf8WithCrLf) {
 
 TEST(ConsoleInput, NamesTypedAtTheConsoleAreReadAsTextUntilCtrlZ) {
   OwnConsole console;
-  ASSERT_TRUE(console.attached);
+  ASSERT_TRUE(console.answers) << kNoDisplay;
   Handle input(CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, 0, nullptr));
   ASSERT_NE(input.value, INVALID_HANDLE_VALUE);

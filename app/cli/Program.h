@@ -3,8 +3,8 @@
 // options, the names, the exit code and what the user is told.
 
 #include <atomic>
-#include <filesystem>
 #include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>

@@ -75,7 +75,7 @@ struct CliProcess : testing::Test {
   }
   ~CliProcess() override {
     stop.set();
-    serverEnd();
+    if (fs::exists(log)) serverEnd();  // started: let it go before its registration does
   }
 
   std::unique_ptr<wintest::ChildProcess> startCli(const std::vector<std::wstring>& args) {

@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 

@@ -24,28 +24,28 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 mkdir -p "$prefix"
-# One server for the whole lane, instead of one started and stopped around every test program.
-# A run that was interrupted can leave its server behind, and then -p only exits with 2: stop
-# that one (and whatever of the old run still hangs on it) and start afresh.
-started=0
-wineserver -p || started=$?
-if [[ $started -eq 2 ]]; then
-  echo "A Wine server of $prefix is still running from an earlier run: stopping it"
-  wineserver -k || true
+# A run that was interrupted can leave the prefix's Wine server behind: stop that one (and
+# whatever of the old run still hangs on it) before anything else.
+if wineserver -k 2>/dev/null; then
+  echo "A Wine server of $prefix was still running from an earlier run: stopped it"
   wineserver -w || true
-  wineserver -p
-elif [[ $started -ne 0 ]]; then
-  echo "wineserver -p failed with exit code $started" >&2
-  exit "$started"
 fi
-trap 'wineserver -k || true' EXIT
 
 stamp=$prefix/.batchprint-ready
 if [[ ! -f $stamp ]]; then
   echo "Setting up the Wine prefix $prefix"
   wineboot -i
+  # A new prefix goes on being set up in the background. A session that begins before that is
+  # over cannot start Wine's services, COM's RpcSs among them, and local servers then never
+  # register: wait until the first session has ended.
+  wineserver -w
   touch "$stamp"
 fi
+
+# One server for the whole lane, instead of one started and stopped around every test program.
+wineserver -p
+trap 'wineserver -k || true' EXIT
+
 if [[ ! -f $build_dir/CMakeCache.txt ]]; then
   cmake -S . -B "$build_dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \

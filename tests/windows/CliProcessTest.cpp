@@ -134,7 +134,8 @@ TEST_F(CliProcess, PrintsEveryNameThroughWordInItsOwnProcess) {
   args.insert(args.end(), {L"--pause", L"0"});
   const auto cli = startCli(args);
   const auto code = cli->exitCode(60s);
-  ASSERT_TRUE(code) << "still running";
+  ASSERT_TRUE(code) << "still running, having written " << cli->out() << cli->err() << "; the server saw "
+                    << testing::PrintToString(serverLog());
   EXPECT_EQ(*code, 0u) << cli->err();
   // Standard output is a pipe here: UTF-8 bytes, lines ending in CR LF.
   EXPECT_EQ(cli->out(), "状态：正在打印张三\r\n状态：正在打印李四\r\n状态：完成任务\r\n");

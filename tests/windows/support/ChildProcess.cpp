@@ -46,7 +46,14 @@ struct ChildProcess::Streams {
     char buffer[4096];
     for (;;) {
       DWORD available = 0, got = 0;
-      if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) break;  // every writer is gone
+      if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
+        // Every writer is gone; Wine may say so while the pipe still holds their last words.
+        while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+          const std::lock_guard lock(mutex);
+          (this->*target).append(buffer, got);
+        }
+        break;
+      }
       if (available > 0) {
         if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr)) break;
         const std::lock_guard lock(mutex);

@@ -34,11 +34,16 @@ fi
 stamp=$prefix/.batchprint-ready
 if [[ ! -f $stamp ]]; then
   echo "Setting up the Wine prefix $prefix"
-  wineboot -i
+  status=0
+  wineboot -i || status=$?
+  if [[ $status -ne 0 ]]; then
+    echo "wineboot -i could not set up the Wine prefix $prefix (exit code $status)" >&2
+    exit "$status"
+  fi
   # A new prefix goes on being set up in the background. A session that begins before that is
   # over cannot start Wine's services, COM's RpcSs among them, and local servers then never
   # register: wait until the first session has ended.
-  wineserver -w
+  wineserver -w || true
   touch "$stamp"
 fi
 

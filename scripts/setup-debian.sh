@@ -24,6 +24,7 @@ windows=(
   wine wine64                   # runs the 64-bit programs; no wine32 is needed
   googletest                    # GoogleTest's source, built for the target
   cmake ninja-build
+  xvfb                          # a display, without which Wine's console answers no console call
 )
 
 case ${1:-native} in

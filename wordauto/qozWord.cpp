@@ -52,7 +52,7 @@ void TqozWord::show(bool yn) { wd.put(u"visible", Variant::boolean(yn)); }
 void TqozWord::createnewfile() {
   if (!ynok) return;
   try {
-    wd.get(u"documents").callDropping(u"add");
+    doc = wd.get(u"documents").call(u"add");
     ynopen = true;
   } catch (...) {
     ynopen = false;
@@ -69,7 +69,14 @@ void TqozWord::openfile(const std::u16string& afilename) {
     swallowCurrentFailure();
   }
   try {
-    wd.get(u"documents").callDropping(u"open", {{Variant(afilename)}});
+    // Read-only: Word neither locks the template nor can save over it, also when this program
+    // dies and leaves Word behind with it open. Kept out of the recent files, and opened
+    // without a conversion question that would stop the run.
+    doc = wd.get(u"documents")
+              .call(u"open", {{Variant(afilename)},
+                              {{u"ReadOnly", Variant::boolean(true)},
+                               {u"AddToRecentFiles", Variant::boolean(false)},
+                               {u"ConfirmConversions", Variant::boolean(false)}}});
     ynopen = true;
   } catch (...) {
     ynopen = false;
@@ -80,8 +87,7 @@ void TqozWord::openfile(const std::u16string& afilename) {
 void TqozWord::cellvalue(std::int32_t tablenum, std::int32_t acol, std::int32_t arow, const std::u16string& atext) {
   if (!ynopen) return;
   // Word reads Cell(row, column): acol carries the row, arow the column.
-  wd.get(u"ActiveDocument")
-      .get(u"tables")
+  doc.get(u"tables")
       .call(u"Item", {{Variant::byRef(tablenum)}})
       .call(u"Cell", {{Variant::byRef(acol), Variant::byRef(arow)}})
       .get(u"Range")
@@ -90,21 +96,35 @@ void TqozWord::cellvalue(std::int32_t tablenum, std::int32_t acol, std::int32_t 
 
 void TqozWord::Print() {
   if (!ynopen) return;
-  wd.callDropping(u"PrintOut");
+  // In the background Word would return before the page is spooled, and the next cell write
+  // or the quit could still change or cancel it.
+  doc.callDropping(u"PrintOut", {{}, {{u"Background", Variant::boolean(false)}}});
 }
 
 void TqozWord::closefile() {
   if (!ynopen) return;
-  wd.get(u"documents").callDropping(u"close", {{Variant(wdDoNotSaveChanges)}});
+  closeDocument();
+}
+
+void TqozWord::closeDocument() {
+  // Taken out first: the reference goes however the close ends, and a second close sends nothing.
+  const Variant document = std::exchange(doc, Variant());
+  if (document.isObject()) document.callDropping(u"Close", {{Variant(wdDoNotSaveChanges)}});
 }
 
 void TqozWord::free() {
-  // Taking the reference out first releases it however the quit ends, and makes a second
+  // Taking the references out first releases them however the calls end, and makes a second
   // free (or the destructor after a failed quit) send nothing.
   const Variant app = std::exchange(wd, Variant());
   ynok = false;
   ynopen = false;
-  if (app.isObject()) app.callDropping(u"quit", {{Variant(wdDoNotSaveChanges)}});
+  if (!app.isObject()) return;
+  closeDocument();
+  // Word is visible, and the user may have opened documents of their own in it meanwhile:
+  // quitting would throw their unsaved work away, so Word is then left running with them.
+  if (app.get(u"documents").get(u"Count").asInt32() == 0) {
+    app.callDropping(u"quit", {{Variant(wdDoNotSaveChanges)}});
+  }
 }
 
 void TqozWord::addtext(const std::u16string& atext, const TFont& afont, std::int32_t duiqi, bool huanghang) {

@@ -1,6 +1,8 @@
 #pragma once
-// TqozWord: one connection to Word. Every operation walks its path of member names anew from the
-// application object, so it acts on whatever Word holds active at that moment.
+// TqozWord: one connection to Word. The connection keeps the document that it opened or created,
+// and the print run's operations act on that document, never on whichever Word holds active: the
+// user may open documents of their own in the visible Word meanwhile. The editing operations walk
+// their paths anew from the application object, acting at Word's active document and selection.
 
 #include <cstdint>
 #include <string>
@@ -35,20 +37,26 @@ class TqozWord {
 
   // Shows or hides Word's window. Throws; unguarded.
   void show(bool yn);
-  // A new empty document. Needs a started Word; swallows.
+  // A new empty document, kept as the connection's document. Needs a started Word; swallows.
   void createnewfile();
-  // Opens the file as Word's active document, with macros disabled. Needs a started Word;
-  // swallows.
+  // Opens the file read-only, with macros disabled, not added to the recent files and without a
+  // conversion question, and keeps it as the connection's document (a failed open keeps the one
+  // held before). Needs a started Word; swallows.
   void openfile(const std::u16string& afilename);
-  // Writes atext into cell (acol, arow) of table tablenum of the active document. Word reads
-  // Cell(row, column), so acol carries the ROW and arow the COLUMN. Needs a document; throws.
+  // Writes atext into cell (acol, arow) of table tablenum of the connection's document. Word
+  // reads Cell(row, column), so acol carries the ROW and arow the COLUMN. Needs a document;
+  // throws.
   void cellvalue(std::int32_t tablenum, std::int32_t acol, std::int32_t arow, const std::u16string& atext);
-  // Word prints the active document once. Needs a document; throws.
+  // Word prints the connection's document once and returns when the job is spooled. Needs a
+  // document; throws.
   void Print();
-  // Closes every open document without saving. Needs a document; throws.
+  // Closes the connection's document without saving and lets it go; a second call sends
+  // nothing. Needs a document; throws.
   void closefile();
-  // Quits Word without saving when this connection started it, then releases the reference
-  // (also when the quit fails, whose failure reaches the caller). Throws.
+  // Closes the connection's document if it is still open, then quits Word without saving when
+  // no other document is open in it; otherwise Word keeps running with the user's documents.
+  // The references are released also when a call fails, whose failure reaches the caller.
+  // Throws.
   void free();
 
   // The editing operations act at Word's selection in the active document and throw. All but
@@ -80,8 +88,10 @@ class TqozWord {
  private:
   automation::Variant selection() const;
   void swallowCurrentFailure();
+  void closeDocument();
 
   automation::Variant wd;
+  automation::Variant doc;  // the document that openfile or createnewfile got back
   bool ynopen = false;
   bool ynok = false;
   std::u16string lastfailure;

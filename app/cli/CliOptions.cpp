@@ -12,7 +12,11 @@ const char* const kUsage =
     "  为名单上的每个姓名，把“前缀+姓名”写入模板第一个表格的指定单元格并打印一份。\n"
     "  --names  每行一个姓名的 UTF-8 文件；省略或为 - 时从标准输入读取\n"
     "  --pause  每打印一个姓名后的等待时间，默认 5 秒\n"
+#ifdef _WIN32
+    "  由 Word 在其当前打印机上打印。\n";
+#else
     "  打印机由环境变量 BATCHPRINT_PRINTER 指定：CUPS 队列名，或 pdf:文件夹\n";
+#endif
 
 CliOptions parseCliOptions(const std::vector<std::string>& args) {
   CliOptions options;

@@ -1,24 +1,31 @@
 #include "ConsoleHost.h"
 
+#include <string>
 #include <thread>
 
 #include "automation/Utf.h"
 
 namespace cli {
 
-ConsoleHost::ConsoleHost(CliOptions options, std::u16string names, const std::atomic<bool>& interrupted,
-                         std::FILE* status, std::FILE* progress)
-    : options_(std::move(options)), names_(names), interrupted_(interrupted), status_(status), progress_(progress) {}
+ConsoleHost::ConsoleHost(CliOptions options, std::u16string names, const std::atomic<bool>& interrupted, Output& status,
+                         Output* progress, std::function<void()> pump)
+    : options_(std::move(options)),
+      names_(names),
+      interrupted_(interrupted),
+      status_(status),
+      progress_(progress),
+      pump_(std::move(pump)) {}
 
-void ConsoleHost::setStatus(const std::u16string& text) {
-  std::fprintf(status_, "%s\n", automation::toUtf8(text).c_str());
-  std::fflush(status_);
-}
+void ConsoleHost::setStatus(const std::u16string& text) { status_.write(text + u"\n"); }
 
 void ConsoleHost::nameStarted(const batch::Progress& progress) {
   if (!progress_) return;
-  std::fprintf(progress_, "第 %d 个，共 %d 个\n", progress.number, progress.total);
-  std::fflush(progress_);
+  progress_->write(automation::fromUtf8("第 " + std::to_string(progress.number) + " 个，共 " +
+                                        std::to_string(progress.total) + " 个\n"));
+}
+
+void ConsoleHost::processMessages() {
+  if (pump_) pump_();
 }
 
 void ConsoleHost::sleep(std::chrono::milliseconds duration) {

@@ -3,19 +3,21 @@
 // standard output a line each, and Ctrl+C asks the run to stop after the current name.
 
 #include <atomic>
-#include <cstdio>
+#include <functional>
 
 #include "CliOptions.h"
 #include "NameList.h"
+#include "Output.h"
 #include "RunHost.h"
 
 namespace cli {
 
 class ConsoleHost : public batch::RunHost {
  public:
-  // progress: where "name i of n" goes, or nullptr for none.
-  ConsoleHost(CliOptions options, std::u16string names, const std::atomic<bool>& interrupted, std::FILE* status,
-              std::FILE* progress);
+  // progress: where "name i of n" goes, or nullptr for none. pump handles the messages waiting
+  // for this thread, where the platform has any.
+  ConsoleHost(CliOptions options, std::u16string names, const std::atomic<bool>& interrupted, Output& status,
+              Output* progress, std::function<void()> pump = {});
 
   std::u16string templatePath() override { return options_.templatePath; }
   std::u16string rowText() override { return options_.row; }
@@ -25,7 +27,7 @@ class ConsoleHost : public batch::RunHost {
   std::u16string nameLine(int i) override { return names_.line(i); }
   void setStatus(const std::u16string& text) override;
   void nameStarted(const batch::Progress& progress) override;
-  void processMessages() override {}
+  void processMessages() override;
   void sleep(std::chrono::milliseconds duration) override;
   bool stopRequested() override { return interrupted_; }
 
@@ -33,8 +35,9 @@ class ConsoleHost : public batch::RunHost {
   CliOptions options_;
   batch::NameList names_;
   const std::atomic<bool>& interrupted_;
-  std::FILE* status_;
-  std::FILE* progress_;
+  Output& status_;
+  Output* progress_;
+  std::function<void()> pump_;
 };
 
 }  // namespace cli

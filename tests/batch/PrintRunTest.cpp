@@ -13,40 +13,45 @@
 #include "automation/Utf.h"
 
 using automation::AutomationError;
+using automation::Variant;
 using testsupport::Lines;
 using fake::wordSays;
 
 namespace {
 
+// Word returns once the page is spooled, so the next name cannot reach this copy.
+const std::string kPrint = "call Doc.PrintOut(Background:=bool 0)";
+
 // Word started and the template opened, then the list's lines counted and each read once to
 // count the names.
 Lines opening(const std::string& path, int lines) {
   Lines entries{"put App.visible = bool -1", "read Edit1", "put App.AutomationSecurity = i4 3", "get App.documents",
-                "call App.documents.open(str \"" + path + "\")", "count lines"};
+                "call App.documents.open(str \"" + path +
+                    "\", ReadOnly:=bool -1, AddToRecentFiles:=bool 0, ConfirmConversions:=bool 0) -> result",
+                "count lines"};
   for (int i = 0; i < lines; ++i) entries.push_back("read line " + std::to_string(i));
   return entries;
 }
 
 Lines cellWrite(int row, int column, const std::string& text) {
-  return {"get App.ActiveDocument",
-          "get App.ActiveDocument.tables",
-          "call App.ActiveDocument.tables.Item(i4& 1) -> result",
-          "call App.ActiveDocument.tables.Item.Cell(i4& " + std::to_string(row) + ", i4& " + std::to_string(column) +
-              ") -> result",
-          "get App.ActiveDocument.tables.Item.Cell.Range",
-          "put App.ActiveDocument.tables.Item.Cell.Range.Text = str \"" + text + "\""};
+  return {"get Doc.tables",
+          "call Doc.tables.Item(i4& 1) -> result",
+          "call Doc.tables.Item.Cell(i4& " + std::to_string(row) + ", i4& " + std::to_string(column) + ") -> result",
+          "get Doc.tables.Item.Cell.Range",
+          "put Doc.tables.Item.Cell.Range.Text = str \"" + text + "\""};
 }
 
 // One printed name: its line read, status, the three boxes in their order, cell, print, pause.
 Lines turn(int line, const std::string& name, int row, int column, const std::string& cell) {
   return Lines{"read line " + std::to_string(line), "status 状态：正在打印" + name, "read Edit3", "read Edit4",
                "read Edit2"} +
-         cellWrite(row, column, cell) + Lines{"call App.PrintOut()"} + fake::pauseEntries() + Lines{"stop?"};
+         cellWrite(row, column, cell) + Lines{kPrint} + fake::pauseEntries() + Lines{"stop?"};
 }
 
-const Lines kClosing = {"get App.documents", "call App.documents.close(i4 0)", "call App.quit(i4 0)",
-                        "status 状态：完成任务"};
-const Lines kShutDown = {"get App.documents", "call App.documents.close(i4 0)", "call App.quit(i4 0)"};
+// The template closed unsaved, then Word quit, as nothing else is open in it.
+const Lines kShutDown = {"call Doc.Close(i4 0)", "get App.documents", "get App.documents.Count",
+                         "call App.quit(i4 0)"};
+const Lines kClosing = kShutDown + Lines{"status 状态：完成任务"};
 
 // Runs and returns the text of the failure that ended the run, empty when none did.
 std::u16string runFailure(batch::RunHost& host) {
@@ -129,24 +134,24 @@ TEST_F(PrintRun, BadBoxStopsTheRunShowingItsTextAndShutsWordDown) {
 }
 
 TEST_F(PrintRun, WordFailureMidRunClosesWithoutSavingQuitsAndKeepsTheFailedName) {
-  word.failOn("call App.PrintOut", wordSays(u"打印机没有响应。"), 2);
+  word.failOn("call Doc.PrintOut", wordSays(u"打印机没有响应。"), 2);
   host.memo = u"张三\n李四\n王五";
   EXPECT_EQ(runFailure(host), u"打印机没有响应。");
   const Lines expected = opening("D:\\证书.docx", 3) + turn(0, "张三", 2, 3, "获奖者：张三") +
                    Lines{"read line 1", "status 状态：正在打印李四", "read Edit3", "read Edit4", "read Edit2"} +
-                   cellWrite(2, 3, "获奖者：李四") + Lines{"call App.PrintOut()"} + kShutDown;
+                   cellWrite(2, 3, "获奖者：李四") + Lines{kPrint} + kShutDown;
   EXPECT_EQ(log, expected);
   EXPECT_EQ(host.status, u"状态：正在打印李四");
   EXPECT_EQ(word.liveObjects(), 0);
 }
 
 TEST_F(PrintRun, FailuresOfTheShutDownNeverHideTheFirstFailure) {
-  word.failOn("call App.ActiveDocument.tables.Item", wordSays(u"The requested member of the collection does not exist."));
-  word.failOn("call App.documents.close", wordSays(u"close failed"), 0);
+  word.failOn("call Doc.tables.Item", wordSays(u"The requested member of the collection does not exist."));
+  word.failOn("call Doc.Close", wordSays(u"close failed"), 0);
   word.failOn("call App.quit", wordSays(u"quit failed"), 0);
   host.memo = u"张三";
   EXPECT_EQ(runFailure(host), u"The requested member of the collection does not exist");
-  EXPECT_EQ(Lines(log.end() - 3, log.end()), kShutDown);
+  EXPECT_EQ(Lines(log.end() - static_cast<long>(kShutDown.size()), log.end()), kShutDown);
   EXPECT_EQ(word.liveObjects(), 0);
 }
 
@@ -157,11 +162,9 @@ TEST_F(PrintRun, FailureWhileClosingOrQuittingAtTheEndIsReported) {
     Lines tail;
   };
   const Case cases[] = {
-      // the close is tried once more on the way out, then Word is quit
-      {"call App.documents.close", u"文档已被关闭",
-       {"get App.documents", "call App.documents.close(i4 0)", "get App.documents", "call App.documents.close(i4 0)",
-        "call App.quit(i4 0)"}},
-      {"call App.quit", u"Word 没有响应", {"get App.documents", "call App.documents.close(i4 0)", "call App.quit(i4 0)"}},
+      // the document goes with its failed close, and Word is still quit on the way out
+      {"call Doc.Close", u"文档已被关闭", kShutDown},
+      {"call App.quit", u"Word 没有响应", kShutDown},
   };
   for (const auto& c : cases) {
     Lines ownLog;
@@ -190,7 +193,8 @@ TEST_F(PrintRun, WordThatCannotBeShownIsReportedAndQuit) {
   word.failOn("put App.visible", wordSays(u"拒绝访问。"));
   host.memo = u"张三";
   EXPECT_EQ(runFailure(host), u"无法启动 Word：拒绝访问。");
-  EXPECT_EQ(log, (Lines{"put App.visible = bool -1", "call App.quit(i4 0)"}));
+  EXPECT_EQ(log, (Lines{"put App.visible = bool -1", "get App.documents", "get App.documents.Count",
+                        "call App.quit(i4 0)"}));
 }
 
 TEST_F(PrintRun, TemplateThatCannotBeOpenedStopsBeforeTheFirstNameAndQuitsWord) {
@@ -200,10 +204,23 @@ TEST_F(PrintRun, TemplateThatCannotBeOpenedStopsBeforeTheFirstNameAndQuitsWord) 
   const std::u16string failure = runFailure(host);
   EXPECT_EQ(failure, u"无法打开模板文件“ D:\\缺少.docx”：此文件不存在。");
   EXPECT_EQ(batch::withFullStop(failure), failure + u".");
-  EXPECT_EQ(log, (Lines{"put App.visible = bool -1", "read Edit1", "put App.AutomationSecurity = i4 3",
-                        "get App.documents", "call App.documents.open(str \" D:\\缺少.docx\")",
-                        "call App.quit(i4 0)"}));
+  Lines expected = opening(" D:\\缺少.docx", 0);
+  expected.pop_back();  // the list is never counted
+  EXPECT_EQ(log, (expected + Lines{"get App.documents", "get App.documents.Count", "call App.quit(i4 0)"}));
   EXPECT_EQ(host.status, u"状态：");
+}
+
+TEST_F(PrintRun, DocumentTheUserOpensDuringAPauseKeepsWordRunning) {
+  host.memo = u"张三\n李四";
+  host.onPump = [&](int pump) {
+    if (pump == 10) word.answer("App.documents.Count", Variant(std::int32_t{1}));
+  };
+  EXPECT_EQ(runFailure(host), u"");
+  EXPECT_EQ(
+      log,
+      (opening("D:\\证书.docx", 2) + turn(0, "张三", 2, 3, "获奖者：张三") + turn(1, "李四", 2, 3, "获奖者：李四") +
+       Lines{"call Doc.Close(i4 0)", "get App.documents", "get App.documents.Count", "status 状态：完成任务"}));
+  EXPECT_EQ(word.liveObjects(), 0);
 }
 
 TEST_F(PrintRun, StopRequestAfterAPauseEndsAsAfterTheLastName) {
@@ -246,8 +263,8 @@ TEST_F(PrintRun, LongNameIsPrintedOnce) {
   host.memo = name;
   host.edit4.clear();
   EXPECT_EQ(runFailure(host), u"");
-  EXPECT_EQ(std::count(log.begin(), log.end(), "call App.PrintOut()"), 1);
-  EXPECT_EQ(std::count(log.begin(), log.end(), "put App.ActiveDocument.tables.Item.Cell.Range.Text = str \"" +
+  EXPECT_EQ(std::count(log.begin(), log.end(), kPrint), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "put Doc.tables.Item.Cell.Range.Text = str \"" +
                                                     automation::toUtf8(name) + "\""),
             1);
 }
@@ -277,7 +294,7 @@ TEST_F(PrintRun, ThePauseTakesAsManyRoundsAsItsLengthNeeds) {
     }
     EXPECT_EQ(log, (opening("D:\\证书.docx", 1) + Lines{"read line 0", "status 状态：正在打印张三", "read Edit3",
                                                          "read Edit4", "read Edit2"} +
-                    cellWrite(2, 3, "获奖者：张三") + Lines{"call App.PrintOut()"} + fake::pauseEntries(length) +
+                    cellWrite(2, 3, "获奖者：张三") + Lines{kPrint} + fake::pauseEntries(length) +
                     Lines{"stop?"} + kClosing))
         << length.count() << " ms";
   }

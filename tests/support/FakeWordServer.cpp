@@ -29,6 +29,12 @@ struct FakeWordServer::State {
 
 namespace {
 
+// The documents that open and add return are the connection's own: "Doc", so that a reader tells
+// them apart at once from whatever Word holds active.
+std::string objectName(const std::string& target) {
+  return target == "App.documents.open" || target == "App.documents.add" ? "Doc" : target;
+}
+
 class FakeObject : public Dispatch {
  public:
   FakeObject(std::shared_ptr<FakeWordServer::State> state, std::string path)
@@ -83,7 +89,7 @@ class FakeObject : public Dispatch {
     const std::string target = path_ + "." + request.member;
     if (auto it = state_->answers.find(target); it != state_->answers.end()) return it->second(request);
     if (request.kind == "put") return {};
-    return Variant(std::make_shared<FakeObject>(state_, target));
+    return Variant(std::make_shared<FakeObject>(state_, objectName(target)));
   }
 
   std::shared_ptr<FakeWordServer::State> state_;
@@ -110,6 +116,7 @@ std::string describe(const Variant& value) {
 }
 
 FakeWordServer::FakeWordServer() : state_(std::make_shared<State>()) {
+  answer("App.documents.Count", Variant(0));
   registration_ = automation::registerServer(u"Word.application", [state = state_]() -> std::shared_ptr<Dispatch> {
     ++state->creations;
     if (state->creationFailure) throw *state->creationFailure;

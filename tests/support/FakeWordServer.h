@@ -2,12 +2,14 @@
 // A recording stand-in for Word, registered as "Word.application" while it lives. Every get, call
 // and put is written to the log as one line, for example
 //   get App.documents
-//   call App.documents.open(str "C:\t.docx")             result dropped
-//   call App.ActiveDocument.tables.Item(i4& 1) -> result  result wanted
+//   call App.documents.open(str "C:\t.docx", ReadOnly:=bool -1) -> result   result wanted
+//   call Doc.PrintOut(Background:=bool 0)                                   result dropped
 //   put App.visible = bool -1
 // Arguments show their type: i4, i4&, str, bool (the 16 bits as a signed number), omitted,
 // obj <path>, var& <value>; named arguments as Name:=<value>. Objects it hands out are named by
-// the path that reached them ("App.ActiveDocument.tables").
+// the path that reached them ("App.ActiveDocument.tables"), except the document that
+// documents.open or documents.add returns, which is "Doc" ("Doc.tables"). Word holds no document
+// of the user's: "App.documents.Count" answers 0 unless told otherwise.
 
 #include <functional>
 #include <map>

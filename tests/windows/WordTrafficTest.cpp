@@ -2,8 +2,10 @@
 // "Word.application" through CLSIDFromProgID and CoCreateInstance, since nothing is registered
 // in the core's in-process registry here.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +27,12 @@ std::string put(const std::string& path, const std::string& value) {
   return path + " PROPERTYPUT [DISPID_PROPERTYPUT:=" + value + "]";
 }
 
+HRESULT answerInt(VARIANT* result, std::int32_t value) {
+  V_VT(result) = VT_I4;
+  V_I4(result) = value;
+  return S_OK;
+}
+
 HRESULT answerBool(VARIANT* result, bool value) {
   V_VT(result) = VT_BOOL;
   V_BOOL(result) = value ? VARIANT_TRUE : VARIANT_FALSE;
@@ -37,16 +45,35 @@ class WordTraffic : public testing::Test {
   Lines log;
   wintest::RecordingServer word{log};
   wintest::ClassRegistration registration{word, L"Word.application"};
+  // The window's boxes for a print run of two names.
+  fake::RecordingHost host{log};
+
+  WordTraffic() {
+    host.edit1 = u"D:\\证书.docx";
+    host.edit2 = u"2";
+    host.edit3 = u"3";
+    host.edit4 = u"获奖者：";
+    host.memo = u"张三\n李四";
+  }
 };
 
+// Open's named arguments, last first as IDispatch receives them.
+std::string open(const std::string& path) {
+  return "App.documents.open METHOD [ConfirmConversions:=bool 0, AddToRecentFiles:=bool 0, ReadOnly:=bool -1, str \"" +
+         path + "\"] -> result";
+}
+
 const Lines kCellWrite = {
-    get("App.ActiveDocument"),
-    get("App.ActiveDocument.tables"),
-    "App.ActiveDocument.tables.Item METHOD [i4& 1] -> result",
+    get("Doc.tables"),
+    "Doc.tables.Item METHOD [i4& 1] -> result",
     // Cell(row, column) with row 2 and column 3, last argument first
-    "App.ActiveDocument.tables.Item.Cell METHOD [i4& 3, i4& 2] -> result",
-    get("App.ActiveDocument.tables.Item.Cell.Range"),
+    "Doc.tables.Item.Cell METHOD [i4& 3, i4& 2] -> result",
+    get("Doc.tables.Item.Cell.Range"),
 };
+
+const std::string kPrint = "Doc.PrintOut METHOD [Background:=bool 0]";
+const Lines kClosing = {"Doc.Close METHOD [i4 0]", get("App.documents"), get("App.documents.Count"),
+                        "App.quit METHOD [i4 0]"};
 
 }  // namespace
 
@@ -58,18 +85,16 @@ TEST_F(WordTraffic, ConnectionStartsOpensWritesPrintsClosesAndQuits) {
     w.openfile(u"C:\\模板\\证书.docx");
     ASSERT_TRUE(w.isDocumentOpen()) << automation::toUtf8(w.lastFailure());
     w.cellvalue(1, 2, 3, u"获奖者：张三");
-    EXPECT_EQ(word.liveObjects(), 1);  // only the application stays held between operations
+    EXPECT_EQ(word.liveObjects(), 2);  // only the application and the document stay held
     w.Print();
     w.closefile();
     w.free();
     EXPECT_EQ(word.liveObjects(), 0);
   }
   EXPECT_EQ(log, (Lines{put("App.visible", "bool -1"), put("App.AutomationSecurity", "i4 3"), get("App.documents"),
-                        "App.documents.open METHOD [str \"C:\\模板\\证书.docx\"]"} +
-                  kCellWrite +
-                  Lines{put("App.ActiveDocument.tables.Item.Cell.Range.Text", "str \"获奖者：张三\""),
-                        "App.PrintOut METHOD []", get("App.documents"), "App.documents.close METHOD [i4 0]",
-                        "App.quit METHOD [i4 0]"}));
+                        open("C:\\模板\\证书.docx")} +
+                  kCellWrite + Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：张三\""), kPrint} +
+                  kClosing));
 }
 
 TEST_F(WordTraffic, EditingOperations) {
@@ -110,7 +135,7 @@ TEST_F(WordTraffic, EditingOperations) {
     log.clear();
     c.operation(w);
     EXPECT_EQ(log, c.sent) << c.name;
-    EXPECT_EQ(word.liveObjects(), 1) << c.name;
+    EXPECT_EQ(word.liveObjects(), 2) << c.name;
   }
 }
 
@@ -127,34 +152,55 @@ TEST_F(WordTraffic, ReplaceTextSendsElevenArgumentsAndReadsTheBooleanAnswer) {
                       "App.ActiveDocument.Range.Find.Execute METHOD [bool -1, str \"新\", omitted, omitted, omitted, "
                       "omitted, omitted, omitted, omitted, omitted, str \"旧\"] -> result"};
   EXPECT_EQ(log, pass + pass);
-  EXPECT_EQ(word.liveObjects(), 1);
+  EXPECT_EQ(word.liveObjects(), 2);
 }
 
 TEST_F(WordTraffic, PrintRunOfTwoNames) {
-  fake::RecordingHost host(log);
-  host.edit1 = u"D:\\证书.docx";
-  host.edit2 = u"2";
-  host.edit3 = u"3";
-  host.edit4 = u"获奖者：";
-  host.memo = u"张三\n李四";
-
   batch::runBatchPrint(host);
 
   const auto turn = [](int line, const std::string& name) {
     return Lines{"read line " + std::to_string(line), "status 状态：正在打印" + name, "read Edit3", "read Edit4",
                  "read Edit2"} +
            kCellWrite +
-           Lines{put("App.ActiveDocument.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\""),
-                 "App.PrintOut METHOD []"} +
+           Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\""), kPrint} +
            fake::pauseEntries() + Lines{"stop?"};
   };
   EXPECT_EQ(log, (Lines{put("App.visible", "bool -1"), "read Edit1", put("App.AutomationSecurity", "i4 3"),
-                        get("App.documents"), "App.documents.open METHOD [str \"D:\\证书.docx\"]", "count lines",
-                        "read line 0", "read line 1"} +
-                  turn(0, "张三") + turn(1, "李四") +
-                  Lines{get("App.documents"), "App.documents.close METHOD [i4 0]", "App.quit METHOD [i4 0]",
-                        "status 状态：完成任务"}));
+                        get("App.documents"), open("D:\\证书.docx"), "count lines", "read line 0", "read line 1"} +
+                  turn(0, "张三") + turn(1, "李四") + kClosing + Lines{"status 状态：完成任务"}));
   EXPECT_EQ(host.status, u"状态：完成任务");
   EXPECT_EQ(word.creations(), 1);
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+
+// Explorer hands a document the user double-clicks to the running, visible Word, which makes it
+// the active document. That happens here during the first pause: the run's writes, prints and
+// close still go to the template alone, and Word is left running with the user's document.
+TEST_F(WordTraffic, DocumentTheUserOpensDuringAPauseStaysOpenAndUntouched) {
+  IDispatch* opened = nullptr;
+  host.onPump = [&](int pump) {
+    if (pump != 10) return;
+    opened = word.newObject("UserDoc");
+    word.answer("App.ActiveDocument", [&](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
+      V_VT(result) = VT_DISPATCH;
+      V_DISPATCH(result) = opened;
+      opened->AddRef();
+      return S_OK;
+    });
+    word.answer("App.documents.Count", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerInt(result, 1); });
+  };
+
+  batch::runBatchPrint(host);
+
+  ASSERT_NE(opened, nullptr);
+  for (const auto& line : log) {
+    EXPECT_THAT(line,
+                testing::Not(testing::AnyOf(testing::HasSubstr("ActiveDocument"), testing::HasSubstr("UserDoc"))));
+  }
+  EXPECT_EQ(std::count(log.begin(), log.end(), kPrint), 2);
+  EXPECT_EQ(Lines(log.end() - 4, log.end()), (Lines{"Doc.Close METHOD [i4 0]", get("App.documents"),
+                                                    get("App.documents.Count"), "status 状态：完成任务"}));
+  EXPECT_EQ(word.liveObjects(), 1);  // the user's document alone: Word was released, not quit
+  opened->Release();
   EXPECT_EQ(word.liveObjects(), 0);
 }

@@ -10,6 +10,7 @@
 #include "qozWord.h"
 
 using automation::AutomationError;
+using automation::Variant;
 using testsupport::Lines;
 using fake::wordSays;
 
@@ -17,6 +18,14 @@ using testsupport::failureText;
 
 namespace {
 
+// What openfile sends for the path once Word has started.
+Lines opening(const std::string& path) {
+  return {"put App.AutomationSecurity = i4 3", "get App.documents",
+          "call App.documents.open(str \"" + path +
+              "\", ReadOnly:=bool -1, AddToRecentFiles:=bool 0, ConfirmConversions:=bool 0) -> result"};
+}
+
+const Lines kQuit = {"get App.documents", "get App.documents.Count", "call App.quit(i4 0)"};
 
 }  // namespace
 
@@ -31,22 +40,50 @@ TEST(QozWordConnection, PrintRunConversation) {
     w.free();
     EXPECT_EQ(word.liveObjects(), 0);
   }
-  EXPECT_EQ(word.log(), (Lines{
-                            "put App.visible = bool -1",
-                            "put App.AutomationSecurity = i4 3",
-                            "get App.documents",
-                            "call App.documents.open(str \"C:\\模板\\证书.docx\")",
-                            "get App.ActiveDocument",
-                            "get App.ActiveDocument.tables",
-                            "call App.ActiveDocument.tables.Item(i4& 1) -> result",
-                            "call App.ActiveDocument.tables.Item.Cell(i4& 2, i4& 3) -> result",
-                            "get App.ActiveDocument.tables.Item.Cell.Range",
-                            "put App.ActiveDocument.tables.Item.Cell.Range.Text = str \"获奖者：张三\"",
-                            "call App.PrintOut()",
-                            "get App.documents",
-                            "call App.documents.close(i4 0)",
-                            "call App.quit(i4 0)",
-                        }));
+  EXPECT_EQ(word.log(), (Lines{"put App.visible = bool -1"} + opening("C:\\模板\\证书.docx") +
+                         Lines{
+                             "get Doc.tables",
+                             "call Doc.tables.Item(i4& 1) -> result",
+                             "call Doc.tables.Item.Cell(i4& 2, i4& 3) -> result",
+                             "get Doc.tables.Item.Cell.Range",
+                             "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：张三\"",
+                             "call Doc.PrintOut(Background:=bool 0)",
+                             "call Doc.Close(i4 0)",
+                         } +
+                         kQuit));
+}
+
+// The user opens a document of their own in the visible Word while the run pauses; Word makes
+// it the active one. The run's writes, prints and close still reach only the template, and Word
+// is left running with the user's document.
+TEST(QozWordConnection, DocumentTheUserOpensMeanwhileIsNeverTouched) {
+  fake::FakeWordServer word;
+  word.answer("App.documents.Count", Variant(std::int32_t{1}));
+  {
+    TqozWord w(true);
+    w.openfile(u"t.docx");
+    word.log().clear();
+    w.cellvalue(1, 1, 1, u"张三");
+    w.Print();
+    w.closefile();
+    w.free();
+  }
+  for (const auto& line : word.log()) EXPECT_THAT(line, testing::Not(testing::HasSubstr("ActiveDocument")));
+  EXPECT_THAT(word.log(), testing::Not(testing::Contains(testing::HasSubstr("quit"))));
+  EXPECT_EQ(Lines(word.log().end() - 3, word.log().end()),
+            (Lines{"call Doc.Close(i4 0)", "get App.documents", "get App.documents.Count"}));
+  EXPECT_EQ(word.liveObjects(), 0);  // Word is released, not quit
+}
+
+TEST(QozWordConnection, FreeWithoutCloseFileClosesTheTemplateFirst) {
+  fake::FakeWordServer word;
+  {
+    TqozWord w(true);
+    w.createnewfile();
+    word.log().clear();
+  }  // the destructor frees
+  EXPECT_EQ(word.log(), Lines{"call Doc.Close(i4 0)"} + kQuit);
+  EXPECT_EQ(word.liveObjects(), 0);
 }
 
 TEST(QozWordConnection, SmallerOperations) {
@@ -57,10 +94,11 @@ TEST(QozWordConnection, SmallerOperations) {
   };
   const Case cases[] = {
       {"show", [](TqozWord& w) { w.show(false); }, {"put App.visible = bool 0"}},
-      {"createnewfile", [](TqozWord& w) { w.createnewfile(); }, {"get App.documents", "call App.documents.add()"}},
-      {"closefile twice",
-       [](TqozWord& w) { w.closefile(), w.closefile(); },
-       {"get App.documents", "call App.documents.close(i4 0)", "get App.documents", "call App.documents.close(i4 0)"}},
+      {"createnewfile",
+       [](TqozWord& w) { w.createnewfile(); },
+       {"get App.documents", "call App.documents.add() -> result"}},
+      // the document is gone after the first
+      {"closefile twice", [](TqozWord& w) { w.closefile(), w.closefile(); }, {"call Doc.Close(i4 0)"}},
   };
   for (const auto& c : cases) {
     fake::FakeWordServer word;
@@ -115,7 +153,7 @@ TEST(QozWordConnection, WordThatCannotBeShownIsNotStartedButStillQuit) {
     w.openfile(u"t.docx");  // not started: sends nothing
     w.free();
   }
-  EXPECT_EQ(word.log(), (Lines{"put App.visible = bool -1", "call App.quit(i4 0)"}));
+  EXPECT_EQ(word.log(), Lines{"put App.visible = bool -1"} + kQuit);
   EXPECT_EQ(word.liveObjects(), 0);
 }
 
@@ -134,7 +172,7 @@ TEST(QozWordConnection, TemplateThatCannotBeOpenedIsSwallowedAndWordStillQuits) 
   w.Print();
   w.closefile();
   w.free();
-  EXPECT_EQ(word.log(), (Lines{"call App.quit(i4 0)"}));
+  EXPECT_EQ(word.log(), kQuit);
 }
 
 TEST(QozWordConnection, FailedSecondOpenClearsTheDocumentFlag) {
@@ -147,7 +185,10 @@ TEST(QozWordConnection, FailedSecondOpenClearsTheDocumentFlag) {
   EXPECT_FALSE(w.isDocumentOpen());
   word.log().clear();
   w.Print();
+  w.closefile();
   EXPECT_TRUE(word.log().empty());
+  w.free();  // the first document is still the connection's, and goes unsaved
+  EXPECT_EQ(word.log(), Lines{"call Doc.Close(i4 0)"} + kQuit);
 }
 
 TEST(QozWordConnection, FailedCreateNewFileIsSwallowed) {
@@ -165,7 +206,7 @@ TEST(QozWordConnection, RefusedMacroSecurityDoesNotStopTheOpen) {
   TqozWord w(true);
   w.openfile(u"t.docx");
   EXPECT_TRUE(w.isDocumentOpen());
-  EXPECT_THAT(word.log(), testing::Contains("call App.documents.open(str \"t.docx\")"));
+  EXPECT_EQ(Lines(word.log().end() - 3, word.log().end()), opening("t.docx"));
 }
 
 TEST(QozWordConnection, CellAndPrintFailuresReachTheCallerAndReleaseTheirObjects) {
@@ -174,11 +215,11 @@ TEST(QozWordConnection, CellAndPrintFailuresReachTheCallerAndReleaseTheirObjects
     std::function<void(TqozWord&)> operation;
   };
   const Case cases[] = {
-      {"call App.ActiveDocument.tables.Item", [](TqozWord& w) { w.cellvalue(2, 1, 1, u"x"); }},
-      {"call App.ActiveDocument.tables.Item.Cell", [](TqozWord& w) { w.cellvalue(1, 9, 1, u"x"); }},
-      {"put App.ActiveDocument.tables.Item.Cell.Range.Text", [](TqozWord& w) { w.cellvalue(1, 1, 1, u"x"); }},
-      {"call App.PrintOut", [](TqozWord& w) { w.Print(); }},
-      {"call App.documents.close", [](TqozWord& w) { w.closefile(); }},
+      {"call Doc.tables.Item", [](TqozWord& w) { w.cellvalue(2, 1, 1, u"x"); }},
+      {"call Doc.tables.Item.Cell", [](TqozWord& w) { w.cellvalue(1, 9, 1, u"x"); }},
+      {"put Doc.tables.Item.Cell.Range.Text", [](TqozWord& w) { w.cellvalue(1, 1, 1, u"x"); }},
+      {"call Doc.PrintOut", [](TqozWord& w) { w.Print(); }},
+      {"call Doc.Close", [](TqozWord& w) { w.closefile(); }},
   };
   for (const auto& c : cases) {
     fake::FakeWordServer word;
@@ -188,7 +229,8 @@ TEST(QozWordConnection, CellAndPrintFailuresReachTheCallerAndReleaseTheirObjects
     EXPECT_EQ(failureText([&] { c.operation(w); }), u"The requested member of the collection does not exist")
         << c.failing;
     EXPECT_TRUE(w.isDocumentOpen()) << c.failing;
-    EXPECT_EQ(word.liveObjects(), 1) << c.failing;
+    // the application and the document; a failed close lets the document go all the same
+    EXPECT_EQ(word.liveObjects(), c.failing == std::string("call Doc.Close") ? 1 : 2) << c.failing;
   }
 }
 
@@ -200,7 +242,7 @@ TEST(QozWordConnection, FailingQuitReachesTheCallerOnceAndReleasesWord) {
     EXPECT_EQ(failureText([&] { w.free(); }), u"busy");
     EXPECT_EQ(word.liveObjects(), 0);
   }  // the destructor sends no second quit
-  EXPECT_EQ(word.log(), (Lines{"put App.visible = bool -1", "call App.quit(i4 0)"}));
+  EXPECT_EQ(word.log(), Lines{"put App.visible = bool -1"} + kQuit);
 }
 
 TEST(QozWordConnection, DestroyedWithoutFreeStillQuitsWord) {

@@ -39,8 +39,8 @@ class QozWordEditing : public ::testing::Test {
     word.log().clear();
   }
 
-  // Only the application, held by the connection, may outlive an operation.
-  void expectNothingHeld(const std::string& what = "") { EXPECT_EQ(word.liveObjects(), 1) << what; }
+  // Only the application and the document, held by the connection, may outlive an operation.
+  void expectNothingHeld(const std::string& what = "") { EXPECT_EQ(word.liveObjects(), 2) << what; }
 
   fake::FakeWordServer word;
   TqozWord w{true};
@@ -147,7 +147,7 @@ TEST_F(QozWordEditing, AddTextStopsAtAnyOtherRefusedStep) {
     EXPECT_EQ(failureText([&] { fresh.addtext(u"x", TFont{}, 0, true); }), u"refused") << prefix;
     ASSERT_FALSE(refusing.log().empty()) << prefix;
     EXPECT_THAT(refusing.log().back(), ::testing::StartsWith(prefix));
-    EXPECT_EQ(refusing.liveObjects(), 1) << prefix;
+    EXPECT_EQ(refusing.liveObjects(), 2) << prefix;  // the application and the document
   }
 }
 

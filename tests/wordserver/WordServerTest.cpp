@@ -175,6 +175,36 @@ TEST_F(WordServer, FailuresReachTheCallerWithTheServersDescription) {
   EXPECT_EQ(readFile(table), before);
 }
 
+TEST_F(WordServer, EachDocumentPrintsAndClosesOnItsOwn) {
+  const Variant app = automation::createObject(u"Word.application");
+  const Variant documents = app.get(u"Documents");
+  const Variant ours = documents.call(u"Open", {{Variant(automation::fromUtf8(copy("table.docx").string()))},
+                                                {{u"ReadOnly", Variant::boolean(true)},
+                                                 {u"AddToRecentFiles", Variant::boolean(false)},
+                                                 {u"ConfirmConversions", Variant::boolean(false)}}});
+  // The user's document, opened later, is the active one.
+  documents.callDropping(u"Open", {{Variant(automation::fromUtf8(copy("merged.docx").string()))}});
+  EXPECT_EQ(documents.get(u"Count").asInt32(), 2);
+
+  ours.get(u"Tables")
+      .call(u"Item", {{Variant(1)}})
+      .call(u"Cell", {{Variant(1), Variant(1)}})
+      .get(u"Range")
+      .put(u"Text", Variant(u"张三"));
+  ours.callDropping(u"PrintOut", {{}, {{u"Background", Variant::boolean(false)}}});
+  const std::string page = pdfText(output / "table-0001.pdf");
+  EXPECT_THAT(page, HasSubstr("张三"));
+  EXPECT_THAT(page, Not(HasSubstr("M1")));
+
+  ours.callDropping(u"Close", {{Variant(0)}});
+  EXPECT_EQ(documents.get(u"Count").asInt32(), 1);
+  EXPECT_EQ(app.get(u"ActiveDocument").get(u"Name").asString(), u"merged.docx");
+  EXPECT_EQ(failureText([&] { ours.callDropping(u"PrintOut"); }), u"文档已关闭");
+  EXPECT_EQ(failureText([&] { ours.callDropping(u"Close"); }), u"文档已关闭");
+  app.callDropping(u"quit", {{Variant(0)}});
+  EXPECT_EQ(templateFolder(), (std::vector<std::string>{"merged.docx", "table.docx"}));
+}
+
 TEST_F(WordServer, OfficeEndsWithQuitOrWithTheLastReference) {
   {
     const Variant app = automation::createObject(u"Word.application");

@@ -89,6 +89,18 @@ class Document : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments&) override {
+    if (member == u"close") {
+      if (request == Request::Put) unknownKind();
+      // SaveChanges is not honoured: templates stay as they are on disk.
+      session_->close(document_);
+      return {};
+    }
+    if (member == u"printout") {
+      if (request == Request::Put) unknownKind();
+      // Background makes no difference here: the page is finished before the call returns.
+      session_->print(document_);
+      return {};
+    }
     if (member == u"tables") {
       if (request == Request::Put) unknownKind();
       openOrFail(*document_);

@@ -14,14 +14,17 @@ class Documents : public ModelObject {
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
     if (request == Request::Put) {
-      if (member == u"add" || member == u"open" || member == u"close") unknownKind();
+      if (member == u"add" || member == u"open" || member == u"close" || member == u"count") unknownKind();
       notFound();
     }
     if (member == u"add") return makeDocument(session_, session_->add());
     if (member == u"open") {
-      const ArgumentReader reader(args, {u"FileName"});
+      // Whatever the other arguments say, the office opens the file read-only, keeps no list of
+      // recent files and asks no question about converting it.
+      const ArgumentReader reader(args, {u"FileName", u"ConfirmConversions", u"ReadOnly", u"AddToRecentFiles"});
       return makeDocument(session_, session_->open(reader.string(0)));
     }
+    if (member == u"count") return Variant(session_->openCount());
     if (member == u"close") {
       // SaveChanges is not honoured: templates stay as they are on disk.
       session_->closeAll();

@@ -89,6 +89,10 @@ bool importedAsPlainText(const Reference<css::lang::XComponent>& component, cons
   return false;
 }
 
+void requireOpen(const OpenDocument& document) {
+  if (document.closed) throw AutomationError::serverException(u"文档已关闭", status::word::kNoDocument);
+}
+
 }  // namespace
 
 WordSession::WordSession() : office_(std::make_unique<OfficeProcess>()), printer_(currentPrinter()) {}
@@ -213,17 +217,31 @@ std::shared_ptr<OpenDocument> WordSession::adopt(const Reference<css::lang::XCom
   return document;
 }
 
+void WordSession::close(const std::shared_ptr<OpenDocument>& document) {
+  requireRunning();
+  requireOpen(*document);
+  call([&] { forget(*document); });
+  std::erase(documents_, document);
+}
+
 void WordSession::closeAll() {
   call([&] {
-    for (auto& document : documents_) {
-      closeQuietly(document->document);
-      document->closed = true;
-      document->document.clear();
-      document->allTables.clear();
-      document->tablesInOrder.clear();
-    }
+    for (auto& document : documents_) forget(*document);
   });
   documents_.clear();
+}
+
+void WordSession::forget(OpenDocument& document) {
+  closeQuietly(document.document);
+  document.closed = true;
+  document.document.clear();
+  document.allTables.clear();
+  document.tablesInOrder.clear();
+}
+
+std::int32_t WordSession::openCount() const {
+  requireRunning();
+  return static_cast<std::int32_t>(documents_.size());
 }
 
 std::shared_ptr<OpenDocument> WordSession::active() const {
@@ -234,8 +252,9 @@ std::shared_ptr<OpenDocument> WordSession::active() const {
   throw AutomationError::serverException(u"没有打开的文档", status::word::kNoDocument);
 }
 
-void WordSession::printActive() {
-  const auto document = active();
+void WordSession::print(const std::shared_ptr<OpenDocument>& document) {
+  requireRunning();
+  requireOpen(*document);
   files::TempFolder folder("batchprint-print");
   const auto pdf = folder.path() / "page.pdf";
   call([&] {

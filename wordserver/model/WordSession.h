@@ -51,9 +51,12 @@ class WordSession {
   // The path as typed, made absolute against the working folder.
   std::shared_ptr<OpenDocument> open(const std::u16string& path);
   std::shared_ptr<OpenDocument> add();
+  void close(const std::shared_ptr<OpenDocument>& document);  // fails when it is closed already
   void closeAll();
+  std::int32_t openCount() const;
   std::shared_ptr<OpenDocument> active() const;  // the last opened or added one still open
-  void printActive();
+  void print(const std::shared_ptr<OpenDocument>& document);
+  void printActive() { print(active()); }
   void quit();
 
   // Fails once Word has quit.
@@ -65,6 +68,8 @@ class WordSession {
  private:
   std::optional<std::vector<docx::TableLayout>> readWordTables(
       const css::uno::Reference<css::lang::XComponent>& component, const rtl::OUString& url);
+  // Closes the office's document unsaved and marks it closed for whoever still holds it.
+  static void forget(OpenDocument& document);
   std::shared_ptr<OpenDocument> adopt(const css::uno::Reference<css::lang::XComponent>& component,
                                       std::u16string name);
 

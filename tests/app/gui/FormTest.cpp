@@ -278,7 +278,7 @@ TEST_F(Window, RunPrintsEveryNameWithItsPauseAndFinishes) {
   form.Button4->click();
   EXPECT_EQ(statuses, (QStringList{"状态：正在打印张三", "状态：正在打印李四"}));
   EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
-  EXPECT_EQ(count(word.log(), "call App.PrintOut()"), 2);
+  EXPECT_EQ(count(word.log(), "call Doc.PrintOut(Background:=bool 0)"), 2);
   EXPECT_EQ(sleeps, 100);
   EXPECT_EQ(word.log().back(), "call App.quit(i4 0)");
   EXPECT_FALSE(form.isPrinting());
@@ -289,8 +289,8 @@ TEST_F(Window, EditsDuringAPauseTakeEffectFromTheNextName) {
     if (sleep == 10) form.Edit2->setText(QStringLiteral("5"));
   };
   form.Button4->click();
-  EXPECT_EQ(count(word.log(), "call App.ActiveDocument.tables.Item.Cell(i4& 2, i4& 3) -> result"), 1);
-  EXPECT_EQ(count(word.log(), "call App.ActiveDocument.tables.Item.Cell(i4& 5, i4& 3) -> result"), 1);
+  EXPECT_EQ(count(word.log(), "call Doc.tables.Item.Cell(i4& 2, i4& 3) -> result"), 1);
+  EXPECT_EQ(count(word.log(), "call Doc.tables.Item.Cell(i4& 5, i4& 3) -> result"), 1);
 }
 
 TEST_F(Window, ClearingTheListDuringAPauseEndsTheRun) {
@@ -299,7 +299,7 @@ TEST_F(Window, ClearingTheListDuringAPauseEndsTheRun) {
     if (sleep == 3) form.Button3->click();
   };
   form.Button4->click();
-  EXPECT_EQ(count(word.log(), "call App.PrintOut()"), 1);
+  EXPECT_EQ(count(word.log(), "call Doc.PrintOut(Background:=bool 0)"), 1);
   EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
 }
 
@@ -309,7 +309,7 @@ TEST_F(Window, SecondClickDuringARunIsIgnored) {
   };
   form.Button4->click();
   EXPECT_EQ(word.creations(), 1);
-  EXPECT_EQ(count(word.log(), "call App.PrintOut()"), 2);
+  EXPECT_EQ(count(word.log(), "call Doc.PrintOut(Background:=bool 0)"), 2);
   // and once the run is over a click starts a new one
   onSleep = nullptr;
   form.Button4->click();
@@ -322,7 +322,7 @@ TEST_F(Window, ClosingDuringARunStopsItShutsWordDownAndCloses) {
     if (sleep == 7) form.close();
   };
   form.Button4->click();
-  EXPECT_EQ(count(word.log(), "call App.PrintOut()"), 1);
+  EXPECT_EQ(count(word.log(), "call Doc.PrintOut(Background:=bool 0)"), 1);
   EXPECT_EQ(word.log().back(), "call App.quit(i4 0)");
   EXPECT_LT(sleeps, 50);  // the rest of the pause is skipped
   EXPECT_FALSE(form.isVisible());
@@ -343,7 +343,7 @@ TEST_F(Window, StatusShowsANameWithAnAmpersandAsItIs) {
 }
 
 TEST_F(Window, FailureLandsInTheErrorBoxAndTheWindowCarriesOn) {
-  word.failOn("call App.PrintOut", fake::wordSays(u"打印机没有响应。"));
+  word.failOn("call Doc.PrintOut", fake::wordSays(u"打印机没有响应。"));
   ErrorBoxWatch watch;
   form.Button4->click();
   EXPECT_TRUE(watch.seen);

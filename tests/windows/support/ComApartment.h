@@ -1,21 +1,11 @@
 #pragma once
-// COM on the test's thread for as long as the owner lives: single-threaded, as the window has it,
-// unless a test asks for the multithreaded apartment.
+// COM on the test's thread for as long as the owner lives: single-threaded, as Word's clients
+// have it, unless a test asks for the multithreaded apartment.
 
-#include <objbase.h>
-
-#include <stdexcept>
+#include "automation/com/Apartment.h"
 
 namespace wintest {
 
-class ComApartment {
- public:
-  explicit ComApartment(DWORD model = COINIT_APARTMENTTHREADED) {
-    if (FAILED(CoInitializeEx(nullptr, model))) throw std::runtime_error("CoInitializeEx failed");
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-  ~ComApartment() { CoUninitialize(); }
-};
+using ComApartment = automation::com::Apartment;
 
 }  // namespace wintest

@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwctype>
 #include <map>
@@ -15,10 +16,10 @@
 
 namespace wintest {
 
-namespace {
+const CLSID kInProcessClsid = {0x5c1b8a3e, 0x7d1f, 0x4e0a, {0x9b, 0x59, 0x2b, 0x0d, 0x6c, 0x7e, 0x4f, 0x11}};
+const CLSID kLocalServerClsid = {0x5c1b8a3e, 0x7d1f, 0x4e0a, {0x9b, 0x59, 0x2b, 0x0d, 0x6c, 0x7e, 0x4f, 0x12}};
 
-// The test server's class; its ProgID is written only while a ClassRegistration lives.
-constexpr CLSID kClsid = {0x5c1b8a3e, 0x7d1f, 0x4e0a, {0x9b, 0x59, 0x2b, 0x0d, 0x6c, 0x7e, 0x4f, 0x11}};
+namespace {
 
 std::u16string u16(const wchar_t* text) {
   std::u16string out;
@@ -60,6 +61,7 @@ struct RecordingServer::State {
   std::map<const IDispatch*, std::string> paths;  // live objects
   DISPID nextId = 100;
   int creations = 0;
+  std::function<void(const std::string&)> listener;
 
   DISPID idOf(const std::u16string& name) {
     auto [it, added] = ids.try_emplace(folded(name), nextId);
@@ -77,6 +79,11 @@ struct RecordingServer::State {
 namespace {
 
 using State = RecordingServer::State;
+
+// The documents that open and add return are the client's own: "Doc".
+std::string objectName(const std::string& target) {
+  return target == "App.documents.open" || target == "App.documents.add" ? "Doc" : target;
+}
 
 std::string describe(const VARIANT& v, const State& state) {
   switch (V_VT(&v)) {
@@ -149,6 +156,7 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
       line += " <" + std::to_string(resolution->names.size()) + " names resolved>";
     }
     state_->log->push_back(line);
+    if (state_->listener) state_->listener(line);
 
     const std::string target = path_ + "." + member;
     if (auto it = state_->answers.find(target); it != state_->answers.end()) {
@@ -158,7 +166,7 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
     }
     if (result && !(flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF))) {
       V_VT(result) = VT_DISPATCH;
-      V_DISPATCH(result) = new RecordingObject(state_, target);
+      V_DISPATCH(result) = new RecordingObject(state_, objectName(target));
     }
     return S_OK;
   }
@@ -220,7 +228,15 @@ struct Key {
 
 }  // namespace
 
-RecordingServer::RecordingServer() : state_(std::make_shared<State>()) {}
+RecordingServer::RecordingServer() : state_(std::make_shared<State>()) {
+  answer("App.documents.Count", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
+    if (result) {
+      V_VT(result) = VT_I4;
+      V_I4(result) = 0;
+    }
+    return S_OK;
+  });
+}
 
 RecordingServer::RecordingServer(std::vector<std::string>& log) : RecordingServer() { state_->log = &log; }
 
@@ -238,36 +254,83 @@ int RecordingServer::liveObjects() const { return static_cast<int>(state_->paths
 
 int RecordingServer::creations() const { return state_->creations; }
 
-ClassRegistration::ClassRegistration(RecordingServer& server, const std::wstring& progId) : progId_(progId) {
-  {
-    Key existing;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, progId.c_str(), 0, KEY_READ, &existing.handle) == ERROR_SUCCESS) {
-      throw std::runtime_error("the ProgID is registered already; the tests will not replace it");
-    }
-  }
-  wchar_t clsid[40];
-  StringFromGUID2(kClsid, clsid, 40);
+std::vector<std::string> RecordingServer::liveObjectNames() const {
+  std::vector<std::string> names;
+  for (const auto& [object, path] : state_->paths) names.push_back(path);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void RecordingServer::onRecord(std::function<void(const std::string&)> listener) {
+  state_->listener = std::move(listener);
+}
+
+namespace {
+
+std::wstring clsidText(const CLSID& clsid) {
+  wchar_t text[40];
+  StringFromGUID2(clsid, text, 40);
+  return text;
+}
+
+void setDefaultValue(const std::wstring& path, const std::wstring& value) {
   Key key;
-  const std::wstring path = progId + L"\\CLSID";
   if (RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE, nullptr, &key.handle,
                       nullptr) != ERROR_SUCCESS ||
-      RegSetValueExW(key.handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(clsid),
-                     static_cast<DWORD>((wcslen(clsid) + 1) * sizeof(wchar_t))) != ERROR_SUCCESS) {
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, progId_.c_str());
-    throw std::runtime_error("cannot write the ProgID under HKEY_CLASSES_ROOT");
-  }
-  auto* factory = new Factory(server.state_);
-  const HRESULT hr = CoRegisterClassObject(kClsid, factory, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &cookie_);
-  factory->Release();  // COM holds its own reference while registered
-  if (FAILED(hr)) {
-    RegDeleteTreeW(HKEY_CLASSES_ROOT, progId_.c_str());
-    throw std::runtime_error("CoRegisterClassObject failed");
+      RegSetValueExW(key.handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS) {
+    throw std::runtime_error("cannot write under HKEY_CLASSES_ROOT");
   }
 }
 
-ClassRegistration::~ClassRegistration() {
-  CoRevokeClassObject(cookie_);
-  RegDeleteTreeW(HKEY_CLASSES_ROOT, progId_.c_str());
+// The CLSID a ProgID names, if it is registered at all.
+std::optional<std::wstring> registeredClsid(const std::wstring& progId) {
+  Key key;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, progId.c_str(), 0, KEY_READ, &key.handle) != ERROR_SUCCESS) return std::nullopt;
+  wchar_t value[64] = {};
+  LONG size = sizeof value - sizeof(wchar_t);
+  if (RegQueryValueW(key.handle, L"CLSID", value, &size) != ERROR_SUCCESS) return L"";
+  return value;
 }
+
+}  // namespace
+
+ProgIdRegistration::ProgIdRegistration(const std::wstring& progId, const CLSID& clsid,
+                                       const std::wstring& localServerCommand)
+    : progId_(progId), clsidKey_(L"CLSID\\" + clsidText(clsid)) {
+  if (const auto existing = registeredClsid(progId)) {
+    // What an interrupted test left behind may go; anything else is the system's own.
+    if (*existing != clsidText(kInProcessClsid) && *existing != clsidText(kLocalServerClsid)) {
+      throw std::runtime_error("the ProgID is registered already; the tests will not replace it");
+    }
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, progId.c_str());
+  }
+  try {
+    setDefaultValue(progId + L"\\CLSID", clsidText(clsid));
+    if (!localServerCommand.empty()) setDefaultValue(clsidKey_ + L"\\LocalServer32", localServerCommand);
+  } catch (...) {
+    removeKeys();
+    throw;
+  }
+}
+
+ProgIdRegistration::~ProgIdRegistration() { removeKeys(); }
+
+void ProgIdRegistration::removeKeys() {
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, progId_.c_str());
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, clsidKey_.c_str());
+}
+
+ClassObject::ClassObject(RecordingServer& server, const CLSID& clsid, DWORD context, DWORD flags) {
+  auto* factory = new Factory(server.state_);
+  const HRESULT hr = CoRegisterClassObject(clsid, factory, context, flags, &cookie_);
+  factory->Release();  // COM holds its own reference while registered
+  if (FAILED(hr)) throw std::runtime_error("CoRegisterClassObject failed");
+}
+
+ClassObject::~ClassObject() { CoRevokeClassObject(cookie_); }
+
+ClassRegistration::ClassRegistration(RecordingServer& server, const std::wstring& progId)
+    : progId_(progId, kInProcessClsid), object_(server, kInProcessClsid, CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE) {}
 
 }  // namespace wintest

@@ -14,7 +14,8 @@
 // are marked too.
 // Names are matched without regard to case and each gets a DISPID on first sight. Gets and calls
 // whose result is wanted answer a new object named by the path that reached it, unless told
-// otherwise with answer().
+// otherwise with answer(); the document that documents.open or documents.add returns is named
+// "Doc". "App.documents.Count" answers 0: no document of the user's is open.
 
 #include <oaidl.h>
 
@@ -49,29 +50,61 @@ class RecordingServer {
   void rejectName(const std::u16string& name);
 
   int liveObjects() const;
-  int creations() const;  // objects made through CoCreateInstance
+  std::vector<std::string> liveObjectNames() const;  // their paths, sorted
+  int creations() const;                             // objects made through CoCreateInstance
+  // Called with each line as it is logged.
+  void onRecord(std::function<void(const std::string&)> listener);
 
   struct State;
 
  private:
-  friend class ClassRegistration;
+  friend class ClassObject;
   std::shared_ptr<State> state_;
 };
 
-// Makes progId create the server's application object ("App") through CoCreateInstance while it
-// lives: the ProgID under HKEY_CLASSES_ROOT (volatile, so a crashed test leaves nothing once the
-// Wine server ends) and the class object registered with COM on this thread. Refuses a ProgID
-// that the system already has rather than replace it.
+// The classes the tests serve: from the test's own process, and from a local server process of
+// its own (recording_word_server.exe), as Word serves its clients.
+extern const CLSID kInProcessClsid;
+extern const CLSID kLocalServerClsid;
+
+// While it lives, progId names clsid, and clsid is a local server started with
+// localServerCommand when one is given: keys under HKEY_CLASSES_ROOT, volatile, so that a crashed
+// test leaves nothing once the Wine server ends. A ProgID that an interrupted test left naming one
+// of the classes above is replaced; one the system has of its own is refused.
+class ProgIdRegistration {
+ public:
+  ProgIdRegistration(const std::wstring& progId, const CLSID& clsid, const std::wstring& localServerCommand = {});
+  ~ProgIdRegistration();
+  ProgIdRegistration(const ProgIdRegistration&) = delete;
+  ProgIdRegistration& operator=(const ProgIdRegistration&) = delete;
+
+ private:
+  void removeKeys();
+  std::wstring progId_;
+  std::wstring clsidKey_;
+};
+
+// While it lives, CoCreateInstance of clsid gets the server's application object ("App") from
+// this thread: context CLSCTX_INPROC_SERVER or CLSCTX_LOCAL_SERVER, flags REGCLS_....
+class ClassObject {
+ public:
+  ClassObject(RecordingServer& server, const CLSID& clsid, DWORD context, DWORD flags);
+  ~ClassObject();
+  ClassObject(const ClassObject&) = delete;
+  ClassObject& operator=(const ClassObject&) = delete;
+
+ private:
+  DWORD cookie_ = 0;
+};
+
+// Makes progId create the server's application object in this process while it lives.
 class ClassRegistration {
  public:
   ClassRegistration(RecordingServer& server, const std::wstring& progId);
-  ~ClassRegistration();
-  ClassRegistration(const ClassRegistration&) = delete;
-  ClassRegistration& operator=(const ClassRegistration&) = delete;
 
  private:
-  std::wstring progId_;
-  DWORD cookie_ = 0;
+  ProgIdRegistration progId_;
+  ClassObject object_;
 };
 
 }  // namespace wintest

@@ -1,0 +1,62 @@
+// batchprint-cli on Windows: Microsoft Word through COM, from one single-threaded apartment with
+// the busy-server message filter, as Word's clients have it.
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "Arguments.h"
+#include "ConsoleControl.h"
+#include "ConsoleHost.h"
+#include "ConsoleInput.h"
+#include "ConsoleOutput.h"
+#include "PrintRun.h"
+#include "Program.h"
+#include "automation/com/Apartment.h"
+#include "automation/com/MessageFilter.h"
+
+namespace {
+
+// An apartment's thread must handle its window messages: COM's hidden window takes part in
+// system-wide broadcasts, which would otherwise wait on this thread during every pause.
+void handleWaitingMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+std::u16string names(const std::string& file) {
+  if (file == "-") {
+    if (auto typed = cli::typedText(GetStdHandle(STD_INPUT_HANDLE))) return *typed;
+  }
+  return cli::readNames(file, std::cin);
+}
+
+}  // namespace
+
+int main() {
+  // Piped names arrive as they are: no CR LF translation, and a Ctrl+Z byte ends nothing.
+  _setmode(_fileno(stdin), _O_BINARY);
+  cli::ConsoleOutput out(GetStdHandle(STD_OUTPUT_HANDLE)), err(GetStdHandle(STD_ERROR_HANDLE));
+  auto options = cli::optionsOrUsage(cli::commandLineArguments(GetCommandLineW()), err);
+  if (!options) return cli::kBadUsage;
+  options->templatePath = cli::absolutePath(options->templatePath);
+
+  cli::ConsoleControl control;
+  const int code = cli::exitCodeOf(
+      [&] {
+        const automation::com::Apartment apartment;
+        const automation::com::MessageFilterRegistration filter;
+        cli::ConsoleHost host(*options, names(options->namesFile), control.stopRequested(), out,
+                              err.isTerminal() ? &err : nullptr, handleWaitingMessages);
+        batch::runBatchPrint(host, {.pause = options->pause});
+      },
+      control.stopRequested(), err);
+  control.runEnded();
+  return code;
+}

@@ -1,0 +1,91 @@
+// recording_word_server.exe: the recording "Word.application" as a process of its own, started
+// by COM from its LocalServer32 command, as Word is:
+//   recording_word_server.exe LOG STOP-EVENT -Embedding
+// It writes every request to LOG as it arrives, one UTF-8 line each, in RecordingServer's form.
+// It ends once its last object is released, writing "end: no live objects", or when the event
+// named STOP-EVENT is set, writing "stopped: N live objects: <paths>".
+
+#include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "ComApartment.h"
+#include "RecordingServer.h"
+#include "automation/Utf.h"
+
+namespace {
+
+class LogFile {
+ public:
+  explicit LogFile(const wchar_t* path)
+      : handle_(CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr)) {}
+  ~LogFile() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
+
+  void line(const std::string& text) {
+    const std::string bytes = text + "\n";
+    DWORD written = 0;
+    WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  int count = 0;
+  wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (!args || count < 3) return 2;
+  LogFile log(args[1]);
+  HANDLE stop = OpenEventW(SYNCHRONIZE, FALSE, args[2]);
+  LocalFree(args);
+  if (!stop) {
+    log.line("no stop event");
+    return 2;
+  }
+
+  const wintest::ComApartment apartment;
+  wintest::RecordingServer server;
+  server.onRecord([&](const std::string& line) { log.line(line); });
+  // Across processes every request carries a result VARIANT; Word's methods that return nothing
+  // leave it empty, rather than hand out an object the client would have to release.
+  for (const char* method : {"Doc.PrintOut", "Doc.Close", "App.quit"}) {
+    server.answer(method, [](DISPPARAMS&, VARIANT*, EXCEPINFO*) { return S_OK; });
+  }
+  // One client per process, as each CoCreateInstance of Word starts a Word of its own.
+  const wintest::ClassObject classObject(server, wintest::kLocalServerClsid, CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE);
+
+  // Never longer than a test may take, whatever happens to its client.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  for (;;) {
+    const DWORD woken = MsgWaitForMultipleObjects(1, &stop, FALSE, 100, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    if (server.creations() > 0 && server.liveObjects() == 0) {
+      log.line("end: no live objects");
+      break;
+    }
+    if (woken == WAIT_OBJECT_0 || std::chrono::steady_clock::now() > giveUp) {
+      log.line("stopped: " + std::to_string(server.liveObjects()) +
+               " live objects: " + joined(server.liveObjectNames()));
+      break;
+    }
+  }
+  CloseHandle(stop);
+  return 0;
+}

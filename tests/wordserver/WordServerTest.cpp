@@ -286,7 +286,9 @@ TEST_F(WordServer, AddressesCellsOfReshapedTablesAsWordDoes) {
         EXPECT_EQ(cellText(app, c.table, c.row, c.column).asString(), c.text) << where;
       }
     }
-    if (fixture == "floating.docx") EXPECT_EQ(app.get(u"ActiveDocument").get(u"Tables").get(u"Count").asInt32(), 4);
+    if (fixture == "floating.docx") {
+      EXPECT_EQ(app.get(u"ActiveDocument").get(u"Tables").get(u"Count").asInt32(), 4);
+    }
   }
   app.callDropping(u"quit", {{Variant(0)}});
 }

@@ -27,13 +27,14 @@ void shutDownQuietly(TqozWord& word) {
   }
 }
 
-// A stop asked for during the pause ends it after the round under way.
-void pause(RunHost& host, std::chrono::milliseconds length) {
+// A stop asked for during the pause ends it after the round under way; true when it did.
+bool pausedUntilStopped(RunHost& host, std::chrono::milliseconds length) {
   for (auto left = length; left > std::chrono::milliseconds::zero(); left -= kPauseRound) {
     host.sleep(std::min(left, kPauseRound));
     host.processMessages();
-    if (host.stopRequested()) return;
+    if (host.stopRequested()) return true;
   }
+  return false;
 }
 
 // The non-blank names among the first count lines, as the list stands now.
@@ -79,7 +80,10 @@ int printNames(RunHost& host, TqozWord& word, const RunSettings& settings, bool&
     word.cellvalue(kFirstTable, row, column, cellText);
     word.Print();
     ++printed;
-    pause(host, settings.pause);
+    if (pausedUntilStopped(host, settings.pause)) {
+      stopped = true;
+      break;
+    }
   }
 
   word.closefile();

@@ -71,7 +71,10 @@ std::u16string trimText(std::u16string_view text) {
 
 std::u16string nameOf(std::u16string_view line) {
   std::u16string name = trimText(line);
-  if (std::all_of(name.begin(), name.end(), isSpaceSeparator)) name.clear();
+  // Tabs and other controls between the spaces count as white space too.
+  if (std::all_of(name.begin(), name.end(), [](char16_t c) { return c <= u' ' || isSpaceSeparator(c); })) {
+    name.clear();
+  }
   return name;
 }
 

@@ -20,7 +20,8 @@ class ConversionError : public automation::Failure {
 std::u16string trimText(std::u16string_view text);
 
 // The name a line of the list holds: the line trimmed, or empty (a blank line) when what is left
-// consists only of space separators such as U+3000 and U+00A0, which would print a blank copy.
+// consists only of space separators such as U+3000 and U+00A0 (with tabs or other characters up
+// to U+0020 between them), which would print a blank copy.
 // Spaces inside or around a real name stay part of it.
 std::u16string nameOf(std::u16string_view line);
 

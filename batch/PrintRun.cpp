@@ -46,7 +46,7 @@ int countNames(RunHost& host, int count) {
   return names;
 }
 
-// Returns how many copies were printed; stopped tells whether a stop left names unprinted.
+// Returns how many copies were printed; stopped tells whether a stop ended the run early.
 int printNames(RunHost& host, TqozWord& word, const RunSettings& settings, bool& stopped) {
   if (!word.isStarted()) throw RunError(u"无法启动 Word：" + word.lastFailure());
 

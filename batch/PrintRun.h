@@ -23,7 +23,7 @@ struct RunSettings {
 
 struct RunOutcome {
   int printed = 0;       // copies printed
-  bool stopped = false;  // the host asked to stop before the list's end
+  bool stopped = false;  // a stop ended it early, if only by cutting the last pause short
 };
 
 // Runs to the end of the list, or until the host asks to stop: before Word starts, before each

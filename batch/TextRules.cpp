@@ -55,8 +55,8 @@ std::optional<std::int32_t> parseInteger(std::u16string_view s) {
 
 // Unicode's space separators (general category Zs).
 bool isSpaceSeparator(char16_t c) {
-  return c == u'\u0020' || c == u'\u00A0' || c == u'\u1680' || (c >= u'\u2000' && c <= u'\u200A') ||
-         c == u'\u202F' || c == u'\u205F' || c == u'\u3000';
+  return c == u'\u0020' || c == u'\u00A0' || c == u'\u1680' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u202F' ||
+         c == u'\u205F' || c == u'\u3000';
 }
 
 }  // namespace

@@ -27,7 +27,11 @@ const std::string kPrint = "call Doc.PrintOut(Background:=bool 0)";
 // Not stopped yet: Word started and the template opened, then the list's lines counted and each
 // read once to count the names.
 Lines opening(const std::string& path, int lines) {
-  Lines entries{"stop?", "put App.visible = bool -1", "read Edit1", "put App.AutomationSecurity = i4 3", "get App.documents",
+  Lines entries{"stop?",
+                "put App.visible = bool -1",
+                "read Edit1",
+                "put App.AutomationSecurity = i4 3",
+                "get App.documents",
                 "call App.documents.open(str \"" + path +
                     "\", ReadOnly:=bool -1, AddToRecentFiles:=bool 0, ConfirmConversions:=bool 0) -> result",
                 "count lines"};
@@ -46,8 +50,12 @@ Lines cellWrite(int row, int column, const std::string& text) {
 // A name's turn up to its print: its line read, not stopped, status, the three boxes in their
 // order, cell, print.
 Lines printing(int line, const std::string& name, int row, int column, const std::string& cell) {
-  return Lines{"read line " + std::to_string(line), "stop?", "status 状态：正在打印" + name, "read Edit3",
-               "read Edit4", "read Edit2"} +
+  return Lines{"read line " + std::to_string(line),
+               "stop?",
+               "status 状态：正在打印" + name,
+               "read Edit3",
+               "read Edit4",
+               "read Edit2"} +
          cellWrite(row, column, cell) + Lines{kPrint};
 }
 
@@ -140,8 +148,7 @@ TEST_F(PrintRun, BadBoxStopsTheRunShowingItsTextAndShutsWordDown) {
     host.edit3 = c.column;
     EXPECT_EQ(runFailure(host), c.message);
     EXPECT_EQ(log, (opening("D:\\证书.docx", 2) + Lines{"read line 0", "stop?", "status 状态：正在打印张三"} +
-                       c.readsAfterStatus +
-                       kShutDown));
+                    c.readsAfterStatus + kShutDown));
     EXPECT_EQ(host.status, u"状态：正在打印张三");
   }
 }
@@ -151,7 +158,7 @@ TEST_F(PrintRun, WordFailureMidRunClosesWithoutSavingQuitsAndKeepsTheFailedName)
   host.memo = u"张三\n李四\n王五";
   EXPECT_EQ(runFailure(host), u"打印机没有响应。");
   const Lines expected = opening("D:\\证书.docx", 3) + turn(0, "张三", 2, 3, "获奖者：张三") +
-                   printing(1, "李四", 2, 3, "获奖者：李四") + kShutDown;
+                         printing(1, "李四", 2, 3, "获奖者：李四") + kShutDown;
   EXPECT_EQ(log, expected);
   EXPECT_EQ(host.status, u"状态：正在打印李四");
   EXPECT_EQ(word.liveObjects(), 0);
@@ -268,8 +275,7 @@ TEST(PrintRunStop, EndsTheRunAtItsNextQuestionAndTheStatusSaysHowManyWerePrinted
        [](auto&, auto& host) { host.onPump = [&host](int pump) { host.stop = pump == 20; }; },
        opened + printing(0, "张三", 1, 1, "张三") + pauseRounds(20) + closedAfter(1)},
       // all names printed, but the stop cut the last pause short: not "完成任务"
-      {"in the last pause",
-       [](auto&, auto& host) { host.onPump = [&host](int pump) { host.stop = pump == 52; }; },
+      {"in the last pause", [](auto&, auto& host) { host.onPump = [&host](int pump) { host.stop = pump == 52; }; },
        opened + turn(0, "张三", 1, 1, "张三") + printing(1, "李四", 1, 1, "李四") + pauseRounds(2) + closedAfter(2)},
   };
   for (const auto& c : cases) {

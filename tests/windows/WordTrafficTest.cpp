@@ -159,10 +159,13 @@ TEST_F(WordTraffic, PrintRunOfTwoNames) {
   batch::runBatchPrint(host);
 
   const auto turn = [](int line, const std::string& name) {
-    return Lines{"read line " + std::to_string(line), "stop?", "status 状态：正在打印" + name, "read Edit3",
-                 "read Edit4", "read Edit2"} +
-           kCellWrite +
-           Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\""), kPrint} +
+    return Lines{"read line " + std::to_string(line),
+                 "stop?",
+                 "status 状态：正在打印" + name,
+                 "read Edit3",
+                 "read Edit4",
+                 "read Edit2"} +
+           kCellWrite + Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\""), kPrint} +
            fake::pauseEntries();
   };
   EXPECT_EQ(log, (Lines{"stop?", put("App.visible", "bool -1"), "read Edit1", put("App.AutomationSecurity", "i4 3"),

@@ -56,8 +56,11 @@ TEST_F(Cli, PrintsNamesFromAFileOrStandardInput) {
   // GBK as Notepad saves "ANSI" on Chinese Windows, UTF-16 as Excel saves "Unicode text"
   const auto gbk = file("gbk.txt", "\xD5\xC5\xC8\xFD\r\n\r\n  \xC0\xEE\xCB\xC4 \r\n");
   const auto utf16 = file("utf16.txt", std::string("\xFF\xFE\x20\x5F\x09\x4E\n\x00\x4E\x67\xDB\x56\n\x00", 14));
-  const Case cases[] = {{{"--names", names_file.string()}, ""}, {{"--names", "-"}, names}, {{}, names},
-                        {{"--names=" + gbk.string()}, ""},      {{"--names", utf16.string()}, ""}};
+  const Case cases[] = {{{"--names", names_file.string()}, ""},
+                        {{"--names", "-"}, names},
+                        {{}, names},
+                        {{"--names=" + gbk.string()}, ""},
+                        {{"--names", utf16.string()}, ""}};
   int printed = 0;
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--template", templatePath.string(), "--row", "1", "--column", " 2",
@@ -111,10 +114,14 @@ TEST_F(Cli, NamesThatAreNoTextOrCannotBeReadAreRefusedBeforeTheOfficeStarts) {
     std::string err;
   };
   const Case cases[] = {
-      {{"--names", binary.string()}, "", "姓名名单“" + binary.string() + "”不是文本文件（第 2 行有控制字符 U+001A）.\n"},
+      {{"--names", binary.string()},
+       "",
+       "姓名名单“" + binary.string() + "”不是文本文件（第 2 行有控制字符 U+001A）.\n"},
       {{"--names", nul.string()}, "", "姓名名单“" + nul.string() + "”不是文本文件（第 2 行有控制字符 U+0000）.\n"},
       {{}, "\xD5\xC5\xFF", "姓名名单“标准输入”不是文本文件（既不是 UTF-8 也不是 GB18030（GBK）编码的文本）.\n"},
-      {{"--names", folder.path().string()}, "", "无法读取姓名名单“" + folder.path().string() + "”：这是文件夹，不是文件.\n"},
+      {{"--names", folder.path().string()},
+       "",
+       "无法读取姓名名单“" + folder.path().string() + "”：这是文件夹，不是文件.\n"},
       {{"--names", missing.string()}, "", "无法读取姓名名单“" + missing.string() + "”：没有那个文件或目录.\n"},
   };
   for (const auto& c : cases) {
@@ -199,8 +206,9 @@ TEST_F(Cli, CtrlCBeforeTheFirstCopyPrintsNothing) {
   };
   const Case cases[] = {
       // names still typed at a terminal: its input has not ended
-      {"while reading names", {}, {.input = "张三\n", .interruptAfter = std::chrono::milliseconds(500),
-                                    .inputStaysOpen = true}},
+      {"while reading names",
+       {},
+       {.input = "张三\n", .interruptAfter = std::chrono::milliseconds(500), .inputStaysOpen = true}},
       {"while the office starts", {"--names", names.string()}, {.interruptAfter = std::chrono::milliseconds(300)}},
   };
   for (const auto& c : cases) {

@@ -58,10 +58,12 @@ TEST(NamesText, RefusedWithTheReason) {
       {"GBK cut in the middle of a character", "\xD5\xC5\xC8", u"既不是 UTF-8 也不是 GB18030（GBK）编码的文本"},
       {"neither UTF-8 nor GB18030", "\xD5\xC5\xFF\xFF", u"既不是 UTF-8 也不是 GB18030（GBK）编码的文本"},
       {"a UTF-8 mark before GBK", "\xEF\xBB\xBF\xD5\xC5\xC8\xFD", u"开头标明是 UTF-8，内容却不是有效的 UTF-8"},
-      {"UTF-16 of an odd length", std::string("\xFF\xFE\x20\x5F\x09", 5), u"开头标明是 UTF-16，内容却不是有效的 UTF-16"},
+      {"UTF-16 of an odd length", std::string("\xFF\xFE\x20\x5F\x09", 5),
+       u"开头标明是 UTF-16，内容却不是有效的 UTF-16"},
       {"UTF-16 with half a pair", std::string("\xFF\xFE\x40\xD8\x41\x00", 6),
        u"开头标明是 UTF-16，内容却不是有效的 UTF-16"},
-      {"UTF-16 BE with a lone low half", std::string("\xFE\xFF\xDC\x00", 4), u"开头标明是 UTF-16，内容却不是有效的 UTF-16"},
+      {"UTF-16 BE with a lone low half", std::string("\xFE\xFF\xDC\x00", 4),
+       u"开头标明是 UTF-16，内容却不是有效的 UTF-16"},
   };
   for (const auto& c : cases) {
     try {

@@ -1,5 +1,7 @@
 // batchprint-cli as a user runs it: the real program, LibreOffice and a PDF folder.
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -133,6 +135,19 @@ TEST_F(Cli, NamesThatAreNoTextOrCannotBeReadAreRefusedBeforeTheOfficeStarts) {
     EXPECT_EQ(result.err, c.err);
   }
   EXPECT_EQ(pdfCount(), 0);
+}
+
+// Root reads every file, so the program is run as nobody, who may not enter the test's private
+// folder.
+TEST_F(Cli, NamesFileWithoutReadPermissionSaysSo) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+  const auto names = file("名单.txt", "张三\n");
+  const auto result = testsupport::runProgram({"/usr/sbin/runuser", "-u", "nobody", "--", kCli, "--template",
+                                               templatePath.string(), "--row", "1", "--column", "1", "--names",
+                                               names.string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "无法读取姓名名单“" + names.string() + "”：权限不够.\n");
 }
 
 TEST_F(Cli, BadRowOrColumnIsToldBeforeTheOfficeStartsAndAlsoForAnEmptyList) {

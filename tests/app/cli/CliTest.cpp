@@ -142,9 +142,9 @@ TEST_F(Cli, NamesThatAreNoTextOrCannotBeReadAreRefusedBeforeTheOfficeStarts) {
 TEST_F(Cli, NamesFileWithoutReadPermissionSaysSo) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
   const auto names = file("名单.txt", "张三\n");
-  const auto result = testsupport::runProgram({"/usr/sbin/runuser", "-u", "nobody", "--", kCli, "--template",
-                                               templatePath.string(), "--row", "1", "--column", "1", "--names",
-                                               names.string()});
+  const auto result =
+      testsupport::runProgram({"/usr/sbin/runuser", "-u", "nobody", "--", kCli, "--template", templatePath.string(),
+                               "--row", "1", "--column", "1", "--names", names.string()});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "无法读取姓名名单“" + names.string() + "”：权限不够.\n");

@@ -1,6 +1,7 @@
 #pragma once
 // GB18030, the Chinese national encoding that covers GBK and GB2312: what Notepad and Excel on a
-// Chinese Windows save as "ANSI" text. Each platform decodes it with the system's own converter.
+// Chinese Windows save as "ANSI" text. Each platform decodes it with the system's own converter;
+// where that knows only GBK (Wine), GBK it is.
 
 #include <optional>
 #include <string>

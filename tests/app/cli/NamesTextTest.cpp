@@ -27,7 +27,6 @@ TEST(NamesText, EncodingsAFileMayBeIn) {
       {"UTF-16 BE with its mark", std::string("\xFE\xFF\x5F\x20\x4E\x09", 6), u"张三"},
       {"UTF-16 LE, a character beyond the basic plane", std::string("\xFF\xFE\x40\xD8\x00\xDC", 6), u"\U00020000"},
       {"GBK (Notepad's ANSI on Chinese Windows)", "\xD5\xC5\xC8\xFD\r\n\xC0\xEE\xCB\xC4\r\n", u"张三\r\n李四\r\n"},
-      {"GB18030, four-byte sequences", "\x95\x32\x82\x36\x81\x30\x8A\x32", u"\U00020000\u00E5"},
       {"GBK mixed with ASCII", "No.1 \xCD\xF5\xCE\xE5", u"No.1 王五"},
   };
   for (const auto& c : cases) {
@@ -73,4 +72,9 @@ TEST(NamesText, RefusedWithTheReason) {
       EXPECT_EQ(e.text(), c.reason) << c.what;
     }
   }
+}
+
+// GB18030 beyond GBK; Wine's converter knows GBK only.
+TEST(NamesText, FourByteSequencesOfGb18030) {
+  EXPECT_EQ(decodeNamesText("\x95\x32\x82\x36\x81\x30\x8A\x32 \xD5\xC5"), u"\U00020000\u00E5 张");
 }

@@ -21,8 +21,14 @@ struct RunSettings {
   std::chrono::milliseconds pause{5000};
 };
 
-// Runs to the end of the list, or until the host asks to stop. On any failure Word is shut down
-// without saving before the failure propagates; its text is what the error box shows.
-void runBatchPrint(RunHost& host, const RunSettings& settings = {});
+struct RunOutcome {
+  int printed = 0;       // copies printed
+  bool stopped = false;  // a stop ended it early, if only by cutting the last pause short
+};
+
+// Runs to the end of the list, or until the host asks to stop: before Word starts, before each
+// name, and in every round of a pause. On any failure Word is shut down without saving before the
+// failure propagates; its text is what the error box shows.
+RunOutcome runBatchPrint(RunHost& host, const RunSettings& settings = {});
 
 }  // namespace batch

@@ -36,7 +36,8 @@ class RunHost {
   virtual void processMessages() = 0;
   virtual void sleep(std::chrono::milliseconds duration) = 0;
 
-  // Asked after each pause: true ends the run as after its last name.
+  // Asked before Word starts, before each name and in every round of a pause: true ends the run
+  // as after its last name, with a status that says it was stopped.
   virtual bool stopRequested() = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "TextRules.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace batch {
@@ -52,6 +53,12 @@ std::optional<std::int32_t> parseInteger(std::u16string_view s) {
                                             : static_cast<std::int64_t>(magnitude));
 }
 
+// Unicode's space separators (general category Zs).
+bool isSpaceSeparator(char16_t c) {
+  return c == u'\u0020' || c == u'\u00A0' || c == u'\u1680' || (c >= u'\u2000' && c <= u'\u200A') || c == u'\u202F' ||
+         c == u'\u205F' || c == u'\u3000';
+}
+
 }  // namespace
 
 std::u16string trimText(std::u16string_view text) {
@@ -60,6 +67,15 @@ std::u16string trimText(std::u16string_view text) {
   while (begin < end && text[begin] <= u' ') ++begin;
   while (end > begin && text[end - 1] <= u' ') --end;
   return std::u16string(text.substr(begin, end - begin));
+}
+
+std::u16string nameOf(std::u16string_view line) {
+  std::u16string name = trimText(line);
+  // Tabs and other controls between the spaces count as white space too.
+  if (std::all_of(name.begin(), name.end(), [](char16_t c) { return c <= u' ' || isSpaceSeparator(c); })) {
+    name.clear();
+  }
+  return name;
 }
 
 std::int32_t toInteger(std::u16string_view text) {

@@ -19,6 +19,12 @@ class ConversionError : public automation::Failure {
 // other white space, such as U+3000 and U+00A0, stays.
 std::u16string trimText(std::u16string_view text);
 
+// The name a line of the list holds: the line trimmed, or empty (a blank line) when what is left
+// consists only of space separators such as U+3000 and U+00A0 (with tabs or other characters up
+// to U+0020 between them), which would print a blank copy.
+// Spaces inside or around a real name stay part of it.
+std::u16string nameOf(std::u16string_view line);
+
 // Leading spaces, one optional sign, then decimal digits within the 32-bit range, or a
 // hexadecimal prefix ("$", "x", "X", "0x", "0X") and at most eight significant hexadecimal
 // digits taken as a signed 32-bit pattern. Anything else throws ConversionError

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "TextRules.h"
 #include "automation/Utf.h"
 
 namespace cli {
@@ -10,45 +11,81 @@ namespace cli {
 const char* const kUsage =
     "用法：batchprint-cli --template 模板 --row 行 --column 列 [--prefix 前缀] [--names 文件] [--pause 秒]\n"
     "  为名单上的每个姓名，把“前缀+姓名”写入模板第一个表格的指定单元格并打印一份。\n"
-    "  --names  每行一个姓名的 UTF-8 文件；省略或为 - 时从标准输入读取\n"
+    "  --names  每行一个姓名的文本文件（UTF-8、带 BOM 的 UTF-16，或 GBK/GB18030）；省略或为 - 时从标准输入读取\n"
     "  --pause  每打印一个姓名后的等待时间，默认 5 秒\n"
+    "  选项的值也可以用等号连写，如 --row=2。-h 或 --help 显示本说明，--version 显示版本。\n"
 #ifdef _WIN32
     "  由 Word 在其当前打印机上打印。\n";
 #else
     "  打印机由环境变量 BATCHPRINT_PRINTER 指定：CUPS 队列名，或 pdf:文件夹\n";
 #endif
 
+const char* const kVersion = "batchprint-cli " BATCHPRINT_VERSION "\n";
+
+namespace {
+
+// An option and its value: "--row=2", or "--row" followed by "2".
+struct Option {
+  std::string name;
+  std::string value;
+};
+
+bool takesNoValue(const std::string& name) { return name == "--help" || name == "-h" || name == "--version"; }
+
+Option nextOption(const std::vector<std::string>& args, std::size_t& i) {
+  const std::string& arg = args[i++];
+  if (const auto equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos) {
+    Option option{arg.substr(0, equals), arg.substr(equals + 1)};
+    if (takesNoValue(option.name)) throw UsageError("选项 " + option.name + " 不带值");
+    return option;
+  }
+  if (takesNoValue(arg)) return {arg, {}};
+  if (i >= args.size()) throw UsageError("选项 " + arg + " 缺少值");
+  return {arg, args[i++]};
+}
+
+std::chrono::milliseconds pauseOf(const std::string& value) {
+  char* end = nullptr;
+  const double seconds = std::strtod(value.c_str(), &end);
+  if (value.empty() || *end || !std::isfinite(seconds) || seconds < 0 || seconds > 3600) {
+    throw UsageError("--pause 需要 0 到 3600 之间的秒数，而不是“" + value + "”");
+  }
+  return std::chrono::milliseconds(std::llround(seconds * 1000));
+}
+
+}  // namespace
+
 CliOptions parseCliOptions(const std::vector<std::string>& args) {
   CliOptions options;
   bool haveTemplate = false, haveRow = false, haveColumn = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (i + 1 >= args.size()) throw UsageError("选项 " + option + " 缺少值");
-    const std::string& value = args[++i];
-    if (option == "--template") {
+  for (std::size_t i = 0; i < args.size();) {
+    const auto [name, value] = nextOption(args, i);
+    if (name == "--help" || name == "-h" || name == "--version") {
+      options.action = name == "--version" ? CliOptions::Action::showVersion : CliOptions::Action::showUsage;
+      return options;
+    } else if (name == "--template") {
       options.templatePath = automation::fromUtf8(value), haveTemplate = true;
-    } else if (option == "--row") {
+    } else if (name == "--row") {
       options.row = automation::fromUtf8(value), haveRow = true;
-    } else if (option == "--column") {
+    } else if (name == "--column") {
       options.column = automation::fromUtf8(value), haveColumn = true;
-    } else if (option == "--prefix") {
+    } else if (name == "--prefix") {
       options.prefix = automation::fromUtf8(value);
-    } else if (option == "--names") {
+    } else if (name == "--names") {
       options.namesFile = value;
-    } else if (option == "--pause") {
-      char* end = nullptr;
-      const double seconds = std::strtod(value.c_str(), &end);
-      if (value.empty() || *end || !std::isfinite(seconds) || seconds < 0 || seconds > 3600) {
-        throw UsageError("--pause 需要 0 到 3600 之间的秒数，而不是“" + value + "”");
-      }
-      options.pause = std::chrono::milliseconds(std::llround(seconds * 1000));
+    } else if (name == "--pause") {
+      options.pause = pauseOf(value);
     } else {
-      throw UsageError("未知的选项 " + option);
+      throw UsageError("未知的选项 " + name);
     }
   }
   if (!haveTemplate) throw UsageError("缺少 --template");
   if (!haveRow) throw UsageError("缺少 --row");
   if (!haveColumn) throw UsageError("缺少 --column");
+  // As the run reads them, the column first: a bad box is told before the office starts, and
+  // also when the list holds no name.
+  batch::toInteger(options.column);
+  batch::toInteger(options.row);
   return options;
 }
 

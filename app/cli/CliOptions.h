@@ -9,6 +9,9 @@
 namespace cli {
 
 struct CliOptions {
+  enum class Action { print, showUsage, showVersion };
+  Action action = Action::print;  // --help or -h, --version: nothing else is read or checked
+
   std::u16string templatePath;
   std::u16string row;
   std::u16string column;
@@ -22,9 +25,12 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Throws UsageError saying what is wrong.
+// Options take their value as the next argument or after "=" (--row=2). Throws UsageError
+// saying what is wrong, or batch::ConversionError, with the window's message, when the row or
+// the column is no integer.
 CliOptions parseCliOptions(const std::vector<std::string>& args);
 
 extern const char* const kUsage;
+extern const char* const kVersion;  // "batchprint-cli" and the version
 
 }  // namespace cli

@@ -1,21 +1,21 @@
 #include "Program.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "NamesText.h"
 #include "TextRules.h"
 #include "automation/Failure.h"
 #include "automation/Utf.h"
+#ifndef _WIN32
+#include "files/FileErrorText.h"
+#endif
 
 namespace cli {
 
 namespace {
-
-std::u16string namesFromBytes(std::string bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
-  return automation::fromUtf8(bytes);
-}
 
 // The file's own name: bytes as given on Linux, its wide name on Windows.
 std::filesystem::path pathOf(const std::string& utf8) {
@@ -26,32 +26,76 @@ std::filesystem::path pathOf(const std::string& utf8) {
 #endif
 }
 
-}  // namespace
+std::u16string whyNotOpened(int error) {
+#ifdef _WIN32
+  switch (error) {
+    case EACCES: return u"权限不够";
+    case ENOENT: return u"没有那个文件或目录";
+    default: return u"错误代码 " + automation::fromUtf8(std::to_string(error));
+  }
+#else
+  return files::fileErrorText(error);
+#endif
+}
 
-std::optional<CliOptions> optionsOrUsage(const std::vector<std::string>& args, Output& err) {
+std::string fileBytes(const std::string& file) {
+  const std::u16string cannotRead = u"无法读取姓名名单“" + automation::fromUtf8(file) + u"”：";
+  const std::filesystem::path path = pathOf(file);
+  std::error_code ignored;
+  // Pipes and devices (a shell's <(…)) are fine; a folder opens on Linux and fails only when read.
+  if (std::filesystem::is_directory(path, ignored)) throw automation::Failure(cannotRead + u"这是文件夹，不是文件");
+  errno = 0;
+  std::ifstream named(path, std::ios::binary);
+  if (!named) throw automation::Failure(cannotRead + whyNotOpened(errno));
   try {
-    return parseCliOptions(args);
-  } catch (const UsageError& e) {
-    err.write(automation::fromUtf8(std::string(e.what()) + "\n\n" + kUsage));
-    return std::nullopt;
+    return {std::istreambuf_iterator<char>(named), {}};
+  } catch (const std::ios_base::failure&) {
+    throw automation::Failure(cannotRead + u"读取时出错");
   }
 }
 
-std::u16string readNames(const std::string& file, std::istream& in) {
-  if (file == "-") return namesFromBytes({std::istreambuf_iterator<char>(in), {}});
-  std::ifstream named(pathOf(file), std::ios::binary);
-  if (!named) throw automation::Failure(u"无法读取姓名名单“" + automation::fromUtf8(file) + u"”");
-  return namesFromBytes({std::istreambuf_iterator<char>(named), {}});
+}  // namespace
+
+CommandLine readCommandLine(const std::vector<std::string>& args, Output& out, Output& err) {
+  try {
+    CliOptions options = parseCliOptions(args);
+    CommandLine command;
+    switch (options.action) {
+      case CliOptions::Action::showUsage: out.write(automation::fromUtf8(kUsage)); break;
+      case CliOptions::Action::showVersion: out.write(automation::fromUtf8(kVersion)); break;
+      case CliOptions::Action::print: command.options = std::move(options); break;
+    }
+    return command;
+  } catch (const UsageError& e) {
+    err.write(automation::fromUtf8(std::string(e.what()) + "\n\n" + kUsage));
+  } catch (const batch::ConversionError& e) {
+    err.write(batch::withFullStop(e.text()) + u"\n");
+  }
+  CommandLine badUsage;
+  badUsage.exitCode = kBadUsage;
+  return badUsage;
 }
 
-int exitCodeOf(const std::function<void()>& run, const std::atomic<bool>& stopped, Output& err) {
+std::u16string readNames(const std::string& file, const std::function<std::string()>& standardInput) {
+  const bool isStandardInput = file == "-";
+  const std::string bytes = isStandardInput ? standardInput() : fileBytes(file);
   try {
-    run();
+    return decodeNamesText(bytes);
+  } catch (const NotText& notText) {
+    const std::u16string shown = isStandardInput ? u"标准输入" : automation::fromUtf8(file);
+    throw automation::Failure(u"姓名名单“" + shown + u"”不是文本文件（" + notText.text() + u"）");
+  }
+}
+
+int exitCodeOf(const std::function<batch::RunOutcome()>& run, Output& err) {
+  batch::RunOutcome outcome;
+  try {
+    outcome = run();
   } catch (...) {
     err.write(batch::withFullStop(automation::describeCurrentException()) + u"\n");
     return kFailed;
   }
-  if (stopped) {
+  if (outcome.stopped) {
     err.write(u"已中断：其余姓名没有打印。\n");
     return kStopped;
   }

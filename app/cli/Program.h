@@ -2,15 +2,14 @@
 // What batchprint-cli does on every platform once its start-up has prepared the platform: the
 // options, the names, the exit code and what the user is told.
 
-#include <atomic>
 #include <functional>
-#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "CliOptions.h"
 #include "Output.h"
+#include "PrintRun.h"
 
 namespace cli {
 
@@ -19,15 +18,21 @@ constexpr int kFailed = 1;     // the failure's message is on standard error
 constexpr int kBadUsage = 2;   // the reason and the usage are on standard error
 constexpr int kStopped = 130;  // Ctrl+C: the run stopped after the current name
 
-// The options, or nothing when they are wrong: the reason and the usage are then written to err.
-std::optional<CliOptions> optionsOrUsage(const std::vector<std::string>& args, Output& err);
+// What the command line asks for: the options of a print run, or the exit code of a program
+// that is done already: the usage or the version written to out, or what is wrong written to
+// err (the reason and the usage; for a row or column that is no integer, the window's message).
+struct CommandLine {
+  std::optional<CliOptions> options;
+  int exitCode = kDone;
+};
+CommandLine readCommandLine(const std::vector<std::string>& args, Output& out, Output& err);
 
-// The names file given on the command line (UTF-8, a leading byte-order mark dropped), read
-// from in ("-" names in); fails with a message naming the file when it cannot be read.
-std::u16string readNames(const std::string& file, std::istream& in);
+// The names in the file given on the command line, or in standardInput() for "-", decoded as
+// NamesText.h says; fails with a message naming the file when it cannot be read or is no text.
+std::u16string readNames(const std::string& file, const std::function<std::string()>& standardInput);
 
 // Runs run and turns how it ended into the exit code, telling the user on err what failed or
 // that the run was stopped.
-int exitCodeOf(const std::function<void()>& run, const std::atomic<bool>& stopped, Output& err);
+int exitCodeOf(const std::function<batch::RunOutcome()>& run, Output& err);
 
 }  // namespace cli

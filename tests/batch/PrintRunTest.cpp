@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FakeWordServer.h"
 #include "Lines.h"
 #include "RecordingHost.h"
@@ -22,10 +24,14 @@ namespace {
 // Word returns once the page is spooled, so the next name cannot reach this copy.
 const std::string kPrint = "call Doc.PrintOut(Background:=bool 0)";
 
-// Word started and the template opened, then the list's lines counted and each read once to
-// count the names.
+// Not stopped yet: Word started and the template opened, then the list's lines counted and each
+// read once to count the names.
 Lines opening(const std::string& path, int lines) {
-  Lines entries{"put App.visible = bool -1", "read Edit1", "put App.AutomationSecurity = i4 3", "get App.documents",
+  Lines entries{"stop?",
+                "put App.visible = bool -1",
+                "read Edit1",
+                "put App.AutomationSecurity = i4 3",
+                "get App.documents",
                 "call App.documents.open(str \"" + path +
                     "\", ReadOnly:=bool -1, AddToRecentFiles:=bool 0, ConfirmConversions:=bool 0) -> result",
                 "count lines"};
@@ -41,11 +47,21 @@ Lines cellWrite(int row, int column, const std::string& text) {
           "put Doc.tables.Item.Cell.Range.Text = str \"" + text + "\""};
 }
 
-// One printed name: its line read, status, the three boxes in their order, cell, print, pause.
-Lines turn(int line, const std::string& name, int row, int column, const std::string& cell) {
-  return Lines{"read line " + std::to_string(line), "status 状态：正在打印" + name, "read Edit3", "read Edit4",
+// A name's turn up to its print: its line read, not stopped, status, the three boxes in their
+// order, cell, print.
+Lines printing(int line, const std::string& name, int row, int column, const std::string& cell) {
+  return Lines{"read line " + std::to_string(line),
+               "stop?",
+               "status 状态：正在打印" + name,
+               "read Edit3",
+               "read Edit4",
                "read Edit2"} +
-         cellWrite(row, column, cell) + Lines{kPrint} + fake::pauseEntries() + Lines{"stop?"};
+         cellWrite(row, column, cell) + Lines{kPrint};
+}
+
+// One printed name: its turn and the pause after it.
+Lines turn(int line, const std::string& name, int row, int column, const std::string& cell) {
+  return printing(line, name, row, column, cell) + fake::pauseEntries();
 }
 
 // The template closed unsaved, then Word quit, as nothing else is open in it.
@@ -101,13 +117,17 @@ TEST_F(PrintRun, ListWithoutNamesOpensClosesAndFinishesWithoutPausing) {
   }
 }
 
-TEST_F(PrintRun, IdeographicSpacesAreANameAndThePrefixIsNotTrimmed) {
-  host.memo = u"\u3000\u3000";
+// A line of only white space would print a blank copy: it is skipped, and not counted as a name.
+TEST_F(PrintRun, LinesOfOnlyWhiteSpaceAreBlankAndSpacesAroundANameStayAndThePrefixIsNotTrimmed) {
+  host.memo = u"\u3000\u3000\n\u00A0 \t\u2003\n\u3000王五\u00A0";
   host.edit4 = u" 致 ";
   host.edit2 = u" 1";
   host.edit3 = u"$2";
   EXPECT_EQ(runFailure(host), u"");
-  EXPECT_EQ(log, (opening("D:\\证书.docx", 1) + turn(0, "\u3000\u3000", 1, 2, " 致 \u3000\u3000") + kClosing));
+  EXPECT_EQ(log, (opening("D:\\证书.docx", 3) + Lines{"read line 0", "read line 1"} +
+                  turn(2, "\u3000王五\u00A0", 1, 2, " 致 \u3000王五\u00A0") + kClosing));
+  ASSERT_EQ(host.progress.size(), 1u);
+  EXPECT_EQ(host.progress[0].total, 1);
 }
 
 TEST_F(PrintRun, BadBoxStopsTheRunShowingItsTextAndShutsWordDown) {
@@ -127,8 +147,8 @@ TEST_F(PrintRun, BadBoxStopsTheRunShowingItsTextAndShutsWordDown) {
     host.edit2 = c.row;
     host.edit3 = c.column;
     EXPECT_EQ(runFailure(host), c.message);
-    EXPECT_EQ(log, (opening("D:\\证书.docx", 2) + Lines{"read line 0", "status 状态：正在打印张三"} + c.readsAfterStatus +
-                       kShutDown));
+    EXPECT_EQ(log, (opening("D:\\证书.docx", 2) + Lines{"read line 0", "stop?", "status 状态：正在打印张三"} +
+                    c.readsAfterStatus + kShutDown));
     EXPECT_EQ(host.status, u"状态：正在打印张三");
   }
 }
@@ -138,8 +158,7 @@ TEST_F(PrintRun, WordFailureMidRunClosesWithoutSavingQuitsAndKeepsTheFailedName)
   host.memo = u"张三\n李四\n王五";
   EXPECT_EQ(runFailure(host), u"打印机没有响应。");
   const Lines expected = opening("D:\\证书.docx", 3) + turn(0, "张三", 2, 3, "获奖者：张三") +
-                   Lines{"read line 1", "status 状态：正在打印李四", "read Edit3", "read Edit4", "read Edit2"} +
-                   cellWrite(2, 3, "获奖者：李四") + Lines{kPrint} + kShutDown;
+                         printing(1, "李四", 2, 3, "获奖者：李四") + kShutDown;
   EXPECT_EQ(log, expected);
   EXPECT_EQ(host.status, u"状态：正在打印李四");
   EXPECT_EQ(word.liveObjects(), 0);
@@ -185,7 +204,7 @@ TEST(PrintRunStart, WordThatCannotStartStopsBeforeReadingAnything) {
   fake::RecordingHost host(log);
   host.memo = u"张三";
   EXPECT_EQ(runFailure(host), u"无法启动 Word：Invalid class string, ProgID: \"Word.application\"");
-  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(log, Lines{"stop?"});
   EXPECT_EQ(host.status, u"状态：");
 }
 
@@ -193,7 +212,7 @@ TEST_F(PrintRun, WordThatCannotBeShownIsReportedAndQuit) {
   word.failOn("put App.visible", wordSays(u"拒绝访问。"));
   host.memo = u"张三";
   EXPECT_EQ(runFailure(host), u"无法启动 Word：拒绝访问。");
-  EXPECT_EQ(log, (Lines{"put App.visible = bool -1", "get App.documents", "get App.documents.Count",
+  EXPECT_EQ(log, (Lines{"stop?", "put App.visible = bool -1", "get App.documents", "get App.documents.Count",
                         "call App.quit(i4 0)"}));
 }
 
@@ -223,13 +242,67 @@ TEST_F(PrintRun, DocumentTheUserOpensDuringAPauseKeepsWordRunning) {
   EXPECT_EQ(word.liveObjects(), 0);
 }
 
-TEST_F(PrintRun, StopRequestAfterAPauseEndsAsAfterTheLastName) {
-  host.memo = u"张三\n李四";
-  host.onPump = [&](int pump) {
-    if (pump == 20) host.stop = true;
+TEST(PrintRunStop, EndsTheRunAtItsNextQuestionAndTheStatusSaysHowManyWerePrinted) {
+  const auto pauseRounds = [](int rounds) {
+    Lines entries = fake::pauseEntries();
+    entries.resize(static_cast<std::size_t>(rounds) * 3);
+    return entries;
   };
-  EXPECT_EQ(runFailure(host), u"");
-  EXPECT_EQ(log, (opening("D:\\证书.docx", 2) + turn(0, "张三", 2, 3, "获奖者：张三") + kClosing));
+  const auto closedAfter = [](int printed) {
+    return kShutDown + Lines{"status 状态：已停止，打印了 " + std::to_string(printed) + " 份"};
+  };
+  const Lines opened = opening("t.docx", 2);
+  struct Case {
+    const char* when;
+    // asks for the stop at its moment
+    std::function<void(fake::FakeWordServer&, fake::RecordingHost&)> arrange;
+    Lines expected;
+  };
+  const Case cases[] = {
+      // a front end still reading its names: Word is not even started
+      {"before the run", [](auto&, auto& host) { host.stop = true; },
+       Lines{"stop?", "status 状态：已停止，打印了 0 份"}},
+      // Ctrl+C while the office starts: the template is opened and closed again, nothing printed
+      {"while Word starts",
+       [](auto& word, auto& host) {
+         word.answer("App.visible", [&host](const fake::Request&) {
+           host.stop = true;
+           return Variant();
+         });
+       },
+       opened + Lines{"read line 0", "stop?"} + closedAfter(0)},
+      {"in the first pause's 20th round",
+       [](auto&, auto& host) { host.onPump = [&host](int pump) { host.stop = pump == 20; }; },
+       opened + printing(0, "张三", 1, 1, "张三") + pauseRounds(20) + closedAfter(1)},
+      // all names printed, but the stop cut the last pause short: not "完成任务"
+      {"in the last pause", [](auto&, auto& host) { host.onPump = [&host](int pump) { host.stop = pump == 52; }; },
+       opened + turn(0, "张三", 1, 1, "张三") + printing(1, "李四", 1, 1, "李四") + pauseRounds(2) + closedAfter(2)},
+  };
+  for (const auto& c : cases) {
+    Lines log;
+    fake::FakeWordServer word(log);
+    fake::RecordingHost host(log);
+    host.edit1 = u"t.docx", host.edit2 = u"1", host.edit3 = u"1";
+    host.memo = u"张三\n李四";
+    c.arrange(word, host);
+    EXPECT_EQ(runFailure(host), u"") << c.when;
+    EXPECT_EQ(log, c.expected) << c.when;
+    EXPECT_EQ(word.liveObjects(), 0) << c.when;
+  }
+}
+
+TEST(PrintRunStop, CutsALongPauseShortWithinItsRound) {
+  Lines log;
+  fake::FakeWordServer word(log);
+  fake::RecordingHost host(log);
+  host.edit1 = u"t.docx", host.edit2 = u"1", host.edit3 = u"1";
+  host.memo = u"张三";
+  host.onPump = [&](int pump) { host.stop = pump == 3; };
+  const auto outcome = batch::runBatchPrint(host, {.pause = std::chrono::hours(1)});
+  EXPECT_EQ(outcome.printed, 1);
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "sleep 100"), 3);
+  EXPECT_EQ(host.status, u"状态：已停止，打印了 1 份");
 }
 
 TEST_F(PrintRun, EditsDuringAPauseTakeEffectFromTheNextName) {
@@ -292,10 +365,8 @@ TEST_F(PrintRun, ThePauseTakesAsManyRoundsAsItsLengthNeeds) {
     } catch (const automation::Failure& failure) {
       ADD_FAILURE() << automation::toUtf8(failure.text());
     }
-    EXPECT_EQ(log, (opening("D:\\证书.docx", 1) + Lines{"read line 0", "status 状态：正在打印张三", "read Edit3",
-                                                         "read Edit4", "read Edit2"} +
-                    cellWrite(2, 3, "获奖者：张三") + Lines{kPrint} + fake::pauseEntries(length) +
-                    Lines{"stop?"} + kClosing))
+    EXPECT_EQ(log, (opening("D:\\证书.docx", 1) + printing(0, "张三", 2, 3, "获奖者：张三") +
+                    fake::pauseEntries(length) + kClosing))
         << length.count() << " ms";
   }
 }

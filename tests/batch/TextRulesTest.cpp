@@ -71,6 +71,30 @@ TEST(Trimming, RemovesControlsAndSpacesOnlyAtBothEnds) {
   for (const auto& c : cases) EXPECT_EQ(trimText(c.text), c.trimmed) << automation::toUtf8(c.text);
 }
 
+TEST(Names, ALineOfOnlyWhiteSpaceIsBlankAndSpacesAroundANameStay) {
+  struct Case {
+    std::u16string line;
+    std::u16string name;
+  };
+  const Case cases[] = {
+      {u"  张三\t", u"张三"},
+      {u"\u3000\u3000", u""},
+      {u"\u00A0", u""},
+      {u" \u3000\t\u00A0\r", u""},
+      // every other space separator
+      {u"\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u202F\u205F", u""},
+      {u"\u3000王五\u3000", u"\u3000王五\u3000"},
+      {u"\u00A0赵六", u"\u00A0赵六"},
+      {u"李\u3000四", u"李\u3000四"},
+      // not space separators: a zero-width space, a byte-order mark, a line separator
+      {u"\u200B", u"\u200B"},
+      {u"\uFEFF", u"\uFEFF"},
+      {u"\u2028", u"\u2028"},
+      {u"", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(batch::nameOf(c.line), c.name) << automation::toUtf8(c.line);
+}
+
 TEST(FullStop, AddedOnlyAfterCharactersAboveTheFullStop) {
   struct Case {
     std::u16string message;

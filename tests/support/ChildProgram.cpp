@@ -47,7 +47,7 @@ ProgramResult runProgram(const std::vector<std::string>& argv, const ProgramOpti
   close(in[0]), close(out[1]), close(err[1]);
   signal(SIGPIPE, SIG_IGN);
   (void)!write(in[1], options.input.data(), options.input.size());
-  close(in[1]);
+  if (!options.inputStaysOpen) close(in[1]);
 
   ProgramResult result;
   result.pid = pid;
@@ -80,6 +80,7 @@ ProgramResult runProgram(const std::vector<std::string>& argv, const ProgramOpti
   }
   int status = 0;
   waitpid(pid, &status, 0);
+  if (options.inputStaysOpen) close(in[1]);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }

@@ -24,6 +24,7 @@ struct ProgramOptions {
   std::string interruptWhenOutputHas = {};                             // ...or once its stdout contains this
   std::chrono::milliseconds limit{120'000};                            // killed past this
   bool errorOnTerminal = false;                                        // standard error is a pseudo-terminal
+  bool inputStaysOpen = false;  // its standard input ends only with the program, as a terminal's
 };
 
 // Runs the program to its end and collects what it wrote.

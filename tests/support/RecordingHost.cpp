@@ -62,6 +62,7 @@ std::vector<std::string> pauseEntries(std::chrono::milliseconds length) {
   for (auto left = length.count(); left > 0; left -= 100) {
     entries.push_back("sleep " + std::to_string(std::min<long long>(left, 100)));
     entries.push_back("pump");
+    entries.push_back("stop?");
   }
   return entries;
 }

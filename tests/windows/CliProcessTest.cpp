@@ -185,7 +185,7 @@ TEST_F(CliProcess, CtrlCStopsAfterTheCurrentNameAndClosesAndQuitsWord) {
   SetConsoleCtrlHandler(nullptr, FALSE);
   ASSERT_TRUE(code) << "still running";
   EXPECT_EQ(*code, 130u);
-  EXPECT_EQ(cli->out(), "状态：正在打印张三\r\n状态：完成任务\r\n");
+  EXPECT_EQ(cli->out(), "状态：正在打印张三\r\n状态：已停止，打印了 1 份\r\n");
   EXPECT_EQ(cli->err(), "已中断：其余姓名没有打印。\r\n");
   EXPECT_EQ(serverEnd(), "end: no live objects");
   const Lines log = serverLog();

@@ -159,13 +159,16 @@ TEST_F(WordTraffic, PrintRunOfTwoNames) {
   batch::runBatchPrint(host);
 
   const auto turn = [](int line, const std::string& name) {
-    return Lines{"read line " + std::to_string(line), "status 状态：正在打印" + name, "read Edit3", "read Edit4",
+    return Lines{"read line " + std::to_string(line),
+                 "stop?",
+                 "status 状态：正在打印" + name,
+                 "read Edit3",
+                 "read Edit4",
                  "read Edit2"} +
-           kCellWrite +
-           Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\""), kPrint} +
-           fake::pauseEntries() + Lines{"stop?"};
+           kCellWrite + Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\""), kPrint} +
+           fake::pauseEntries();
   };
-  EXPECT_EQ(log, (Lines{put("App.visible", "bool -1"), "read Edit1", put("App.AutomationSecurity", "i4 3"),
+  EXPECT_EQ(log, (Lines{"stop?", put("App.visible", "bool -1"), "read Edit1", put("App.AutomationSecurity", "i4 3"),
                         get("App.documents"), open("D:\\证书.docx"), "count lines", "read line 0", "read line 1"} +
                   turn(0, "张三") + turn(1, "李四") + kClosing + Lines{"status 状态：完成任务"}));
   EXPECT_EQ(host.status, u"状态：完成任务");

@@ -3,12 +3,12 @@
 #include <signal.h>
 
 #include <atomic>
-#include <iostream>
 
 #include "ConsoleHost.h"
 #include "FileOutput.h"
 #include "PrintRun.h"
 #include "Program.h"
+#include "StandardInput.h"
 #include "WordServer.h"
 
 namespace {
@@ -21,8 +21,9 @@ void onInterrupt(int) { interrupted = true; }
 
 int main(int argc, char** argv) {
   cli::FileOutput out(stdout), err(stderr);
-  const auto options = cli::optionsOrUsage({argv + 1, argv + argc}, err);
-  if (!options) return cli::kBadUsage;
+  const auto command = cli::readCommandLine({argv + 1, argv + argc}, out, err);
+  if (!command.options) return command.exitCode;
+  const cli::CliOptions& options = *command.options;
 
   // The first Ctrl+C lets the current name finish; a second one ends the program at once, and
   // the office goes with it.
@@ -35,9 +36,9 @@ int main(int argc, char** argv) {
   return cli::exitCodeOf(
       [&] {
         const auto registration = wordserver::registerWordApplication();
-        cli::ConsoleHost host(*options, cli::readNames(options->namesFile, std::cin), interrupted, out,
-                              err.isTerminal() ? &err : nullptr);
-        batch::runBatchPrint(host, {.pause = options->pause});
+        auto names = cli::readNames(options.namesFile, [] { return cli::readStandardInput(interrupted); });
+        cli::ConsoleHost host(options, std::move(names), interrupted, out, err.isTerminal() ? &err : nullptr);
+        return batch::runBatchPrint(host, {.pause = options.pause});
       },
-      interrupted, err);
+      err);
 }

@@ -10,7 +10,7 @@
 namespace cli {
 
 // What the user types until Ctrl+Z (or the console's end), or nothing when input is no console:
-// a file or a pipe is read as UTF-8 bytes, like a names file.
+// a file or a pipe is read as bytes, and decoded like a names file.
 std::optional<std::u16string> typedText(HANDLE input);
 
 }  // namespace cli

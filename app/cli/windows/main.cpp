@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <iterator>
 
 #include "Arguments.h"
 #include "ConsoleControl.h"
@@ -34,7 +35,7 @@ std::u16string names(const std::string& file) {
   if (file == "-") {
     if (auto typed = cli::typedText(GetStdHandle(STD_INPUT_HANDLE))) return *typed;
   }
-  return cli::readNames(file, std::cin);
+  return cli::readNames(file, [] { return std::string(std::istreambuf_iterator<char>(std::cin), {}); });
 }
 
 }  // namespace
@@ -43,8 +44,9 @@ int main() {
   // Piped names arrive as they are: no CR LF translation, and a Ctrl+Z byte ends nothing.
   _setmode(_fileno(stdin), _O_BINARY);
   cli::ConsoleOutput out(GetStdHandle(STD_OUTPUT_HANDLE)), err(GetStdHandle(STD_ERROR_HANDLE));
-  auto options = cli::optionsOrUsage(cli::commandLineArguments(GetCommandLineW()), err);
-  if (!options) return cli::kBadUsage;
+  auto command = cli::readCommandLine(cli::commandLineArguments(GetCommandLineW()), out, err);
+  if (!command.options) return command.exitCode;
+  auto& options = command.options;
   options->templatePath = cli::absolutePath(options->templatePath);
 
   cli::ConsoleControl control;
@@ -54,9 +56,9 @@ int main() {
         const automation::com::MessageFilterRegistration filter;
         cli::ConsoleHost host(*options, names(options->namesFile), control.stopRequested(), out,
                               err.isTerminal() ? &err : nullptr, handleWaitingMessages);
-        batch::runBatchPrint(host, {.pause = options->pause});
+        return batch::runBatchPrint(host, {.pause = options->pause});
       },
-      control.stopRequested(), err);
+      err);
   control.runEnded();
   return code;
 }

@@ -1,5 +1,7 @@
 // batchprint-cli as a user runs it: the real program, LibreOffice and a PDF folder.
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -53,7 +55,14 @@ TEST_F(Cli, PrintsNamesFromAFileOrStandardInput) {
     std::vector<std::string> source;
     std::string input;
   };
-  const Case cases[] = {{{"--names", names_file.string()}, ""}, {{"--names", "-"}, names}, {{}, names}};
+  // GBK as Notepad saves "ANSI" on Chinese Windows, UTF-16 as Excel saves "Unicode text"
+  const auto gbk = file("gbk.txt", "\xD5\xC5\xC8\xFD\r\n\r\n  \xC0\xEE\xCB\xC4 \r\n");
+  const auto utf16 = file("utf16.txt", std::string("\xFF\xFE\x20\x5F\x09\x4E\n\x00\x4E\x67\xDB\x56\n\x00", 14));
+  const Case cases[] = {{{"--names", names_file.string()}, ""},
+                        {{"--names", "-"}, names},
+                        {{}, names},
+                        {{"--names=" + gbk.string()}, ""},
+                        {{"--names", utf16.string()}, ""}};
   int printed = 0;
   for (const auto& c : cases) {
     std::vector<std::string> args = {"--template", templatePath.string(), "--row", "1", "--column", " 2",
@@ -65,7 +74,7 @@ TEST_F(Cli, PrintsNamesFromAFileOrStandardInput) {
     EXPECT_EQ(result.err, "");  // progress only on a terminal
     EXPECT_EQ(pdfCount(), printed += 2);
   }
-  EXPECT_TRUE(fs::exists(output / "证书-0006.pdf"));
+  EXPECT_TRUE(fs::exists(output / "证书-0010.pdf"));
 }
 
 TEST_F(Cli, ShowsProgressOnATerminal) {
@@ -84,8 +93,6 @@ TEST_F(Cli, FailuresGoToStandardErrorWithExitCodeOne) {
   };
   const std::string missing = (folder.path() / "缺少.docx").string();
   const Case cases[] = {
-      {templatePath.string(), "abc", "2", "张三", "状态：正在打印张三\n", "''abc'' is not a valid integer value.\n"},
-      {templatePath.string(), "1", "", "张三", "状态：正在打印张三\n", "'''' is not a valid integer value.\n"},
       {templatePath.string(), "9", "1", "张三", "状态：正在打印张三\n", "表格中没有第 9 行第 1 列的单元格.\n"},
       {missing, "1", "1", "张三", "", "无法打开模板文件“" + missing + "”：文件不存在.\n"},
   };
@@ -96,10 +103,84 @@ TEST_F(Cli, FailuresGoToStandardErrorWithExitCodeOne) {
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, c.err);
   }
-  const auto unreadable = run({"--template", templatePath.string(), "--row", "1", "--column", "1", "--names",
-                               (folder.path() / "无.txt").string()});
-  EXPECT_EQ(unreadable.exitCode, 1);
-  EXPECT_THAT(unreadable.err, HasSubstr("无法读取姓名名单"));
+  EXPECT_EQ(pdfCount(), 0);
+}
+
+TEST_F(Cli, NamesThatAreNoTextOrCannotBeReadAreRefusedBeforeTheOfficeStarts) {
+  const auto binary = file("名单.bin", std::string("\x89PNG\r\n\x1A\n\0\0", 10));
+  const auto nul = file("nul.txt", std::string("张三\n李四\0", 14));
+  const fs::path missing = folder.path() / "无.txt";
+  struct Case {
+    std::vector<std::string> source;
+    std::string input;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--names", binary.string()},
+       "",
+       "姓名名单“" + binary.string() + "”不是文本文件（第 2 行有控制字符 U+001A）.\n"},
+      {{"--names", nul.string()}, "", "姓名名单“" + nul.string() + "”不是文本文件（第 2 行有控制字符 U+0000）.\n"},
+      {{}, "\xD5\xC5\xFF", "姓名名单“标准输入”不是文本文件（既不是 UTF-8 也不是 GB18030（GBK）编码的文本）.\n"},
+      {{"--names", folder.path().string()},
+       "",
+       "无法读取姓名名单“" + folder.path().string() + "”：这是文件夹，不是文件.\n"},
+      {{"--names", missing.string()}, "", "无法读取姓名名单“" + missing.string() + "”：没有那个文件或目录.\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--template", templatePath.string(), "--row", "1", "--column", "1"};
+    args.insert(args.end(), c.source.begin(), c.source.end());
+    const auto result = run(args, {.input = c.input});
+    EXPECT_EQ(result.exitCode, 1) << c.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+  }
+  EXPECT_EQ(pdfCount(), 0);
+}
+
+// Root reads every file, so the program is run as nobody, who may not enter the test's private
+// folder.
+TEST_F(Cli, NamesFileWithoutReadPermissionSaysSo) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+  const auto names = file("名单.txt", "张三\n");
+  const auto result =
+      testsupport::runProgram({"/usr/sbin/runuser", "-u", "nobody", "--", kCli, "--template", templatePath.string(),
+                               "--row", "1", "--column", "1", "--names", names.string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "无法读取姓名名单“" + names.string() + "”：权限不够.\n");
+}
+
+TEST_F(Cli, BadRowOrColumnIsToldBeforeTheOfficeStartsAndAlsoForAnEmptyList) {
+  // The template is missing too: had the office started, opening it would have failed first.
+  const std::string missing = (folder.path() / "缺少.docx").string();
+  struct Case {
+    std::string row, column, names;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"abc", "2", "张三\n", "''abc'' is not a valid integer value.\n"},
+      {"1", "", "张三\n", "'''' is not a valid integer value.\n"},
+      {"x", "2.0", "", "''2.0'' is not a valid integer value.\n"},
+      {"2 ", "1", "\n\n", "''2 '' is not a valid integer value.\n"},
+  };
+  for (const auto& c : cases) {
+    const auto result = run({"--template", missing, "--row=" + c.row, "--column", c.column}, {.input = c.names});
+    EXPECT_EQ(result.exitCode, 2) << c.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err);
+  }
+}
+
+TEST_F(Cli, HelpAndVersionGoToStandardOutput) {
+  for (const char* option : {"--help", "-h"}) {
+    const auto result = run({"--template", templatePath.string(), option});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_THAT(result.out, StartsWith("用法：batchprint-cli --template"));
+    EXPECT_EQ(result.err, "");
+  }
+  const auto version = run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "batchprint-cli 1.0.0.0\n");
   EXPECT_EQ(pdfCount(), 0);
 }
 
@@ -120,11 +201,38 @@ TEST_F(Cli, BadUsageExitsTwoWithTheUsage) {
   }
 }
 
-TEST_F(Cli, CtrlCStopsAfterTheCurrentNameAndShutsTheOfficeDown) {
-  const auto result = run({"--template", templatePath.string(), "--row", "1", "--column", "1"},
+TEST_F(Cli, CtrlCStopsAfterTheCurrentNameCutsItsPauseShortAndShutsTheOfficeDown) {
+  // Without the pause cut short, the hour would outlast the test's limit.
+  const auto result = run({"--template", templatePath.string(), "--row", "1", "--column", "1", "--pause", "3600"},
                           {.input = "张三\n李四\n王五\n", .interruptWhenOutputHas = "状态：正在打印张三\n"});
   EXPECT_EQ(result.exitCode, 130) << result.err;
-  EXPECT_EQ(result.out, "状态：正在打印张三\n状态：完成任务\n");
+  EXPECT_EQ(result.out, "状态：正在打印张三\n状态：已停止，打印了 1 份\n");
   EXPECT_THAT(result.err, StartsWith("已中断"));
   EXPECT_EQ(pdfCount(), 1);
+}
+
+TEST_F(Cli, CtrlCBeforeTheFirstCopyPrintsNothing) {
+  const auto names = file("名单.txt", "张三\n李四\n");
+  const std::vector<std::string> args = {"--template", templatePath.string(), "--row", "1", "--column", "1"};
+  struct Case {
+    const char* when;
+    std::vector<std::string> source;
+    testsupport::ProgramOptions options;
+  };
+  const Case cases[] = {
+      // names still typed at a terminal: its input has not ended
+      {"while reading names",
+       {},
+       {.input = "张三\n", .interruptAfter = std::chrono::milliseconds(500), .inputStaysOpen = true}},
+      {"while the office starts", {"--names", names.string()}, {.interruptAfter = std::chrono::milliseconds(300)}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), c.source.begin(), c.source.end());
+    const auto result = run(all, c.options);
+    EXPECT_EQ(result.exitCode, 130) << c.when << ": " << result.err;
+    EXPECT_EQ(result.out, "状态：已停止，打印了 0 份\n") << c.when;
+    EXPECT_THAT(result.err, StartsWith("已中断")) << c.when;
+  }
+  EXPECT_EQ(pdfCount(), 0);
 }

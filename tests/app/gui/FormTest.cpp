@@ -325,7 +325,17 @@ TEST_F(Window, ClosingDuringARunStopsItShutsWordDownAndCloses) {
   EXPECT_EQ(count(word.log(), "call Doc.PrintOut(Background:=bool 0)"), 1);
   EXPECT_EQ(word.log().back(), "call App.quit(i4 0)");
   EXPECT_LT(sleeps, 50);  // the rest of the pause is skipped
+  EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：已停止，打印了 1 份"));
   EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(Window, LinesOfOnlyWideOrNoBreakSpacesAreSkipped) {
+  form.Memo1->setPlainText(QStringLiteral("\u3000\u3000\n张三\n\u00A0 \u00A0\n"));
+  form.Button4->click();
+  EXPECT_EQ(count(word.log(), "call Doc.PrintOut(Background:=bool 0)"), 1);
+  EXPECT_EQ(count(word.log(), "put Doc.tables.Item.Cell.Range.Text = str \"张三\""), 1);
+  EXPECT_EQ(sleeps, 50);
+  EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
 }
 
 TEST_F(Window, StatusShowsANameWithAnAmpersandAsItIs) {

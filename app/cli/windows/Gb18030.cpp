@@ -1,0 +1,42 @@
+// GB18030 through the system's code page 54936, or GBK's 936 where the system lacks it.
+
+#include "Gb18030.h"
+
+#include <windows.h>
+
+#include <climits>
+#include <stdexcept>
+
+namespace cli {
+
+namespace {
+
+constexpr UINT kGb18030CodePage = 54936;
+constexpr UINT kGbkCodePage = 936;
+
+// Windows has 54936; Wine has only 936, GBK, which is what Notepad and Excel on a Chinese Windows
+// save as "ANSI" text, but not GB18030's four-byte sequences.
+UINT codePage() { return IsValidCodePage(kGb18030CodePage) ? kGb18030CodePage : kGbkCodePage; }
+
+}  // namespace
+
+std::optional<std::u16string> decodeGb18030(std::string_view bytes) {
+  if (bytes.empty()) return std::u16string();
+  if (bytes.size() > INT_MAX) throw std::length_error("names file too large");
+  const int size = static_cast<int>(bytes.size());
+  // MB_ERR_INVALID_CHARS: an invalid sequence fails the whole conversion instead of becoming
+  // a replacement character.
+  const UINT from = codePage();
+  const int length = MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+  if (length == 0) {
+    if (GetLastError() == ERROR_NO_UNICODE_TRANSLATION) return std::nullopt;
+    throw std::runtime_error("the system cannot convert from its GB18030 or GBK code page");
+  }
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  if (MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), length) == 0) {
+    return std::nullopt;
+  }
+  return std::u16string(wide.begin(), wide.end());
+}
+
+}  // namespace cli

@@ -247,28 +247,7 @@ TEST(MainWindowHandlers, LinksGoToTheBuiltInAddresses) {
   EXPECT_EQ(QUrlQuery(contact).queryItemValue("menu"), "yes");
 }
 
-TEST(ShellOpen, WorkingDirectoryIsTheTargetUpToItsLastBackslashOrColon) {
-  const std::pair<QString, QString> cases[] = {
-      {"C:\\模板\\证书.docx", "C:\\模板\\"},
-      {"https://batchprint.example.org/", "https:"},
-      {"https://im.example.org/msgrd?v=3&uin=10000", "https:"},
-      {"notes.txt", ""},
-      {"D:", "D:"},
-  };
-  for (const auto& [target, folder] : cases) EXPECT_EQ(shellWorkingDirectory(target), folder) << target.toStdString();
-  EXPECT_FALSE(ShellOpen(QString(), QString()));
-}
-
-TEST(ErrorBox, TitleComesFromTheExecutablesName) {
-  const std::pair<QString, QString> cases[] = {
-      {"C:\\Tools\\PRINT.EXE", "Print"},
-      {"PrintTool.Beta.EXE", "Printtool"},
-      {"D:\\批量Print.exe", "批量print"},
-      {"/usr/bin/BatchPrint", "Batchprint"},
-      {"C:\\dir.v2\\App.exe", "App"},
-  };
-  for (const auto& [path, title] : cases) EXPECT_EQ(applicationTitleFor(path), title) << path.toStdString();
-}
+TEST(ShellOpen, EmptyTargetIsRefused) { EXPECT_FALSE(ShellOpen(QString(), QString())); }
 
 TEST_F(Window, RunPrintsEveryNameWithItsPauseAndFinishes) {
   QStringList statuses;

@@ -114,6 +114,9 @@ TEST(Resources, ManifestAsksForCommonControlsAndNoElevation) {
   EXPECT_NE(manifest.find("<?xml"), std::string_view::npos);
   EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string_view::npos);
   EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string_view::npos);
+  // each monitor's own DPI: the window scales its layout itself
+  EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string_view::npos);
+  EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string_view::npos);
 }
 
 TEST(Resources, VersionRecord) {

@@ -19,12 +19,10 @@ namespace skin {
 
 namespace {
 
-constexpr int frameWidthPx = 4;
-constexpr int captionHeightPx = 28;
-// Along an edge, this many pixels next to a corner still grab the corner.
-constexpr int cornerGrip = 16;
-// Room for the icon, a few letters of the title and both caption buttons.
-constexpr int minimumClientWidth = 160;
+constexpr int frameWidthPx = form::skin::frameWidth;
+constexpr int captionHeightPx = form::skin::captionHeight;
+using form::skin::cornerGrip;
+using form::skin::minimumClientWidth;
 
 QString colourName(QRgb rgb) { return QColor(rgb).name(); }
 
@@ -55,10 +53,10 @@ SkinData::SkinData(QWidget* window, QSize clientSize)
   window_->setStyleSheet(styleSheet());
 
   menu_->setObjectName(QStringLiteral("skinSystemMenu"));
-  restoreAction_ = menu_->addAction(glyphIcon(Glyph::Restore), QStringLiteral("Restore"));
-  minimizeAction_ = menu_->addAction(glyphIcon(Glyph::Minimize), QStringLiteral("Minimize"));
+  restoreAction_ = menu_->addAction(glyphIcon(Glyph::Restore), QString::fromStdU16String(std::u16string(form::skin::restoreText)));
+  minimizeAction_ = menu_->addAction(glyphIcon(Glyph::Minimize), QString::fromStdU16String(std::u16string(form::skin::minimizeText)));
   menu_->addSeparator();
-  closeAction_ = menu_->addAction(glyphIcon(Glyph::Close), QStringLiteral("Close"));
+  closeAction_ = menu_->addAction(glyphIcon(Glyph::Close), QString::fromStdU16String(std::u16string(form::skin::closeText)));
   connect(restoreAction_, &QAction::triggered, window_, &QWidget::showNormal);
   connect(minimizeAction_, &QAction::triggered, window_, &QWidget::showMinimized);
   connect(closeAction_, &QAction::triggered, window_, &QWidget::close);

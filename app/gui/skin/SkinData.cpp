@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "SkinGeometry.h"
 #include "skin/SkinWidgets.h"
 
 namespace skin {
@@ -228,33 +229,23 @@ QMenu::separator {
 }
 
 Qt::Edges SkinData::edgesAt(QPoint pos, QSize windowSize, int frame) {
-  const int w = windowSize.width();
-  const int h = windowSize.height();
-  if (frame <= 0 || pos.x() < 0 || pos.y() < 0 || pos.x() >= w || pos.y() >= h) return {};
-  const bool inLeft = pos.x() < frame;
-  const bool inRight = pos.x() >= w - frame;
-  const bool inTop = pos.y() < frame;
-  const bool inBottom = pos.y() >= h - frame;
-  if (!inLeft && !inRight && !inTop && !inBottom) return {};
-  const int grip = std::max(frame, cornerGrip);
-  const bool onHorizontal = inTop || inBottom;
-  const bool onVertical = inLeft || inRight;
+  const form::skin::Edges found =
+      form::skin::edgesAt({pos.x(), pos.y()}, {windowSize.width(), windowSize.height()}, frame, cornerGrip);
   Qt::Edges edges;
-  if (inLeft || (onHorizontal && pos.x() < grip))
-    edges |= Qt::LeftEdge;
-  else if (inRight || (onHorizontal && pos.x() >= w - grip))
-    edges |= Qt::RightEdge;
-  if (inTop || (onVertical && pos.y() < grip))
-    edges |= Qt::TopEdge;
-  else if (inBottom || (onVertical && pos.y() >= h - grip))
-    edges |= Qt::BottomEdge;
+  if (found.left) edges |= Qt::LeftEdge;
+  if (found.right) edges |= Qt::RightEdge;
+  if (found.top) edges |= Qt::TopEdge;
+  if (found.bottom) edges |= Qt::BottomEdge;
   return edges;
 }
 
 SkinData::Area SkinData::areaAt(QPoint pos, QSize windowSize, int frame, int captionHeight) {
-  if (!QRect(QPoint(0, 0), windowSize).contains(pos)) return Area::Client;
-  if (edgesAt(pos, windowSize, frame)) return Area::Border;
-  if (pos.y() < captionHeight) return Area::Caption;
+  switch (form::skin::areaAt({pos.x(), pos.y()}, {windowSize.width(), windowSize.height()}, frame, cornerGrip,
+                             captionHeight)) {
+    case form::skin::Area::Border: return Area::Border;
+    case form::skin::Area::Caption: return Area::Caption;
+    case form::skin::Area::Client: break;
+  }
   return Area::Client;
 }
 

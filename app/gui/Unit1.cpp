@@ -38,7 +38,6 @@ QWidget* createControl(const form::ControlSpec& spec, QWidget* parent) {
                                                            : new QLabel(qt(spec.caption), parent);
       label->setTextFormat(Qt::PlainText);
       label->move(geometry.topLeft());
-      label->adjustSize();  // labels size themselves to their caption
       return label;
     }
     case form::ControlKind::Image: {
@@ -112,6 +111,9 @@ void TForm1::createControls() {
       }
     }
     if (spec.kind == form::ControlKind::Link) widget->setCursor(Qt::PointingHandCursor);
+    // Labels size themselves to their caption, in their own font.
+    if (auto* label = qobject_cast<QLabel*>(widget); label && spec.kind != form::ControlKind::Image)
+      label->adjustSize();
     if (!spec.tabOrder) widget->setFocusPolicy(Qt::NoFocus);
     widgets_[spec.id] = widget;
   }

@@ -117,6 +117,8 @@ TEST(MainWindowLayout, ControlsStandWhereTheDesignPutsThem) {
     EXPECT_EQ(label->pos(), c.geometry.topLeft()) << c.caption.toStdString();
     EXPECT_EQ(label->text(), c.caption);
     EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
+    // sized to the whole caption in the label's own font
+    EXPECT_GE(label->width(), QFontMetrics(label->font()).horizontalAdvance(label->text())) << c.caption.toStdString();
   }
   EXPECT_EQ(form.font().family(), QStringLiteral("Tahoma"));
   EXPECT_EQ(form.font().pixelSize(), 11);

@@ -17,9 +17,8 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"BatchPrintTForm1";
 constexpr UINT_PTR kMemoSubclass = 1;
 
-// Caption bar, system menu and minimise; a sizeable frame; no maximise.
-constexpr DWORD kWindowStyle =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
+// A sizeable frame, a system menu and minimise, no maximise; the skin draws the caption bar.
+constexpr DWORD kWindowStyle = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
 
 struct NativeKind {
   const wchar_t* className;
@@ -93,11 +92,11 @@ TForm1::TForm1(HINSTANCE instance, bool quitWhenClosed)
   if (!window_) throw std::runtime_error("CreateWindowExW failed");
   dpi_ = static_cast<int>(GetDpiForWindow(window_));
   if (dpi_ <= 0) dpi_ = form::kDesignDpi;
+  skin_.attach(window_, dpi_);
   makeFonts();
   createControls();
-  const SIZE size =
-      windowSizeFor({form::scaled(form::kClientSize.width, dpi_), form::scaled(form::kClientSize.height, dpi_)});
-  SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const SIZE size = skin_.windowSizeFor({form::scaled(form::kClientSize.width, dpi_), form::scaled(form::kClientSize.height, dpi_)});
+  SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 TForm1::~TForm1() {
@@ -108,12 +107,6 @@ TForm1::~TForm1() {
 }
 
 HWND TForm1::control(form::ControlId id) const { return controls_.at(id); }
-
-SIZE TForm1::windowSizeFor(SIZE client) const {
-  RECT rect{0, 0, client.cx, client.cy};
-  AdjustWindowRectExForDpi(&rect, kWindowStyle, FALSE, 0, static_cast<UINT>(dpi_));
-  return {rect.right - rect.left, rect.bottom - rect.top};
-}
 
 void TForm1::makeFonts() {
   windowFont_.reset(createFont(form::font(form::FontKind::Window), dpi_));
@@ -231,6 +224,7 @@ LRESULT CALLBACK TForm1::memoProc(HWND memo, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; skin_.handle(message, wParam, lParam, answer)) return answer;
   switch (message) {
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
@@ -286,14 +280,9 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (controls_.count(image.id)) InvalidateRect(controls_[image.id], nullptr, FALSE);
       return 0;
     }
-    case WM_GETMINMAXINFO: {
-      // Room for the caption buttons and a few letters of the title.
-      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-      limits->ptMinTrackSize.x = std::max<LONG>(limits->ptMinTrackSize.x, form::scaled(160, dpi_));
-      return 0;
-    }
     case WM_DPICHANGED: {
       dpi_ = HIWORD(wParam);
+      skin_.setDpi(dpi_);
       makeFonts();
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,

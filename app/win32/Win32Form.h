@@ -13,6 +13,7 @@
 #include "Banner.h"
 #include "FormView.h"
 #include "MainForm.h"
+#include "SkinFrame.h"
 
 namespace win32 {
 
@@ -28,6 +29,7 @@ class TForm1 : private form::FormView {
   HWND control(form::ControlId id) const;
   int dpi() const { return dpi_; }
   bool isPrinting() const { return logic_.isPrinting(); }
+  SkinFrame& skin() { return skin_; }
   // Centred on the desktop, focus in the first control of the tab order.
   void show(int showCommand);
 
@@ -49,7 +51,6 @@ class TForm1 : private form::FormView {
   void layout();
   void fitLabel(form::ControlId id);
   HFONT fontOf(const form::ControlSpec& spec) const;
-  SIZE windowSizeFor(SIZE client) const;
 
   // The form logic's view of the window.
   std::u16string text(form::ControlId control) override;
@@ -71,6 +72,7 @@ class TForm1 : private form::FormView {
   std::map<form::ControlId, HWND> controls_;
   GdiObject windowFont_, linkFont_;
   Banner banner_;
+  SkinFrame skin_;
   form::MainForm logic_;
 };
 

@@ -46,7 +46,7 @@ endif()
 
 # Fully static: only DLLs that every Windows has.
 set(system kernel32.dll msvcrt.dll ole32.dll oleaut32.dll shell32.dll user32.dll gdi32.dll comctl32.dll comdlg32.dll
-           windowscodecs.dll)
+           windowscodecs.dll dwmapi.dll)
 foreach(program batchprint-cli.exe BatchPrint.exe)
   execute_process(COMMAND ${OBJDUMP} -p -h ${WORK}/${program} OUTPUT_VARIABLE headers RESULT_VARIABLE read)
   if(NOT read EQUAL 0)

@@ -3,6 +3,8 @@
 // "Word.application", with the error box, a click during a run and a close during a run.
 
 #include <windows.h>
+// after windows.h, whose types it uses
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,8 @@
 #include "ErrorBoxText.h"
 #include "Lines.h"
 #include "RecordingServer.h"
+#include "SkinGeometry.h"
+#include "SkinLook.h"
 #include "WideText.h"
 #include "Win32Form.h"
 #include "automation/Utf.h"
@@ -395,4 +399,135 @@ TEST_F(Win32Window, LinksAndTheFileDialogGoThroughTheirSeams) {
   SendMessageW(form.handle(), WM_COMMAND, IDCANCEL, 0);
   EXPECT_EQ(word.creations(), 0);
   EXPECT_TRUE(IsWindow(form.handle()));
+}
+
+namespace {
+
+// A point on the window, in its own coordinates, as a screen point for WM_NCHITTEST.
+LPARAM screenPoint(HWND window, int x, int y) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  return MAKELPARAM(frame.left + x, frame.top + y);
+}
+
+POINT centre(const form::Rect& r) { return {r.left + r.width / 2, r.top + r.height / 2}; }
+
+}  // namespace
+
+TEST_F(Win32Window, SkinFrameAndCaptionStandWhereTheSharedMetricsSay) {
+  const int dpi = form.dpi();
+  const int f = form::scaled(form::skin::frameWidth, dpi), caption = form::scaled(form::skin::captionHeight, dpi);
+  RECT frame{}, client{};
+  GetWindowRect(form.handle(), &frame);
+  GetClientRect(form.handle(), &client);
+  MapWindowPoints(form.handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+  EXPECT_EQ(client.left - frame.left, f);
+  EXPECT_EQ(client.top - frame.top, caption);
+  EXPECT_EQ(frame.right - client.right, f);
+  EXPECT_EQ(frame.bottom - client.bottom, f);
+
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  const form::skin::CaptionLayout parts = form::skin::captionLayout(w, dpi);
+  struct Case {
+    POINT at;
+    LRESULT hit;
+  };
+  const Case cases[] = {
+      {{w / 2, caption / 2}, HTCAPTION},
+      {centre(parts.close), HTCLOSE},
+      {centre(parts.minimize), HTMINBUTTON},
+      {centre(parts.icon), HTSYSMENU},
+      {{0, h / 2}, HTLEFT},
+      {{w - 1, h / 2}, HTRIGHT},
+      {{w / 2, 0}, HTTOP},
+      {{w / 2, h - 1}, HTBOTTOM},
+      {{w - 1, h - 1}, HTBOTTOMRIGHT},
+      {{form::scaled(form::skin::cornerGrip, dpi) - 1, 0}, HTTOPLEFT},  // near the corner, still the corner
+      {{0, h - form::scaled(form::skin::cornerGrip, dpi)}, HTBOTTOMLEFT},
+      {{w / 2, h / 2}, HTCLIENT},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SendMessageW(form.handle(), WM_NCHITTEST, 0, screenPoint(form.handle(), c.at.x, c.at.y)), c.hit)
+        << c.at.x << "," << c.at.y;
+  }
+}
+
+TEST_F(Win32Window, CaptionButtonsNameThemselvesAndCloseCloses) {
+  const auto tipText = [&] {
+    wchar_t text[80] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = form.handle();
+    tool.uId = 1;
+    tool.lpszText = text;
+    SendMessageW(form.skin().tooltip(), TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
+    return std::wstring(text);
+  };
+  RECT frame{};
+  GetWindowRect(form.handle(), &frame);
+  const form::skin::CaptionLayout parts = form::skin::captionLayout(frame.right - frame.left, form.dpi());
+  const POINT minimize = centre(parts.minimize), close = centre(parts.close);
+  SendMessageW(form.handle(), WM_NCMOUSEMOVE, HTMINBUTTON, screenPoint(form.handle(), minimize.x, minimize.y));
+  EXPECT_EQ(form.skin().hotPart(), win32::SkinFrame::Part::Minimize);
+  EXPECT_EQ(utf8(tipText()), "Minimize");
+  SendMessageW(form.handle(), WM_NCMOUSEMOVE, HTCLOSE, screenPoint(form.handle(), close.x, close.y));
+  EXPECT_EQ(utf8(tipText()), "Close");
+
+  // The skin's system menu: no maximise item, and a double click on the caption maximises nothing.
+  HMENU menu = form.skin().systemMenu();
+  ASSERT_EQ(GetMenuItemCount(menu), 4);
+  std::vector<std::string> items;
+  for (int i = 0; i < 4; ++i) {
+    wchar_t item[40] = {};
+    GetMenuStringW(menu, static_cast<UINT>(i), item, 40, MF_BYPOSITION);
+    items.push_back(utf8(item));
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"Restore", "Minimize", "", "Close"}));
+  SendMessageW(form.handle(), WM_NCLBUTTONDBLCLK, HTCAPTION, screenPoint(form.handle(), 60, 5));
+  SendMessageW(form.handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_FALSE(IsZoomed(form.handle()));
+  RECT after{};
+  GetWindowRect(form.handle(), &after);
+  EXPECT_TRUE(EqualRect(&frame, &after));
+
+  // Pressed and released over the close button: the window closes as from its close box.
+  HWND window = form.handle();
+  SendMessageW(window, WM_NCLBUTTONDOWN, HTCLOSE, screenPoint(window, close.x, close.y));
+  POINT release{frame.left + close.x, frame.top + close.y};
+  ScreenToClient(window, &release);
+  SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+  pump();
+  EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(Win32Window, SkinIsPaintedInTheSharedColours) {
+  // Drawn into a bitmap of the window's size: Wine's window DCs give no pixels back to read.
+  RECT frame{};
+  GetWindowRect(form.handle(), &frame);
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP copy = CreateCompatibleBitmap(screen, w, h);
+  ReleaseDC(nullptr, screen);
+  const HGDIOBJ previous = SelectObject(dc, copy);
+  form.skin().draw(dc, w, h);
+  const auto colour = [](std::uint32_t argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); };
+  const int f = form::scaled(form::skin::frameWidth, form.dpi());
+  EXPECT_EQ(GetPixel(dc, 0, h / 2), colour(form::skin::palette::outline));
+  EXPECT_EQ(GetPixel(dc, 1, h / 2), colour(form::skin::palette::frame));
+  EXPECT_EQ(GetPixel(dc, f - 1, h / 2), colour(form::skin::palette::frameInner));
+  const int caption = form::scaled(form::skin::captionHeight, form.dpi());
+  EXPECT_EQ(GetPixel(dc, w / 2, caption - 1), colour(form::skin::palette::captionBottom));  // the gradient's end
+  EXPECT_EQ(GetPixel(dc, w / 2, 0), colour(form::skin::palette::outline));
+  // the close button under the mouse turns red
+  const form::Rect close = form::skin::captionLayout(w, form.dpi()).close;
+  const POINT inside{close.left + 3, close.top + close.height / 2};
+  EXPECT_NE(GetPixel(dc, inside.x, inside.y), colour(form::skin::palette::closeHover));
+  SendMessageW(form.handle(), WM_NCMOUSEMOVE, HTCLOSE, screenPoint(form.handle(), inside.x, inside.y));
+  form.skin().draw(dc, w, h);
+  EXPECT_EQ(GetPixel(dc, inside.x, inside.y), colour(form::skin::palette::closeHover));
+  EXPECT_EQ(GetPixel(dc, w - 1, h - 1), colour(form::skin::palette::outline));
+  SelectObject(dc, previous);
+  DeleteObject(copy);
+  DeleteDC(dc);
 }

@@ -37,7 +37,7 @@ Area areaAt(Point pos, Size window, int frame, int grip, int captionHeight) {
   return Area::Client;
 }
 
-CaptionLayout captionLayout(int windowWidth, int dpi) {
+CaptionLayout captionLayout(int windowWidth, int dpi, bool withIcon) {
   const int f = scaled(frameWidth, dpi);
   const int caption = scaled(captionHeight, dpi);
   const int icon = scaled(iconSize, dpi);
@@ -47,7 +47,7 @@ CaptionLayout captionLayout(int windowWidth, int dpi) {
   layout.icon = {f + scaled(iconLeft, dpi), (caption - icon) / 2, icon, icon};
   layout.close = {windowWidth - f - bw, (caption - bh) / 2, bw, bh};
   layout.minimize = {layout.close.left - scaled(buttonGap, dpi) - bw, layout.close.top, bw, bh};
-  const int titleLeft = layout.icon.left + layout.icon.width + scaled(titleGap, dpi);
+  const int titleLeft = (withIcon ? layout.icon.left + layout.icon.width : f) + scaled(titleGap, dpi);
   layout.title = {titleLeft, 0, std::max(0, layout.minimize.left - scaled(titleButtonGap, dpi) - titleLeft), caption};
   return layout;
 }

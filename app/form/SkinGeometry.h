@@ -20,10 +20,11 @@ enum class Area { Client, Caption, Border };
 // What a press at pos does: resize (Border), move (Caption) or nothing for the skin (Client).
 Area areaAt(Point pos, Size window, int frame, int grip, int captionHeight);
 
-// The caption bar's parts on a window of the given width, at dpi.
+// The caption bar's parts on a window of the given width, at dpi; without an icon the title
+// starts where the icon would.
 struct CaptionLayout {
   Rect icon, title, minimize, close;
 };
-CaptionLayout captionLayout(int windowWidth, int dpi);
+CaptionLayout captionLayout(int windowWidth, int dpi, bool withIcon = true);
 
 }  // namespace form::skin

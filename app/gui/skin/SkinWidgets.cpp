@@ -8,17 +8,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SkinGeometry.h"
 #include "skin/SkinData.h"
 
 namespace skin {
 
 namespace {
 
-using form::skin::buttonGap;
 using form::skin::iconSize;
 constexpr QSize buttonSize(form::skin::buttonWidth, form::skin::buttonHeight);
 
 QString qt(std::u16string_view text) { return QString::fromStdU16String(std::u16string(text)); }
+QRect qtRect(const form::Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
 
 }  // namespace
 
@@ -130,13 +131,11 @@ CaptionBar::CaptionBar(int frameWidth, QWidget* parent)
   close_->setAccessibleName(qt(form::skin::closeText));
 }
 
-QRect CaptionBar::iconRect() const {
-  return QRect(frameWidth_ + form::skin::iconLeft, (height() - iconSize) / 2, iconSize, iconSize);
-}
+// Qt scales the design's pixels itself: the shared layout at the design DPI.
+QRect CaptionBar::iconRect() const { return qtRect(form::skin::captionLayout(width(), form::kDesignDpi).icon); }
 
 QRect CaptionBar::titleRect() const {
-  const int left = icon_.isNull() ? frameWidth_ + form::skin::titleGap : iconRect().right() + 1 + form::skin::titleGap;
-  return QRect(left, 0, std::max(0, minimize_->x() - form::skin::titleButtonGap - left), height());
+  return qtRect(form::skin::captionLayout(width(), form::kDesignDpi, !icon_.isNull()).title);
 }
 
 void CaptionBar::setTitle(const QString& title) {
@@ -160,10 +159,9 @@ void CaptionBar::setWindowFont(const QFont& windowFont) {
 }
 
 void CaptionBar::arrange() {
-  const QSize button = buttonSize;
-  const int y = (height() - button.height()) / 2;
-  close_->setGeometry(width() - frameWidth_ - button.width(), y, button.width(), button.height());
-  minimize_->setGeometry(close_->x() - buttonGap - button.width(), y, button.width(), button.height());
+  const form::skin::CaptionLayout parts = form::skin::captionLayout(width(), form::kDesignDpi);
+  close_->setGeometry(qtRect(parts.close));
+  minimize_->setGeometry(qtRect(parts.minimize));
   update();
 }
 

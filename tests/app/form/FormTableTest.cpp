@@ -1,7 +1,8 @@
 // The table both views build the window from: what holds across its rows, scaling to a monitor's
-// DPI, and the centring rule.
+// DPI, the centring rule, and where the skin's parts stand and what a press on them does.
 
 #include "FormTable.h"
+#include "SkinGeometry.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -85,4 +86,42 @@ TEST(FormTable, CentredOnTheDesktopNeverBeforeItsCorner) {
       {{-1280, -200, 200, 300}, {392, 615}, {-1280, -200}},
   };
   for (const auto& c : cases) EXPECT_EQ(form::centredOn(c.desktop, c.window), c.place);
+}
+
+TEST(SkinGeometry, CaptionPartsStandFromTheRightEdgeAndScaleWithTheDpi) {
+  using form::Rect;
+  const form::skin::CaptionLayout design = form::skin::captionLayout(392, 96);
+  EXPECT_EQ(design.close, (Rect{356, 4, 32, 20}));
+  EXPECT_EQ(design.minimize, (Rect{322, 4, 32, 20}));
+  EXPECT_EQ(design.icon, (Rect{8, 6, 16, 16}));
+  EXPECT_EQ(design.title, (Rect{30, 0, 284, 28}));
+  EXPECT_EQ(form::skin::captionLayout(392, 96, false).title, (Rect{10, 0, 304, 28}));
+  const form::skin::CaptionLayout large = form::skin::captionLayout(588, 144);
+  EXPECT_EQ(large.close, (Rect{534, 6, 48, 30}));
+  EXPECT_EQ(large.minimize, (Rect{483, 6, 48, 30}));
+  EXPECT_EQ(large.icon, (Rect{12, 9, 24, 24}));
+  EXPECT_EQ(form::skin::captionLayout(60, 96).title.width, 0);  // narrower than the buttons: no room
+}
+
+TEST(SkinGeometry, PressesOnTheFrameResizeOnTheCaptionMove) {
+  using form::skin::Area;
+  const form::Size window{392, 615};
+  struct Case {
+    form::Point at;
+    Area area;
+    form::skin::Edges edges;
+  };
+  const Case cases[] = {
+      {{0, 300}, Area::Border, {.left = true}},
+      {{391, 614}, Area::Border, {.right = true, .bottom = true}},
+      {{15, 0}, Area::Border, {.left = true, .top = true}},  // within the corner's grip
+      {{16, 0}, Area::Border, {.top = true}},
+      {{200, 10}, Area::Caption, {}},
+      {{200, 300}, Area::Client, {}},
+      {{-1, 300}, Area::Client, {}},  // outside the window
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(form::skin::areaAt(c.at, window, 4, 16, 28), c.area) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(form::skin::edgesAt(c.at, window, 4, 16), c.edges) << c.at.x << "," << c.at.y;
+  }
 }

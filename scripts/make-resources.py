@@ -7,6 +7,7 @@ The output is byte-for-byte the same on every run; each file is read back and ch
 --check also prints what ImageMagick's identify reports for the banner.
 """
 
+import io
 import struct
 import subprocess
 import sys
@@ -28,7 +29,9 @@ MIST = (205, 230, 235)
 WHITE = (255, 255, 255)
 ORANGE = (242, 140, 40)
 
-ICON_SIZE = 128
+ICON_SIZE = 128  # the design size, and icon.png's
+# The Windows icon's images: the shell's and the caption's sizes, the design size and the largest.
+ICO_SIZES = (16, 24, 32, 48, 128, 256)
 BANNER_SIZE = (532, 215)
 # The window stretches the banner to this size, so the artwork is laid out in these proportions
 # and squeezed into BANNER_SIZE; on screen it then shows undistorted.
@@ -113,8 +116,8 @@ def draw_sheet(draw, box, scale, fill, with_table):
 
 # ---------------------------------------------------------------- icon
 
-def make_icon():
-    s = 4  # drawn large, then reduced for smooth edges
+def make_icon(pixels=ICON_SIZE):
+    s = 8  # drawn large, then reduced for smooth edges
     size = (ICON_SIZE * s, ICON_SIZE * s)
 
     tile_box = (6 * s, 6 * s, 122 * s, 122 * s)
@@ -139,21 +142,16 @@ def make_icon():
         draw_sheet(draw, box, s, fill, with_table=(i == len(boxes) - 1))
         icon = Image.alpha_composite(icon, sheets)
 
-    icon = icon.resize((ICON_SIZE, ICON_SIZE), Image.Resampling.LANCZOS)
+    icon = icon.resize((pixels, pixels), Image.Resampling.LANCZOS)
     # fully transparent pixels carry the tile colour, so nothing dark fringes when scaled
     clear = Image.new("RGBA", icon.size, rgba(TEAL_DARK, 0))
     icon = Image.composite(icon, clear, icon.getchannel("A").point(lambda a: 255 if a else 0))
     return icon
 
 
-def ico_bytes(im):
-    """A classic icon file holding one 32-bit DIB image with its AND mask.
-
-    Written by hand so the directory says planes=1 and the mask is present, which every
-    Windows version and every resource compiler accepts.
-    """
+def dib_bytes(im):
+    """One 32-bit DIB image with its AND mask, as an icon file holds it."""
     w, h = im.size
-    assert im.mode == "RGBA" and w == h <= 255
     px = im.load()
     xor = bytearray()
     for y in range(h - 1, -1, -1):  # DIB rows run bottom-up
@@ -170,23 +168,51 @@ def ico_bytes(im):
         mask += row
     header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0,
                          len(xor) + len(mask), 0, 0, 0, 0)
-    image = header + bytes(xor) + bytes(mask)
-    icondir = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", w, h, 0, 0, 1, 32, len(image), 6 + 16)
-    return icondir + entry + image
+    return header + bytes(xor) + bytes(mask)
+
+
+def png_bytes(im):
+    out = io.BytesIO()
+    im.save(out, "PNG", optimize=True)
+    return out.getvalue()
+
+
+def ico_bytes(images):
+    """An icon file with one 32-bit image per size, smallest first.
+
+    Written by hand so the directory says planes=1 and every DIB has its mask, which every
+    Windows version and every resource compiler accepts; the 256 px image is PNG-compressed,
+    as Windows' own icons hold it (its directory entry says 0 for 256).
+    """
+    entries = bytearray()
+    blobs = bytearray()
+    offset = 6 + 16 * len(images)
+    for im in images:
+        w, h = im.size
+        assert im.mode == "RGBA" and w == h <= 256
+        blob = png_bytes(im) if w == 256 else dib_bytes(im)
+        entries += struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, 1, 32, len(blob), offset + len(blobs))
+        blobs += blob
+    return struct.pack("<HHH", 0, 1, len(images)) + bytes(entries) + bytes(blobs)
 
 
 def check_ico(path, expected):
     data = path.read_bytes()
     reserved, kind, count = struct.unpack_from("<HHH", data, 0)
-    assert (reserved, kind, count) == (0, 1, 1), (reserved, kind, count)
-    w, h, colours, _, planes, bpp, length, offset = struct.unpack_from("<BBBBHHII", data, 6)
-    assert (w, h, colours, planes, bpp) == (128, 128, 0, 1, 32), (w, h, colours, planes, bpp)
-    assert offset + length == len(data)
+    assert (reserved, kind, count) == (0, 1, len(expected)), (reserved, kind, count)
+    sizes = []
+    for i, im in enumerate(expected):
+        w, h, colours, _, planes, bpp, length, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+        w, h = w or 256, h or 256
+        assert (w, h, colours, planes, bpp) == (im.width, im.height, 0, 1, 32), (w, h, colours, planes, bpp)
+        assert offset + length <= len(data)
+        sizes.append(f"{w}x{h}")
     with Image.open(path) as back:
-        assert back.size == (128, 128)
-        assert back.convert("RGBA").tobytes() == expected.tobytes()
-    return f"{path.name}: 1 image, {w}x{h}, {bpp} bpp, {len(data)} bytes"
+        assert sorted(back.info["sizes"]) == sorted((im.width, im.height) for im in expected)
+        for im in expected:
+            back.size = im.size
+            assert back.convert("RGBA").tobytes() == im.tobytes(), im.size
+    return f"{path.name}: {count} images, {', '.join(sizes)}, 32 bpp, {len(data)} bytes"
 
 
 def check_png(path):
@@ -323,9 +349,10 @@ def main():
 
     icon = make_icon()
     icon.save(OUT / "icon.png", "PNG", optimize=True)
-    (OUT / "icon.ico").write_bytes(ico_bytes(icon))
+    images = [icon if size == ICON_SIZE else make_icon(size) for size in ICO_SIZES]
+    (OUT / "icon.ico").write_bytes(ico_bytes(images))
     print(check_png(OUT / "icon.png"))
-    print(check_ico(OUT / "icon.ico", icon))
+    print(check_ico(OUT / "icon.ico", images))
 
     banner = make_banner()
     banner.save(OUT / "banner.jpg", "JPEG", quality=90, progressive=True, optimize=True,

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Takes a picture of the main window as it shows on a screen: the program runs under a private
 # Xvfb display, and ImageMagick captures its window. Usage: scripts/screenshot.sh [out.png]
+# Then the same of the Win32 window, build-windows/bin/BatchPrint.exe (scripts/windows-lane.sh
+# builds it), under Wine: docs/screenshot-windows.png, or WINDOWS_OUT.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,3 +40,46 @@ sleep 1  # let it paint
 mkdir -p "$(dirname "$out")"
 import -window "$window" "$out"
 echo "$out"
+
+windows_out=${WINDOWS_OUT:-docs/screenshot-windows.png}
+windows_program=$PWD/${WINDOWS_BUILD_DIR:-build-windows}/bin/BatchPrint.exe
+if [[ ! -f $windows_program ]]; then
+  echo "no $windows_program: scripts/windows-lane.sh builds it; no picture of the Win32 window" >&2
+  exit 0
+fi
+scripts/setup-debian.sh windows
+# A prefix of its own, kept: the lane's tests never share a Wine server with the picture.
+export WINEPREFIX=$PWD/${WINDOWS_BUILD_DIR:-build-windows}/screenshot-prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [[ ! -f $WINEPREFIX/.batchprint-ready ]]; then
+  mkdir -p "$WINEPREFIX"
+  wineboot -i
+  wineserver -w
+  fonts=$WINEPREFIX/drive_c/windows/Fonts
+  # Chinese glyphs: Tahoma falls back to WenQuanYi as it falls back to SimSun on a Chinese
+  # Windows, and 新宋体 is WenQuanYi too. Marlett draws the caption buttons' glyphs.
+  cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc /usr/share/wine/fonts/marlett.ttf "$fonts/"
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
+    /t REG_MULTI_SZ /d "wqy-microhei.ttc,WenQuanYi Micro Hei" /f >/dev/null
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 新宋体 /d "WenQuanYi Micro Hei" /f >/dev/null
+  wineserver -w
+  touch "$WINEPREFIX/.batchprint-ready"
+fi
+# Wine's own desktop, the size of the Qt picture's screen, draws the frame; the window is
+# centred on it.
+wine explorer /desktop=screenshot,640x760 "$windows_program" >"$work/wine.log" 2>&1 &
+pids+=($!)
+desktop=
+for _ in $(seq 300); do
+  desktop=$(xwininfo -root -tree 2>/dev/null | grep -F '"screenshot - Wine desktop"' | awk '{print $1}' | head -n 1) || true
+  [[ -n $desktop ]] && break
+  sleep 0.1
+done
+[[ -n $desktop ]] || { echo "Wine's desktop did not appear" >&2; cat "$work/wine.log" >&2; exit 1; }
+sleep 5  # the program starts, then paints
+import -window "$desktop" "$work/desktop.png"
+# The desktop's plain background cut away: the window alone.
+convert "$work/desktop.png" -trim +repage "$windows_out"
+wineserver -k || true
+echo "$windows_out"

@@ -25,6 +25,7 @@ windows=(
   googletest                    # GoogleTest's source, built for the target
   cmake ninja-build
   xvfb                          # a display, without which Wine's console answers no console call
+  fonts-wine fonts-wqy-microhei x11-utils imagemagick   # the Win32 window's screenshot: glyphs, xwininfo, import
 )
 
 case ${1:-native} in

@@ -13,7 +13,7 @@ class OpenFileDialog {
   virtual std::optional<QString> execute(QWidget* owner) = 0;
 };
 
-// The system's open-file dialog with the one filter "word文档" for *.doc and *.docx.
+// The system's open-file dialog with the form's one filter, "word文档" for *.doc and *.docx.
 class SystemOpenFileDialog : public OpenFileDialog {
  public:
   std::optional<QString> execute(QWidget* owner) override;

@@ -1,5 +1,7 @@
 #include "ShellOpen.h"
 
+#include "ShellTarget.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
@@ -8,16 +10,12 @@
 #include <QUrl>
 #endif
 
-QString shellWorkingDirectory(const QString& target) {
-  const qsizetype end = std::max(target.lastIndexOf(u'\\'), target.lastIndexOf(u':'));
-  return end < 0 ? QString() : target.left(end + 1);
-}
-
 #ifdef _WIN32
 bool ShellOpen(const QString& target, const QString& parameters) {
   const std::wstring file = target.toStdWString();
   const std::wstring arguments = parameters.toStdWString();
-  const std::wstring folder = shellWorkingDirectory(target).toStdWString();
+  const std::wstring folder =
+      QString::fromStdU16String(form::shellWorkingDirectory(target.toStdU16String())).toStdWString();
   const HINSTANCE result =
       ShellExecuteW(GetActiveWindow(), nullptr, file.c_str(), arguments.c_str(), folder.c_str(), SW_SHOWNORMAL);
   return reinterpret_cast<UINT_PTR>(result) > 32;

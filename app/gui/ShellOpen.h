@@ -7,6 +7,3 @@
 // given parameters; elsewhere the desktop's default opener, which takes no parameters.
 bool ShellOpen(const QString& target, const QString& parameters);
 
-// The working folder handed along: target up to and including its last "\" or ":", whichever
-// comes later; empty when it has neither ("https://x.org/a" → "https:").
-QString shellWorkingDirectory(const QString& target);

@@ -1,6 +1,6 @@
 #pragma once
-// TForm1: the main window. Its controls are laid out as on the designer's grid, on the client
-// area the skin provides; it is the print run's host.
+// TForm1: the main window in Qt widgets. Its controls come from the form's table and stand on the
+// client area the skin provides; what they do is the form logic's (app/form).
 
 #include <QLabel>
 #include <QLineEdit>
@@ -8,19 +8,20 @@
 #include <QPushButton>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
 #include "ClickableLabel.h"
-#include "NameList.h"
+#include "FormView.h"
+#include "MainForm.h"
 #include "OpenFileDialog.h"
-#include "RunHost.h"
 
 namespace skin {
 class SkinData;
 }
 
-class TForm1 : public QWidget, private batch::RunHost {
+class TForm1 : public QWidget, private form::FormView {
   Q_OBJECT
 
  public:
@@ -49,16 +50,17 @@ class TForm1 : public QWidget, private batch::RunHost {
   ClickableLabel* Label8;
   ClickableLabel* Label9;
 
-  void Button1Click();
-  void Button4Click();
-  void Button2Click();
-  void Button3Click();
-  void Label8Click();
-  void Label9Click();
+  void Button1Click() { logic_.Button1Click(); }
+  void Button4Click() { logic_.Button4Click(); }
+  void Button2Click() { logic_.Button2Click(); }
+  void Button3Click() { logic_.Button3Click(); }
+  void Label8Click() { logic_.Label8Click(); }
+  void Label9Click() { logic_.Label9Click(); }
 
   // The window's own client area, where the controls stand (384 × 583 at the start).
   QWidget* clientArea() const;
-  bool isPrinting() const { return printing_; }
+  bool isPrinting() const { return logic_.isPrinting(); }
+  QWidget* controlWidget(form::ControlId id) const;
 
   // Seams for tests: the pause's sleep, and where the links go.
   std::function<void(std::chrono::milliseconds)> sleeper;
@@ -77,25 +79,23 @@ class TForm1 : public QWidget, private batch::RunHost {
   void createControls();
   void connectHandlers();
   void centreOnDesktop();
+  void followWidth();
 
-  // The print run's view of the window.
-  std::u16string templatePath() override;
-  std::u16string rowText() override;
-  std::u16string columnText() override;
-  std::u16string prefixText() override;
-  int nameLineCount() override;
-  std::u16string nameLine(int i) override;
-  void setStatus(const std::u16string& text) override;
+  // The form logic's view of the window.
+  std::u16string text(form::ControlId control) override;
+  void setText(form::ControlId control, const std::u16string& text) override;
+  void clearMemo() override;
+  void pasteIntoMemo() override;
+  std::optional<std::u16string> chooseFile(const form::FileFilter& filter) override;
+  void openLink(std::u16string_view target) override;
+  void showErrorBox(const std::u16string& caption, const std::u16string& text) override;
+  std::u16string executablePath() override;
   void processMessages() override;
   void sleep(std::chrono::milliseconds duration) override;
-  bool stopRequested() override { return closeRequested_; }
+  void closeWindow() override { QWidget::close(); }
 
-  // The memo's lines, parsed once per change of its text rather than once per line read.
-  const batch::NameList& names();
-  std::optional<batch::NameList> names_;
-
-  bool printing_ = false;
-  bool closeRequested_ = false;
+  form::MainForm logic_;
+  std::map<form::ControlId, QWidget*> widgets_;
   bool centred_ = false;
 };
 

@@ -108,12 +108,41 @@ TEST(Resources, MainIconHasItsLargeImage) {
   }
 }
 
+// The shell's, the caption's and the largest sizes each have an image of their own, 32 bits deep.
+TEST(Resources, MainIconHasAnImageForEverySizeWindowsShows) {
+  const std::string_view group = resource(L"MAINICON", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+  ASSERT_GE(group.size(), 6u);
+#pragma pack(push, 2)
+  struct GroupEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+  };
+#pragma pack(pop)
+  const auto count = *reinterpret_cast<const WORD*>(group.data() + 4);
+  ASSERT_EQ(group.size(), 6u + count * sizeof(GroupEntry));
+  std::vector<int> sizes;
+  for (WORD i = 0; i < count; ++i) {
+    const auto* entry = reinterpret_cast<const GroupEntry*>(group.data() + 6 + i * sizeof(GroupEntry));
+    const int size = entry->width == 0 ? 256 : entry->width;
+    EXPECT_EQ(entry->width, entry->height);
+    EXPECT_EQ(entry->bitCount, 32) << size;
+    EXPECT_EQ(resource(MAKEINTRESOURCEW(entry->id), MAKEINTRESOURCEW(3)).size(), entry->bytes) << size;  // RT_ICON
+    sizes.push_back(size);
+  }
+  EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 128, 256}));
+}
+
 TEST(Resources, ManifestAsksForCommonControlsAndNoElevation) {
   const std::string_view manifest = resource(MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // RT_MANIFEST
   ASSERT_FALSE(manifest.empty());
   EXPECT_NE(manifest.find("<?xml"), std::string_view::npos);
   EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string_view::npos);
   EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string_view::npos);
+  // each monitor's own DPI: the window scales its layout itself
+  EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string_view::npos);
+  EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string_view::npos);
 }
 
 TEST(Resources, VersionRecord) {

@@ -13,18 +13,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "SkinGeometry.h"
 #include "skin/SkinWidgets.h"
 
 namespace skin {
 
 namespace {
 
-constexpr int frameWidthPx = 4;
-constexpr int captionHeightPx = 28;
-// Along an edge, this many pixels next to a corner still grab the corner.
-constexpr int cornerGrip = 16;
-// Room for the icon, a few letters of the title and both caption buttons.
-constexpr int minimumClientWidth = 160;
+constexpr int frameWidthPx = form::skin::frameWidth;
+constexpr int captionHeightPx = form::skin::captionHeight;
+using form::skin::cornerGrip;
+using form::skin::minimumClientWidth;
 
 QString colourName(QRgb rgb) { return QColor(rgb).name(); }
 
@@ -55,10 +54,10 @@ SkinData::SkinData(QWidget* window, QSize clientSize)
   window_->setStyleSheet(styleSheet());
 
   menu_->setObjectName(QStringLiteral("skinSystemMenu"));
-  restoreAction_ = menu_->addAction(glyphIcon(Glyph::Restore), QStringLiteral("Restore"));
-  minimizeAction_ = menu_->addAction(glyphIcon(Glyph::Minimize), QStringLiteral("Minimize"));
+  restoreAction_ = menu_->addAction(glyphIcon(Glyph::Restore), QString::fromStdU16String(std::u16string(form::skin::restoreText)));
+  minimizeAction_ = menu_->addAction(glyphIcon(Glyph::Minimize), QString::fromStdU16String(std::u16string(form::skin::minimizeText)));
   menu_->addSeparator();
-  closeAction_ = menu_->addAction(glyphIcon(Glyph::Close), QStringLiteral("Close"));
+  closeAction_ = menu_->addAction(glyphIcon(Glyph::Close), QString::fromStdU16String(std::u16string(form::skin::closeText)));
   connect(restoreAction_, &QAction::triggered, window_, &QWidget::showNormal);
   connect(minimizeAction_, &QAction::triggered, window_, &QWidget::showMinimized);
   connect(closeAction_, &QAction::triggered, window_, &QWidget::close);
@@ -230,33 +229,23 @@ QMenu::separator {
 }
 
 Qt::Edges SkinData::edgesAt(QPoint pos, QSize windowSize, int frame) {
-  const int w = windowSize.width();
-  const int h = windowSize.height();
-  if (frame <= 0 || pos.x() < 0 || pos.y() < 0 || pos.x() >= w || pos.y() >= h) return {};
-  const bool inLeft = pos.x() < frame;
-  const bool inRight = pos.x() >= w - frame;
-  const bool inTop = pos.y() < frame;
-  const bool inBottom = pos.y() >= h - frame;
-  if (!inLeft && !inRight && !inTop && !inBottom) return {};
-  const int grip = std::max(frame, cornerGrip);
-  const bool onHorizontal = inTop || inBottom;
-  const bool onVertical = inLeft || inRight;
+  const form::skin::Edges found =
+      form::skin::edgesAt({pos.x(), pos.y()}, {windowSize.width(), windowSize.height()}, frame, cornerGrip);
   Qt::Edges edges;
-  if (inLeft || (onHorizontal && pos.x() < grip))
-    edges |= Qt::LeftEdge;
-  else if (inRight || (onHorizontal && pos.x() >= w - grip))
-    edges |= Qt::RightEdge;
-  if (inTop || (onVertical && pos.y() < grip))
-    edges |= Qt::TopEdge;
-  else if (inBottom || (onVertical && pos.y() >= h - grip))
-    edges |= Qt::BottomEdge;
+  if (found.left) edges |= Qt::LeftEdge;
+  if (found.right) edges |= Qt::RightEdge;
+  if (found.top) edges |= Qt::TopEdge;
+  if (found.bottom) edges |= Qt::BottomEdge;
   return edges;
 }
 
 SkinData::Area SkinData::areaAt(QPoint pos, QSize windowSize, int frame, int captionHeight) {
-  if (!QRect(QPoint(0, 0), windowSize).contains(pos)) return Area::Client;
-  if (edgesAt(pos, windowSize, frame)) return Area::Border;
-  if (pos.y() < captionHeight) return Area::Caption;
+  switch (form::skin::areaAt({pos.x(), pos.y()}, {windowSize.width(), windowSize.height()}, frame, cornerGrip,
+                             captionHeight)) {
+    case form::skin::Area::Border: return Area::Border;
+    case form::skin::Area::Caption: return Area::Caption;
+    case form::skin::Area::Client: break;
+  }
   return Area::Client;
 }
 

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include "SkinLook.h"
+
 class QAbstractButton;
 class QAction;
 class QMenu;
@@ -18,33 +20,9 @@ namespace skin {
 class CaptionBar;
 class FrameWidget;
 
-// The skin's colours; the caption, the frame and the style sheet all draw from these.
-namespace palette {
-inline constexpr QRgb captionTop = 0xFF11727D;  // deep teal
-inline constexpr QRgb captionBottom = 0xFF0B5A64;
-inline constexpr QRgb captionText = 0xFFFFFFFF;
-inline constexpr QRgb outline = 0xFF0A4C55;     // outermost line around the window
-inline constexpr QRgb frame = 0xFFC4D3DC;       // light grey-blue
-inline constexpr QRgb frameInner = 0xFF9FB4C0;  // line between frame and client
-inline constexpr QRgb client = 0xFFEEF3F6;
-inline constexpr QRgb accent = 0xFF138591;  // focus, selection, scroll handle
-inline constexpr QRgb accentHover = 0xFF1C9DAA;
-inline constexpr QRgb accentPressed = 0xFF0B5F69;
-inline constexpr QRgb editBorder = 0xFFA7B8C3;
-inline constexpr QRgb buttonBorder = 0xFF8DA4B1;
-inline constexpr QRgb buttonTop = 0xFFFFFFFF;  // push buttons: a soft top-to-bottom gradient
-inline constexpr QRgb buttonBottom = 0xFFDCE7ED;
-inline constexpr QRgb buttonHoverTop = 0xFFF4FBFC;
-inline constexpr QRgb buttonHoverBottom = 0xFFCDE6EA;
-inline constexpr QRgb buttonPressedTop = 0xFFB7D5DA;
-inline constexpr QRgb buttonPressedBottom = 0xFFE3EFF1;
-inline constexpr QRgb text = 0xFF1B2D35;
-inline constexpr QRgb disabledText = 0xFF8F9DA6;
-inline constexpr QRgb disabledFill = 0xFFF1F4F6;
-inline constexpr QRgb track = 0xFFE2EAEF;
-inline constexpr QRgb closeHover = 0xFFD0493F;
-inline constexpr QRgb closePressed = 0xFFA3352D;
-}  // namespace palette
+// The skin's colours, shared with the Win32 skin; the caption, the frame and the style sheet all
+// draw from these.
+namespace palette = form::skin::palette;
 
 // Gives a top-level widget the program's own caption bar, frame, caption buttons and system menu.
 // Controls go on client(); the window never scrolls, it clips or grows.

@@ -8,15 +8,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SkinGeometry.h"
 #include "skin/SkinData.h"
 
 namespace skin {
 
 namespace {
 
-constexpr int iconSize = 16;
-constexpr QSize buttonSize(32, 20);
-constexpr int buttonGap = 2;
+using form::skin::iconSize;
+constexpr QSize buttonSize(form::skin::buttonWidth, form::skin::buttonHeight);
+
+QString qt(std::u16string_view text) { return QString::fromStdU16String(std::u16string(text)); }
+QRect qtRect(const form::Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
 
 }  // namespace
 
@@ -100,15 +103,15 @@ void CaptionButton::paintEvent(QPaintEvent*) {
   const bool isClose = glyph_ == Glyph::Close;
   QColor fill(Qt::transparent);
   if (isDown())
-    fill = isClose ? QColor(palette::closePressed) : QColor(0, 0, 0, 56);
+    fill = isClose ? QColor(palette::closePressed) : QColor::fromRgba(palette::buttonPressedWash);
   else if (underMouse())
-    fill = isClose ? QColor(palette::closeHover) : QColor(255, 255, 255, 44);
+    fill = isClose ? QColor(palette::closeHover) : QColor::fromRgba(palette::buttonHoverWash);
   if (fill.alpha() > 0) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()), 3, 3);
+    painter.drawRoundedRect(QRectF(rect()), form::skin::buttonRadius, form::skin::buttonRadius);
   }
-  QRectF box(0, 0, 10, 10);
+  QRectF box(0, 0, form::skin::glyphSize, form::skin::glyphSize);
   box.moveCenter(QRectF(rect()).center());
   paintGlyph(painter, box.toAlignedRect(), glyph_, QColor(palette::captionText));
 }
@@ -121,18 +124,18 @@ CaptionBar::CaptionBar(int frameWidth, QWidget* parent)
   setObjectName(QStringLiteral("skinCaption"));
   setMouseTracking(true);
   minimize_->setObjectName(QStringLiteral("skinMinimize"));
-  minimize_->setToolTip(QStringLiteral("Minimize"));
-  minimize_->setAccessibleName(QStringLiteral("Minimize"));
+  minimize_->setToolTip(qt(form::skin::minimizeText));
+  minimize_->setAccessibleName(qt(form::skin::minimizeText));
   close_->setObjectName(QStringLiteral("skinClose"));
-  close_->setToolTip(QStringLiteral("Close"));
-  close_->setAccessibleName(QStringLiteral("Close"));
+  close_->setToolTip(qt(form::skin::closeText));
+  close_->setAccessibleName(qt(form::skin::closeText));
 }
 
-QRect CaptionBar::iconRect() const { return QRect(frameWidth_ + 4, (height() - iconSize) / 2, iconSize, iconSize); }
+// Qt scales the design's pixels itself: the shared layout at the design DPI.
+QRect CaptionBar::iconRect() const { return qtRect(form::skin::captionLayout(width(), form::kDesignDpi).icon); }
 
 QRect CaptionBar::titleRect() const {
-  const int left = icon_.isNull() ? frameWidth_ + 6 : iconRect().right() + 1 + 6;
-  return QRect(left, 0, std::max(0, minimize_->x() - 8 - left), height());
+  return qtRect(form::skin::captionLayout(width(), form::kDesignDpi, !icon_.isNull()).title);
 }
 
 void CaptionBar::setTitle(const QString& title) {
@@ -149,17 +152,16 @@ void CaptionBar::setWindowFont(const QFont& windowFont) {
   titleFont_ = windowFont;
   titleFont_.setBold(true);
   if (windowFont.pointSizeF() > 0)
-    titleFont_.setPointSizeF(windowFont.pointSizeF() + 1);
+    titleFont_.setPointSizeF(windowFont.pointSizeF() + form::skin::titleFontGrowth);
   else if (windowFont.pixelSize() > 0)
-    titleFont_.setPixelSize(windowFont.pixelSize() + 1);
+    titleFont_.setPixelSize(windowFont.pixelSize() + form::skin::titleFontGrowth);
   update();
 }
 
 void CaptionBar::arrange() {
-  const QSize button = buttonSize;
-  const int y = (height() - button.height()) / 2;
-  close_->setGeometry(width() - frameWidth_ - button.width(), y, button.width(), button.height());
-  minimize_->setGeometry(close_->x() - buttonGap - button.width(), y, button.width(), button.height());
+  const form::skin::CaptionLayout parts = form::skin::captionLayout(width(), form::kDesignDpi);
+  close_->setGeometry(qtRect(parts.close));
+  minimize_->setGeometry(qtRect(parts.minimize));
   update();
 }
 
@@ -171,7 +173,7 @@ void CaptionBar::paintEvent(QPaintEvent*) {
   fill.setColorAt(1, QColor(palette::captionBottom));
   painter.fillRect(r, fill);
   // A faint highlight under the outline gives the bar a little depth.
-  painter.setPen(QColor(255, 255, 255, 40));
+  painter.setPen(QColor::fromRgba(palette::captionHighlight));
   painter.drawLine(1, 1, r.right() - 1, 1);
   painter.setPen(QColor(palette::outline));
   painter.drawLine(r.topLeft(), r.topRight());
@@ -184,7 +186,7 @@ void CaptionBar::paintEvent(QPaintEvent*) {
   if (text.width() <= 0 || title_.isEmpty()) return;
   painter.setFont(titleFont_);
   const QString shown = QFontMetrics(titleFont_).elidedText(title_, Qt::ElideRight, text.width());
-  painter.setPen(QColor(0, 0, 0, 70));
+  painter.setPen(QColor::fromRgba(palette::titleShadow));
   painter.drawText(text.translated(0, 1), Qt::AlignLeft | Qt::AlignVCenter, shown);
   painter.setPen(QColor(palette::captionText));
   painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, shown);

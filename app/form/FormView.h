@@ -1,0 +1,46 @@
+#pragma once
+// What the window's logic needs of a toolkit: the controls' texts and the few things only the
+// toolkit can do. A view draws and forwards events; it decides nothing.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "FormTable.h"
+
+namespace form {
+
+class FormView {
+ public:
+  virtual ~FormView() = default;
+
+  // A control's text as the user sees it: an edit box's content, a label's caption. The memo's
+  // lines are separated by the toolkit's line breaks.
+  virtual std::u16string text(ControlId control) = 0;
+  // Labels size themselves to the new caption and draw every character as it is.
+  virtual void setText(ControlId control, const std::u16string& text) = 0;
+
+  // The memo's whole text set to empty at once, not line by line.
+  virtual void clearMemo() = 0;
+  // The clipboard's text at the memo's caret; nothing when the clipboard holds no text.
+  virtual void pasteIntoMemo() = 0;
+
+  // The system's open-file dialog, owned by the window: the chosen file's full path, or nothing
+  // when the user cancelled.
+  virtual std::optional<std::u16string> chooseFile(const FileFilter& filter) = 0;
+  // The target handed to the shell's default opener with empty parameters; the answer ignored.
+  virtual void openLink(std::u16string_view target) = 0;
+
+  // A modal box with a stop icon and one OK button, owned by the active window.
+  virtual void showErrorBox(const std::u16string& caption, const std::u16string& text) = 0;
+  // This program's file, for the error box's caption.
+  virtual std::u16string executablePath() = 0;
+
+  // Handle the messages already waiting, repaints included, and return without waiting.
+  virtual void processMessages() = 0;
+  virtual void sleep(std::chrono::milliseconds duration) = 0;
+  // Closes the window for good: the logic calls it only once closing is allowed.
+  virtual void closeWindow() = 0;
+};
+
+}  // namespace form

@@ -1,0 +1,65 @@
+#pragma once
+// The window's behaviour, written once for every toolkit: the handlers behind the buttons and
+// links, the close during a run, and the print run's view of the controls.
+
+#include <optional>
+
+#include "FormView.h"
+#include "NameList.h"
+#include "PrintRun.h"
+#include "RunHost.h"
+
+namespace form {
+
+class MainForm : private batch::RunHost {
+ public:
+  explicit MainForm(FormView& view, batch::RunSettings settings = {});
+
+  // The handlers; a failure escapes them. A view calls clicked() rather than these.
+  void Button1Click();
+  void Button4Click();
+  void Button2Click();
+  void Button3Click();
+  void Label8Click();
+  void Label9Click();
+
+  // A click on a button or link label, as the view saw it: the handler runs, and a failure
+  // escaping it is shown in the error box, after which the window carries on. Other controls
+  // take no clicks.
+  void clicked(ControlId control);
+
+  // The user asked to close the window. True: close now. During a run: false, the run stops
+  // after the current name, and the logic closes the window when the run has ended.
+  bool closeRequested();
+
+  // The memo's text changed, by the user or by code: its lines are read anew.
+  void memoChanged() { names_.reset(); }
+
+  bool isPrinting() const { return printing_; }
+
+ private:
+  template <typename Handler>
+  void guarded(Handler&& handler);
+
+  std::u16string templatePath() override;
+  std::u16string rowText() override;
+  std::u16string columnText() override;
+  std::u16string prefixText() override;
+  int nameLineCount() override;
+  std::u16string nameLine(int i) override;
+  void setStatus(const std::u16string& text) override;
+  void processMessages() override;
+  void sleep(std::chrono::milliseconds duration) override;
+  bool stopRequested() override { return closePending_; }
+
+  // The memo's lines, parsed once per change of its text rather than once per line read.
+  const batch::NameList& names();
+
+  FormView& view_;
+  batch::RunSettings settings_;
+  std::optional<batch::NameList> names_;
+  bool printing_ = false;
+  bool closePending_ = false;
+};
+
+}  // namespace form

@@ -1,0 +1,27 @@
+#pragma once
+// The banner picture: the JPEG the program carries as the resource "BANNER", decoded by WIC.
+
+#include <windows.h>
+
+#include "automation/UniqueHandle.h"
+
+namespace win32 {
+
+inline void deleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
+using GdiObject = automation::UniqueHandle<HGDIOBJ, deleteGdiObject>;
+
+class Banner {
+ public:
+  // Empty when the module carries no banner or WIC cannot read it: the window shows the face colour.
+  explicit Banner(HINSTANCE module);
+
+  SIZE size() const { return size_; }
+  // Stretched to fill target, proportions not kept.
+  void draw(HDC dc, const RECT& target) const;
+
+ private:
+  GdiObject bitmap_;
+  SIZE size_{};
+};
+
+}  // namespace win32

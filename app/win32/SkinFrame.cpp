@@ -1,0 +1,432 @@
+#include "SkinFrame.h"
+
+#include <commctrl.h>
+#include <dwmapi.h>
+
+#include <algorithm>
+#include <string>
+
+#include "FormTable.h"
+#include "SkinLook.h"
+#include "WideText.h"
+
+namespace win32 {
+
+namespace {
+
+namespace look = form::skin;
+
+COLORREF rgb(std::uint32_t argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
+
+// A translucent colour laid over an opaque one.
+COLORREF over(std::uint32_t wash, std::uint32_t base) {
+  const int alpha = static_cast<int>(wash >> 24);
+  const auto channel = [&](int shift) {
+    const int w = (wash >> shift) & 0xFF, b = (base >> shift) & 0xFF;
+    return (w * alpha + b * (255 - alpha)) / 255;
+  };
+  return RGB(channel(16), channel(8), channel(0));
+}
+
+std::uint32_t mixed(std::uint32_t a, std::uint32_t b, int step, int steps) {
+  const auto channel = [&](int shift) {
+    const int x = (a >> shift) & 0xFF, y = (b >> shift) & 0xFF;
+    return static_cast<std::uint32_t>(x + (y - x) * step / std::max(1, steps));
+  };
+  return 0xFF000000u | channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
+void fill(HDC dc, const RECT& r, COLORREF colour) {
+  SetDCBrushColor(dc, colour);
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+void line(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour, int width = 1) {
+  HPEN pen = CreatePen(PS_SOLID, width, colour);
+  const HGDIOBJ previous = SelectObject(dc, pen);
+  MoveToEx(dc, x0, y0, nullptr);
+  LineTo(dc, x1, y1);
+  SelectObject(dc, previous);
+  DeleteObject(pen);
+}
+
+RECT rectOf(const form::Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
+
+}  // namespace
+
+SkinFrame::~SkinFrame() {
+  if (tooltip_) DestroyWindow(tooltip_);
+  if (menu_) DestroyMenu(menu_);
+}
+
+void SkinFrame::attach(HWND window, int dpi) {
+  window_ = window;
+  // The skin draws the frame itself, also where the desktop composes windows.
+  const DWMNCRENDERINGPOLICY policy = DWMNCRP_DISABLED;
+  DwmSetWindowAttribute(window, DWMWA_NCRENDERING_POLICY, &policy, sizeof policy);
+  menu_ = CreatePopupMenu();
+  const std::wstring restore = wide(look::restoreText), minimize = wide(look::minimizeText),
+                     close = wide(look::closeText);
+  AppendMenuW(menu_, MF_STRING, kRestore, restore.c_str());
+  AppendMenuW(menu_, MF_STRING, kMinimize, minimize.c_str());
+  AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu_, MF_STRING, kClose, close.c_str());
+
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0,
+                             0, window, nullptr, nullptr, nullptr);
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+  tool.hwnd = window;
+  tool.uId = 1;
+  tool.lpszText = const_cast<wchar_t*>(L"");
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  setDpi(dpi);
+}
+
+void SkinFrame::setDpi(int dpi) {
+  dpi_ = dpi;
+  const form::FontSpec& font = form::font(form::FontKind::Window);
+  const std::wstring family = wide(font.family);
+  titleFont_.reset(CreateFontW(-form::scaled(font.pixelHeight + look::titleFontGrowth, dpi), 0, 0, 0, FW_BOLD, FALSE,
+                               FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                               DEFAULT_PITCH | FF_DONTCARE, family.c_str()));
+  if (tooltip_) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.get()), FALSE);
+}
+
+SIZE SkinFrame::windowSizeFor(SIZE client) const {
+  const int f = form::scaled(look::frameWidth, dpi_);
+  return {client.cx + 2 * f, client.cy + form::scaled(look::captionHeight, dpi_) + f};
+}
+
+form::skin::CaptionLayout SkinFrame::layout() const {
+  RECT window{};
+  GetWindowRect(window_, &window);
+  return look::captionLayout(window.right - window.left, dpi_);
+}
+
+RECT SkinFrame::partRect(Part part) const {
+  const form::skin::CaptionLayout parts = layout();
+  if (part == Part::Minimize) return rectOf(parts.minimize);
+  if (part == Part::Close) return rectOf(parts.close);
+  return {};
+}
+
+SkinFrame::Part SkinFrame::partAt(POINT window) const {
+  for (Part part : {Part::Minimize, Part::Close}) {
+    const RECT r = partRect(part);
+    if (PtInRect(&r, window)) return part;
+  }
+  return Part::None;
+}
+
+void SkinFrame::redraw() { RedrawWindow(window_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN); }
+
+void SkinFrame::showTip(Part part) {
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = window_;
+  tool.uId = 1;
+  if (part == Part::None) {
+    SendMessageW(tooltip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    return;
+  }
+  const std::wstring text = wide(part == Part::Close ? look::closeText : look::minimizeText);
+  tool.lpszText = const_cast<wchar_t*>(text.c_str());
+  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  RECT window{};
+  GetWindowRect(window_, &window);
+  const RECT r = partRect(part);
+  SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(window.left + r.left, window.top + r.bottom + 2));
+  SendMessageW(tooltip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+void SkinFrame::updateMenu() {
+  const bool minimized = IsIconic(window_);
+  EnableMenuItem(menu_, kRestore, MF_BYCOMMAND | (minimized ? MF_ENABLED : MF_GRAYED));
+  EnableMenuItem(menu_, kMinimize, MF_BYCOMMAND | (minimized ? MF_GRAYED : MF_ENABLED));
+}
+
+void SkinFrame::popupSystemMenu(POINT screen) {
+  updateMenu();
+  SetForegroundWindow(window_);
+  const UINT chosen = static_cast<UINT>(
+      TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y, 0, window_, nullptr));
+  switch (chosen) {
+    case kRestore: ShowWindow(window_, SW_RESTORE); break;
+    case kMinimize: ShowWindow(window_, SW_MINIMIZE); break;
+    case kClose: PostMessageW(window_, WM_CLOSE, 0, 0); break;
+    default: break;
+  }
+}
+
+void SkinFrame::paint() {
+  RECT window{};
+  GetWindowRect(window_, &window);
+  const int w = window.right - window.left, h = window.bottom - window.top;
+  if (w <= 0 || h <= 0) return;
+  HDC target = GetWindowDC(window_);
+  HDC dc = CreateCompatibleDC(target);
+  HBITMAP canvas = CreateCompatibleBitmap(target, w, h);
+  const HGDIOBJ previousBitmap = SelectObject(dc, canvas);
+  draw(dc, w, h);
+
+  // Only the non-client area: the client keeps what its controls drew.
+  RECT client{};
+  GetClientRect(window_, &client);
+  MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  OffsetRect(&client, -window.left, -window.top);
+  ExcludeClipRect(target, client.left, client.top, client.right, client.bottom);
+  BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
+
+  SelectObject(dc, previousBitmap);
+  DeleteObject(canvas);
+  DeleteDC(dc);
+  ReleaseDC(window_, target);
+}
+
+void SkinFrame::draw(HDC dc, int w, int h) const {
+  const int f = form::scaled(look::frameWidth, dpi_);
+  const int caption = form::scaled(look::captionHeight, dpi_);
+
+  // The frame, its inner line and the outline.
+  fill(dc, {0, 0, w, h}, rgb(look::palette::frame));
+  line(dc, f - 1, caption, f - 1, h - f, rgb(look::palette::frameInner));
+  line(dc, w - f, caption, w - f, h - f + 1, rgb(look::palette::frameInner));
+  line(dc, f - 1, h - f, w - f, h - f, rgb(look::palette::frameInner));
+  // The caption bar: a top-to-bottom gradient, a faint highlight under the outline.
+  for (int y = 0; y < caption; ++y) {
+    fill(dc, {0, y, w, y + 1}, rgb(mixed(look::palette::captionTop, look::palette::captionBottom, y, caption - 1)));
+  }
+  line(dc, 1, 1, w - 1, 1, over(look::palette::captionHighlight, look::palette::captionTop));
+  SetDCBrushColor(dc, rgb(look::palette::outline));
+  const RECT whole{0, 0, w, h};
+  FrameRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+
+  const form::skin::CaptionLayout parts = look::captionLayout(w, dpi_);
+  const auto icon = reinterpret_cast<HICON>(SendMessageW(window_, WM_GETICON, ICON_SMALL2, 0));
+  const HICON shown = icon ? icon : reinterpret_cast<HICON>(GetClassLongPtrW(window_, GCLP_HICONSM));
+  if (shown)
+    DrawIconEx(dc, parts.icon.left, parts.icon.top, shown, parts.icon.width, parts.icon.height, 0, nullptr, DI_NORMAL);
+
+  // The title in bold, with a shadow one pixel under it.
+  const int length = GetWindowTextLengthW(window_);
+  std::wstring title(static_cast<std::size_t>(length) + 1, L'\0');
+  title.resize(static_cast<std::size_t>(GetWindowTextW(window_, title.data(), length + 1)));
+  const HGDIOBJ previousFont = SelectObject(dc, titleFont_.get());
+  SetBkMode(dc, TRANSPARENT);
+  RECT text = rectOf(parts.title);
+  RECT shadow = text;
+  OffsetRect(&shadow, 0, 1);
+  constexpr UINT kTitle = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+  SetTextColor(dc, over(look::palette::titleShadow, look::palette::captionBottom));
+  DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &shadow, kTitle);
+  SetTextColor(dc, rgb(look::palette::captionText));
+  DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text, kTitle);
+  SelectObject(dc, previousFont);
+
+  // The caption buttons: a rounded wash under the mouse, darker when pressed, the close one red.
+  for (Part part : {Part::Minimize, Part::Close}) {
+    const RECT r = partRect(part);
+    const bool isClose = part == Part::Close;
+    const std::uint32_t base = mixed(look::palette::captionTop, look::palette::captionBottom, 1, 2);
+    COLORREF wash = CLR_INVALID;
+    if (pressed_ == part && hot_ == part) {
+      wash = isClose ? rgb(look::palette::closePressed) : over(look::palette::buttonPressedWash, base);
+    } else if (hot_ == part) {
+      wash = isClose ? rgb(look::palette::closeHover) : over(look::palette::buttonHoverWash, base);
+    }
+    if (wash != CLR_INVALID) {
+      SetDCBrushColor(dc, wash);
+      SetDCPenColor(dc, wash);
+      const HGDIOBJ brush = SelectObject(dc, GetStockObject(DC_BRUSH));
+      const HGDIOBJ pen = SelectObject(dc, GetStockObject(DC_PEN));
+      const int radius = 2 * form::scaled(look::buttonRadius, dpi_);
+      RoundRect(dc, r.left, r.top, r.right, r.bottom, radius, radius);
+      SelectObject(dc, brush);
+      SelectObject(dc, pen);
+    }
+    const int g = form::scaled(look::glyphSize, dpi_);
+    const int gx = (r.left + r.right - g) / 2, gy = (r.top + r.bottom - g) / 2;
+    const COLORREF ink = rgb(look::palette::captionText);
+    if (isClose) {
+      const int pen = std::max(1, form::scaled(1, dpi_));
+      line(dc, gx, gy, gx + g, gy + g, ink, pen);
+      line(dc, gx + g - 1, gy, gx - 1, gy + g, ink, pen);
+    } else {
+      const int y = gy + g * 6 / 10;
+      fill(dc, {gx, y, gx + g, y + std::max(2, form::scaled(2, dpi_))}, ink);
+    }
+  }
+}
+
+bool SkinFrame::handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (!window_) return false;
+  result = 0;
+  switch (message) {
+    case WM_NCCALCSIZE: {
+      // The client area is the window less the skin's frame and caption bar.
+      auto* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+      const int f = form::scaled(look::frameWidth, dpi_);
+      r->left += f;
+      r->right -= f;
+      r->bottom -= f;
+      r->top += form::scaled(look::captionHeight, dpi_);
+      if (r->right < r->left) r->right = r->left;
+      if (r->bottom < r->top) r->bottom = r->top;
+      return true;
+    }
+    case WM_NCPAINT: paint(); return true;
+    case WM_NCACTIVATE:
+      // Nothing of the system's caption is drawn; the skin looks the same either way.
+      redraw();
+      result = TRUE;
+      return true;
+    case WM_SETTEXT:
+    case WM_SETICON:
+      result = DefWindowProcW(window_, message, wParam, lParam);
+      redraw();
+      return true;
+    case WM_NCHITTEST: {
+      RECT window{};
+      GetWindowRect(window_, &window);
+      const POINT at{static_cast<short>(LOWORD(lParam)) - window.left, static_cast<short>(HIWORD(lParam)) - window.top};
+      const form::Size size{window.right - window.left, window.bottom - window.top};
+      const int f = form::scaled(look::frameWidth, dpi_);
+      const int grip = form::scaled(look::cornerGrip, dpi_);
+      switch (look::areaAt({at.x, at.y}, size, f, grip, form::scaled(look::captionHeight, dpi_))) {
+        case look::Area::Border: {
+          const look::Edges e = look::edgesAt({at.x, at.y}, size, f, grip);
+          result = e.left    ? (e.top      ? HTTOPLEFT
+                                : e.bottom ? HTBOTTOMLEFT
+                                           : HTLEFT)
+                   : e.right ? (e.top      ? HTTOPRIGHT
+                                : e.bottom ? HTBOTTOMRIGHT
+                                           : HTRIGHT)
+                   : e.top   ? HTTOP
+                             : HTBOTTOM;
+          return true;
+        }
+        case look::Area::Caption: {
+          const Part part = partAt(at);
+          const RECT icon = rectOf(layout().icon);
+          result = part == Part::Close      ? HTCLOSE
+                   : part == Part::Minimize ? HTMINBUTTON
+                   : PtInRect(&icon, at)    ? HTSYSMENU
+                                            : HTCAPTION;
+          return true;
+        }
+        case look::Area::Client: result = HTCLIENT; return true;
+      }
+      return false;
+    }
+    case WM_NCMOUSEMOVE: {
+      const Part part = wParam == HTCLOSE ? Part::Close : wParam == HTMINBUTTON ? Part::Minimize : Part::None;
+      if (!tracking_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, window_, 0};
+        tracking_ = TrackMouseEvent(&track);
+      }
+      if (part != hot_) {
+        hot_ = part;
+        showTip(part);
+        redraw();
+      }
+      return false;
+    }
+    case WM_NCMOUSELEAVE:
+      tracking_ = false;
+      if (hot_ != Part::None && pressed_ == Part::None) {
+        hot_ = Part::None;
+        showTip(Part::None);
+        redraw();
+      }
+      return true;
+    case WM_NCLBUTTONDOWN:
+      if (wParam == HTCLOSE || wParam == HTMINBUTTON) {
+        // The skin's own buttons: pressed until the release, which acts only over the same button.
+        pressed_ = hot_ = wParam == HTCLOSE ? Part::Close : Part::Minimize;
+        showTip(Part::None);
+        SetCapture(window_);
+        redraw();
+        return true;
+      }
+      if (wParam == HTSYSMENU) {
+        RECT window{};
+        GetWindowRect(window_, &window);
+        popupSystemMenu(
+            {window.left + form::scaled(look::frameWidth, dpi_), window.top + form::scaled(look::captionHeight, dpi_)});
+        return true;
+      }
+      return false;
+    case WM_MOUSEMOVE:
+      if (pressed_ != Part::None) {
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ClientToScreen(window_, &at);
+        RECT window{};
+        GetWindowRect(window_, &window);
+        const Part over = partAt({at.x - window.left, at.y - window.top});
+        const Part shown = over == pressed_ ? pressed_ : Part::None;
+        if (shown != hot_) {
+          hot_ = shown;
+          redraw();
+        }
+        return true;
+      }
+      return false;
+    case WM_LBUTTONUP:
+      if (pressed_ != Part::None) {
+        const Part released = hot_ == pressed_ ? pressed_ : Part::None;
+        pressed_ = hot_ = Part::None;
+        ReleaseCapture();
+        redraw();
+        if (released == Part::Close) PostMessageW(window_, WM_CLOSE, 0, 0);
+        if (released == Part::Minimize) ShowWindow(window_, SW_MINIMIZE);
+        return true;
+      }
+      return false;
+    case WM_CAPTURECHANGED:
+      if (pressed_ != Part::None && reinterpret_cast<HWND>(lParam) != window_) {
+        pressed_ = hot_ = Part::None;
+        redraw();
+      }
+      return false;
+    case WM_NCLBUTTONDBLCLK:
+      // No maximise: a double click on the caption or the frame does nothing.
+      return wParam != HTCLIENT;
+    case WM_NCRBUTTONUP:
+      if (wParam == HTCAPTION || wParam == HTSYSMENU) {
+        popupSystemMenu({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+        return true;
+      }
+      return false;
+    case WM_NCRBUTTONDOWN: return wParam == HTCAPTION || wParam == HTSYSMENU;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == L' ') {
+        // Alt+Space: the skin's menu under the caption's left end.
+        RECT window{};
+        GetWindowRect(window_, &window);
+        popupSystemMenu(
+            {window.left + form::scaled(look::frameWidth, dpi_), window.top + form::scaled(look::captionHeight, dpi_)});
+        return true;
+      }
+      if ((wParam & 0xFFF0) == SC_MAXIMIZE) return true;  // never maximised
+      return false;
+    case WM_GETMINMAXINFO: {
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+      const int f = form::scaled(look::frameWidth, dpi_);
+      limits->ptMinTrackSize.x = form::scaled(look::minimumClientWidth, dpi_) + 2 * f;
+      limits->ptMinTrackSize.y = form::scaled(look::captionHeight, dpi_) + f;
+      // As large as the layout needs, also on a screen smaller than the window.
+      const SIZE full =
+          windowSizeFor({form::scaled(form::kClientSize.width, dpi_), form::scaled(form::kClientSize.height, dpi_)});
+      limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, full.cx);
+      limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, full.cy);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace win32

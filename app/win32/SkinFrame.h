@@ -1,0 +1,60 @@
+#pragma once
+// The skin on a Win32 window: the caption bar, frame and caption buttons drawn in the window's
+// non-client area with the Qt skin's colours and metrics, the buttons' tooltips, and the skin's
+// own system menu. The window hands it every message first.
+
+#include <windows.h>
+
+#include "Banner.h"
+#include "SkinGeometry.h"
+
+namespace win32 {
+
+class SkinFrame {
+ public:
+  enum class Part { None, Minimize, Close };
+  // The system menu's commands.
+  static constexpr UINT kRestore = 1, kMinimize = 2, kClose = 3;
+
+  SkinFrame() = default;
+  ~SkinFrame();
+  SkinFrame(const SkinFrame&) = delete;
+  SkinFrame& operator=(const SkinFrame&) = delete;
+
+  // Made once the window exists, and again when its DPI changes.
+  void attach(HWND window, int dpi);
+  void setDpi(int dpi);
+
+  // The window's size for a client area of the given size.
+  SIZE windowSizeFor(SIZE client) const;
+  // True when the message was the skin's; result is then the window procedure's answer.
+  bool handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+  HMENU systemMenu() const { return menu_; }
+  HWND tooltip() const { return tooltip_; }
+  Part hotPart() const { return hot_; }
+  // Draws the whole skin of a window w × h onto dc: what the non-client area shows.
+  void draw(HDC dc, int w, int h) const;
+  // Opens the system menu at a point on the screen and carries out the chosen item.
+  void popupSystemMenu(POINT screen);
+
+ private:
+  void paint();
+  void redraw();
+  void updateMenu();
+  void showTip(Part part);
+  Part partAt(POINT window) const;
+  RECT partRect(Part part) const;
+  form::skin::CaptionLayout layout() const;
+
+  HWND window_ = nullptr;
+  int dpi_ = 96;
+  HMENU menu_ = nullptr;
+  HWND tooltip_ = nullptr;
+  GdiObject titleFont_;
+  Part hot_ = Part::None;
+  Part pressed_ = Part::None;
+  bool tracking_ = false;
+};
+
+}  // namespace win32

@@ -1,0 +1,363 @@
+#include "Win32Form.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "ControlIds.h"
+#include "FileDialog.h"
+#include "ShellOpen.h"
+#include "WideText.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"BatchPrintTForm1";
+constexpr UINT_PTR kMemoSubclass = 1;
+
+// A sizeable frame, a system menu and minimise, no maximise; the skin draws the caption bar.
+constexpr DWORD kWindowStyle = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
+
+struct NativeKind {
+  const wchar_t* className;
+  DWORD style;
+  DWORD extendedStyle;
+};
+
+NativeKind nativeKind(form::ControlKind kind) {
+  constexpr DWORD child = WS_CHILD | WS_VISIBLE;
+  switch (kind) {
+    // A label draws every character as it is: a "&" in a name is no accelerator mark.
+    case form::ControlKind::Label: return {L"STATIC", child | SS_LEFT | SS_NOPREFIX, 0};
+    case form::ControlKind::Link: return {L"STATIC", child | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0};
+    case form::ControlKind::Image: return {L"STATIC", child | SS_OWNERDRAW, 0};
+    case form::ControlKind::Edit: return {L"EDIT", child | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case form::ControlKind::Memo:
+      // No ES_AUTOHSCROLL: long lines wrap at the memo's width.
+      return {L"EDIT", child | WS_TABSTOP | WS_VSCROLL | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
+              WS_EX_CLIENTEDGE};
+    case form::ControlKind::Button: return {L"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+  }
+  throw std::logic_error("unknown control kind");
+}
+
+HFONT createFont(const form::FontSpec& spec, int dpi) {
+  const std::wstring family = wide(spec.family);
+  // A negative height asks for the character height, without the internal leading.
+  return CreateFontW(-form::scaled(spec.pixelHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, spec.underline, FALSE,
+                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+}
+
+COLORREF colourRef(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+std::wstring windowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW windowClass{};
+  if (GetClassInfoExW(instance, kWindowClass, &windowClass)) return;
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+  if (!windowClass.hIcon) windowClass.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                      GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kWindowClass;
+  if (!RegisterClassExW(&windowClass)) throw std::runtime_error("RegisterClassExW failed");
+}
+
+}  // namespace
+
+TForm1::TForm1(HINSTANCE instance, bool quitWhenClosed)
+    : sleeper([](std::chrono::milliseconds d) { Sleep(static_cast<DWORD>(d.count())); }),
+      fileChooser(&win32::chooseFile),
+      linkOpener(&win32::shellOpen),
+      instance_(instance),
+      quitWhenClosed_(quitWhenClosed),
+      banner_(instance),
+      logic_(*this) {
+  registerWindowClass(instance, &TForm1::windowProc);
+  const std::wstring caption = wide(form::kCaption);
+  window_ = CreateWindowExW(0, kWindowClass, caption.c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                            form::kClientSize.width, form::kClientSize.height, nullptr, nullptr, instance, this);
+  if (!window_) throw std::runtime_error("CreateWindowExW failed");
+  dpi_ = static_cast<int>(GetDpiForWindow(window_));
+  if (dpi_ <= 0) dpi_ = form::kDesignDpi;
+  skin_.attach(window_, dpi_);
+  makeFonts();
+  createControls();
+  const SIZE size = skin_.windowSizeFor({form::scaled(form::kClientSize.width, dpi_), form::scaled(form::kClientSize.height, dpi_)});
+  SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+TForm1::~TForm1() {
+  if (window_) {
+    quitWhenClosed_ = false;  // a window that goes with its owner ends no message loop
+    DestroyWindow(window_);
+  }
+}
+
+HWND TForm1::control(form::ControlId id) const { return controls_.at(id); }
+
+void TForm1::makeFonts() {
+  windowFont_.reset(createFont(form::font(form::FontKind::Window), dpi_));
+  linkFont_.reset(createFont(form::font(form::FontKind::Link), dpi_));
+}
+
+HFONT TForm1::fontOf(const form::ControlSpec& spec) const {
+  return static_cast<HFONT>(spec.font == form::FontKind::Link ? linkFont_.get() : windowFont_.get());
+}
+
+void TForm1::createControls() {
+  // Created in the table's order; the focus-taking ones then stand in tab order, which is the
+  // order the dialog keys walk.
+  for (const form::ControlSpec& spec : form::controls()) {
+    const NativeKind kind = nativeKind(spec.kind);
+    const std::wstring caption = wide(spec.caption);
+    const form::Rect bounds = form::scaled(spec.bounds, dpi_);
+    HWND child =
+        CreateWindowExW(kind.extendedStyle, kind.className, caption.c_str(), kind.style, bounds.left, bounds.top,
+                        bounds.width, bounds.height, window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlIdOf(spec.id))), instance_, nullptr);
+    if (!child) throw std::runtime_error("CreateWindowExW failed for a control");
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(spec)), FALSE);
+    controls_[spec.id] = child;
+    if (spec.kind == form::ControlKind::Memo) {
+      SetWindowSubclass(child, &TForm1::memoProc, kMemoSubclass, reinterpret_cast<DWORD_PTR>(this));
+    }
+  }
+  HWND previous = HWND_TOP;
+  for (form::ControlId id : form::tabOrder()) {
+    SetWindowPos(controls_[id], previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = controls_[id];
+  }
+  layout();
+}
+
+void TForm1::layout() {
+  RECT client{};
+  GetClientRect(window_, &client);
+  for (const form::ControlSpec& spec : form::controls()) {
+    HWND child = controls_[spec.id];
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(spec)), FALSE);
+    form::Rect bounds = form::scaled(spec.bounds, dpi_);
+    if (spec.followsWidth) bounds.width = std::max<int>(0, client.right - bounds.left);
+    SetWindowPos(child, nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (spec.kind == form::ControlKind::Label || spec.kind == form::ControlKind::Link) fitLabel(spec.id);
+  }
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+// Labels size themselves to their caption from their top-left corner.
+void TForm1::fitLabel(form::ControlId id) {
+  HWND label = controls_[id];
+  const std::wstring caption = windowText(label);
+  HDC dc = GetDC(label);
+  const HGDIOBJ previous = SelectObject(dc, fontOf(form::control(id)));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(label, dc);
+  RECT old{};
+  GetWindowRect(label, &old);
+  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&old), 2);
+  InvalidateRect(window_, &old, TRUE);  // what a shorter caption leaves behind
+  SetWindowPos(label, nullptr, 0, 0, extent.cx, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(label, nullptr, TRUE);
+}
+
+void TForm1::show(int showCommand) {
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  const form::Rect desktop{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                           GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  const form::Point place = form::centredOn(desktop, {frame.right - frame.left, frame.bottom - frame.top});
+  SetWindowPos(window_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+  SetFocus(controls_[form::tabOrder().front()]);
+}
+
+void TForm1::dispatch(MSG& msg) {
+  if (window_ && IsDialogMessageW(window_, &msg)) return;
+  TranslateMessage(&msg);
+  DispatchMessageW(&msg);
+}
+
+LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->window_ = window;
+  }
+  auto* self = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wParam, lParam);
+  return self->handle(message, wParam, lParam);
+}
+
+LRESULT CALLBACK TForm1::memoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+  if (message == WM_GETDLGCODE) {
+    // Tab leaves the memo rather than going into it; Enter still starts a new line.
+    LRESULT code = DefSubclassProc(memo, message, wParam, lParam);
+    const auto* key = reinterpret_cast<const MSG*>(lParam);
+    if (key && (key->message == WM_KEYDOWN || key->message == WM_CHAR) && key->wParam == VK_TAB) {
+      code &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
+    }
+    return code;
+  }
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(memo, &TForm1::memoProc, kMemoSubclass);
+  const LRESULT result = DefSubclassProc(memo, message, wParam, lParam);
+  // A multi-line edit reports no EN_CHANGE for WM_SETTEXT.
+  if (message == WM_SETTEXT) reinterpret_cast<TForm1*>(self)->logic_.memoChanged();
+  return result;
+}
+
+LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; skin_.handle(message, wParam, lParam, answer)) return answer;
+  switch (message) {
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam);
+      const int code = HIWORD(wParam);
+      if (id < kFirstControlId || id >= kFirstControlId + static_cast<int>(form::controls().size())) return 0;
+      const auto control = static_cast<form::ControlId>(id - kFirstControlId);
+      const form::ControlKind kind = form::control(control).kind;
+      if ((kind == form::ControlKind::Button && code == BN_CLICKED) ||
+          (kind == form::ControlKind::Link && code == STN_CLICKED)) {
+        logic_.clicked(control);
+      } else if (kind == form::ControlKind::Memo && code == EN_CHANGE) {
+        logic_.memoChanged();
+      }
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC: {
+      auto dc = reinterpret_cast<HDC>(wParam);
+      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+      const form::ControlSpec* spec = nullptr;
+      for (const form::ControlSpec& s : form::controls()) {
+        if (controlIdOf(s.id) == id) spec = &s;
+      }
+      const std::uint32_t colour = spec ? form::font(spec->font).colour : form::kWindowTextColour;
+      SetTextColor(dc, colour == form::kWindowTextColour ? GetSysColor(COLOR_WINDOWTEXT) : colourRef(colour));
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_SETCURSOR: {
+      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(wParam));
+      for (form::ControlId link : {form::ControlId::Label8, form::ControlId::Label9}) {
+        if (id == controlIdOf(link)) {
+          SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND
+          return TRUE;
+        }
+      }
+      break;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item->CtlID == static_cast<UINT>(controlIdOf(form::ControlId::Image1))) {
+        banner_.draw(item->hDC, item->rcItem);
+        return TRUE;
+      }
+      break;
+    }
+    case WM_SIZE: {
+      // Only the banner follows the width; everything else keeps its place, clipped if need be.
+      const form::ControlSpec& image = form::control(form::ControlId::Image1);
+      const form::Rect bounds = form::scaled(image.bounds, dpi_);
+      SetWindowPos(controls_.count(image.id) ? controls_[image.id] : nullptr, nullptr, 0, 0,
+                   std::max(0, static_cast<int>(LOWORD(lParam)) - bounds.left), bounds.height,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (controls_.count(image.id)) InvalidateRect(controls_[image.id], nullptr, FALSE);
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      dpi_ = HIWORD(wParam);
+      skin_.setDpi(dpi_);
+      makeFonts();
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      layout();
+      return 0;
+    }
+    case WM_CLOSE:
+      // During a run the logic holds the window until the run has ended.
+      if (logic_.closeRequested()) closeWindow();
+      return 0;
+    case WM_DESTROY:
+      if (quitWhenClosed_) PostQuitMessage(0);
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+      window_ = nullptr;
+      controls_.clear();
+      return 0;
+    default: break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+std::u16string TForm1::text(form::ControlId control) { return utf16(windowText(controls_.at(control))); }
+
+void TForm1::setText(form::ControlId control, const std::u16string& text) {
+  const std::wstring value = wide(text);
+  SetWindowTextW(controls_.at(control), value.c_str());
+  const form::ControlKind kind = form::control(control).kind;
+  if (kind == form::ControlKind::Label || kind == form::ControlKind::Link) fitLabel(control);
+}
+
+void TForm1::clearMemo() { SetWindowTextW(controls_.at(form::ControlId::Memo1), L""); }
+
+void TForm1::pasteIntoMemo() {
+  // The edit control's own paste: the clipboard's Unicode text at the caret, nothing without it.
+  SendMessageW(controls_.at(form::ControlId::Memo1), WM_PASTE, 0, 0);
+}
+
+std::optional<std::u16string> TForm1::chooseFile(const form::FileFilter& filter) {
+  return fileChooser(window_, filter);
+}
+
+void TForm1::openLink(std::u16string_view target) { linkOpener(std::u16string(target), std::u16string()); }
+
+void TForm1::showErrorBox(const std::u16string& caption, const std::u16string& text) {
+  const std::wstring title = wide(caption), message = wide(text);
+  MessageBoxW(GetActiveWindow(), message.c_str(), title.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+std::u16string TForm1::executablePath() {
+  std::vector<wchar_t> path(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) return utf16({path.data(), length});
+    path.resize(path.size() * 2);
+  }
+}
+
+void TForm1::processMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));  // for the message loop, once the run is over
+      return;
+    }
+    dispatch(msg);
+  }
+}
+
+void TForm1::sleep(std::chrono::milliseconds duration) { sleeper(duration); }
+
+void TForm1::closeWindow() {
+  if (window_) DestroyWindow(window_);
+}
+
+}  // namespace win32

@@ -1,0 +1,79 @@
+#pragma once
+// TForm1 in native Win32 controls: EDIT, multi-line EDIT, BUTTON and STATIC windows laid out from
+// the form's table at the monitor's DPI. What they do is the form logic's (app/form).
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "Banner.h"
+#include "FormView.h"
+#include "MainForm.h"
+#include "SkinFrame.h"
+
+namespace win32 {
+
+class TForm1 : private form::FormView {
+ public:
+  // quitWhenClosed: closing the window ends the thread's message loop (the program's window).
+  TForm1(HINSTANCE instance, bool quitWhenClosed);
+  ~TForm1() override;
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  HWND handle() const { return window_; }
+  HWND control(form::ControlId id) const;
+  int dpi() const { return dpi_; }
+  bool isPrinting() const { return logic_.isPrinting(); }
+  SkinFrame& skin() { return skin_; }
+  // Centred on the desktop, focus in the first control of the tab order.
+  void show(int showCommand);
+
+  // Hands msg to the window's keyboard handling (Tab, the dialog keys) or dispatches it.
+  void dispatch(MSG& msg);
+
+  // Seams for tests: the pause's sleep, the file dialog, where the links go.
+  std::function<void(std::chrono::milliseconds)> sleeper;
+  std::function<std::optional<std::u16string>(HWND owner, const form::FileFilter&)> fileChooser;
+  std::function<bool(const std::u16string& target, const std::u16string& parameters)> linkOpener;
+
+ private:
+  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK memoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void createControls();
+  void makeFonts();
+  void layout();
+  void fitLabel(form::ControlId id);
+  HFONT fontOf(const form::ControlSpec& spec) const;
+
+  // The form logic's view of the window.
+  std::u16string text(form::ControlId control) override;
+  void setText(form::ControlId control, const std::u16string& text) override;
+  void clearMemo() override;
+  void pasteIntoMemo() override;
+  std::optional<std::u16string> chooseFile(const form::FileFilter& filter) override;
+  void openLink(std::u16string_view target) override;
+  void showErrorBox(const std::u16string& caption, const std::u16string& text) override;
+  std::u16string executablePath() override;
+  void processMessages() override;
+  void sleep(std::chrono::milliseconds duration) override;
+  void closeWindow() override;
+
+  HINSTANCE instance_;
+  bool quitWhenClosed_;
+  HWND window_ = nullptr;
+  int dpi_ = form::kDesignDpi;
+  std::map<form::ControlId, HWND> controls_;
+  GdiObject windowFont_, linkFont_;
+  Banner banner_;
+  SkinFrame skin_;
+  form::MainForm logic_;
+};
+
+}  // namespace win32

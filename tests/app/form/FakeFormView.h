@@ -1,0 +1,73 @@
+#pragma once
+// A view without a toolkit: controls are strings, the clipboard and the dialog are fields, and
+// every call the logic makes is logged, into a list it may share with the recording Word.
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FormView.h"
+#include "MainForm.h"
+#include "automation/Utf.h"
+
+namespace fake {
+
+class FakeFormView : public form::FormView {
+ public:
+  explicit FakeFormView(std::vector<std::string>& log) : log_(log) {
+    for (const form::ControlSpec& spec : form::controls()) texts[spec.id] = std::u16string(spec.caption);
+  }
+
+  std::map<form::ControlId, std::u16string> texts;
+  std::optional<std::u16string> clipboardText;  // none: the clipboard holds something else
+  std::optional<std::u16string> dialogAnswer;   // none: the user cancels
+  std::u16string executable = u"C:\\Program Files\\BatchPrint\\BatchPrint.exe";
+  // Runs inside every sleep, numbered from 1: where a test clicks or edits as a user would.
+  std::function<void(int sleep)> onSleep;
+  int sleeps = 0;
+
+  std::u16string text(form::ControlId control) override {
+    log_.push_back("read " + name(control));
+    return texts.at(control);
+  }
+  void setText(form::ControlId control, const std::u16string& text) override {
+    log_.push_back("set " + name(control) + " " + automation::toUtf8(text));
+    texts[control] = text;
+  }
+  void clearMemo() override {
+    log_.push_back("clear Memo1");
+    texts[form::ControlId::Memo1].clear();
+  }
+  void pasteIntoMemo() override {
+    log_.push_back("paste into Memo1");
+    if (clipboardText) texts[form::ControlId::Memo1].insert(0, *clipboardText);  // the caret is at the start
+  }
+  std::optional<std::u16string> chooseFile(const form::FileFilter& filter) override {
+    std::string patterns;
+    for (std::u16string_view pattern : filter.patterns)
+      patterns += (patterns.empty() ? "" : ";") + automation::toUtf8(pattern);
+    log_.push_back("file dialog " + automation::toUtf8(filter.description) + "|" + patterns);
+    return dialogAnswer;
+  }
+  void openLink(std::u16string_view target) override { log_.push_back("open " + automation::toUtf8(target)); }
+  void showErrorBox(const std::u16string& caption, const std::u16string& text) override {
+    log_.push_back("error box " + automation::toUtf8(caption) + ": " + automation::toUtf8(text));
+  }
+  std::u16string executablePath() override { return executable; }
+  void processMessages() override { log_.push_back("pump"); }
+  void sleep(std::chrono::milliseconds duration) override {
+    log_.push_back("sleep " + std::to_string(duration.count()));
+    ++sleeps;
+    if (onSleep) onSleep(sleeps);
+  }
+  void closeWindow() override { log_.push_back("close window"); }
+
+  static std::string name(form::ControlId control) { return automation::toUtf8(form::control(control).name); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+}  // namespace fake

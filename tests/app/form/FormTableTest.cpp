@@ -1,0 +1,127 @@
+// The table both views build the window from: what holds across its rows, scaling to a monitor's
+// DPI, the centring rule, and where the skin's parts stand and what a press on them does.
+
+#include "FormTable.h"
+#include "SkinGeometry.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
+
+#include "automation/Utf.h"
+
+using form::ControlId;
+using form::ControlKind;
+
+TEST(FormTable, EveryControlOnceByItsOwnNameInsideTheClientArea) {
+  std::set<std::u16string_view> names;
+  std::set<ControlId> ids;
+  for (const form::ControlSpec& spec : form::controls()) {
+    const std::string name = automation::toUtf8(spec.name);
+    EXPECT_TRUE(names.insert(spec.name).second) << name;
+    EXPECT_TRUE(ids.insert(spec.id).second) << name;
+    EXPECT_EQ(&form::control(spec.id), &spec) << name;
+    EXPECT_LE(spec.bounds.left + spec.bounds.width, form::kClientSize.width) << name;
+    EXPECT_LE(spec.bounds.top + spec.bounds.height, form::kClientSize.height) << name;
+    // only the banner follows the width, and only the boxes and buttons take focus
+    EXPECT_EQ(spec.followsWidth, spec.id == ControlId::Image1) << name;
+    const bool focusable =
+        spec.kind == ControlKind::Edit || spec.kind == ControlKind::Memo || spec.kind == ControlKind::Button;
+    EXPECT_EQ(spec.tabOrder.has_value(), focusable) << name;
+    EXPECT_EQ(spec.font == form::FontKind::Link, spec.kind == ControlKind::Link) << name;
+  }
+  EXPECT_EQ(form::controls().size(), 19u);
+  EXPECT_EQ(form::control(ControlId::Label7).caption, u"状态：");
+}
+
+TEST(FormTable, TabOrderFollowsTheControlsOwnNumbers) {
+  const auto order = form::tabOrder();
+  ASSERT_EQ(order.size(), 9u);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    EXPECT_EQ(form::control(order[i]).tabOrder, static_cast<int>(i))
+        << automation::toUtf8(form::control(order[i]).name);
+  }
+  EXPECT_EQ(order.front(), ControlId::Edit1);
+  EXPECT_EQ(order.back(), ControlId::Button4);
+}
+
+TEST(FormTable, FontsAndTheFilter) {
+  const form::FontSpec& window = form::font(form::FontKind::Window);
+  EXPECT_EQ(window.family, u"Tahoma");
+  EXPECT_EQ(window.pixelHeight, 11);
+  EXPECT_FALSE(window.underline);
+  const form::FontSpec& link = form::font(form::FontKind::Link);
+  EXPECT_EQ(link.family, u"新宋体");
+  EXPECT_EQ(link.pixelHeight, 15);
+  EXPECT_TRUE(link.underline);
+  EXPECT_EQ(link.colour, 0x0000FFu);
+  const form::FileFilter& filter = form::openFileFilter();
+  EXPECT_EQ(filter.description, u"word文档");
+  ASSERT_EQ(filter.patterns.size(), 2u);
+  EXPECT_EQ(filter.patterns[0], u"*.doc");
+  EXPECT_EQ(filter.patterns[1], u"*.docx");
+}
+
+TEST(FormTable, ScaledToTheMonitorsDpiRoundingToTheNearestPixel) {
+  struct Case {
+    int design, dpi, pixels;
+  };
+  const Case cases[] = {{384, 96, 384}, {384, 144, 576}, {13, 120, 16}, {21, 120, 26}, {11, 144, 17},
+                        {1, 144, 2},    {3, 72, 2},      {0, 192, 0},   {-5, 144, -8}};
+  for (const auto& c : cases) EXPECT_EQ(form::scaled(c.design, c.dpi), c.pixels) << c.design << " at " << c.dpi;
+  EXPECT_EQ(form::scaled(form::Rect{70, 172, 219, 21}, 120), (form::Rect{88, 215, 274, 26}));
+}
+
+TEST(FormTable, CentredOnTheDesktopNeverBeforeItsCorner) {
+  struct Case {
+    form::Rect desktop;
+    form::Size window;
+    form::Point place;
+  };
+  const Case cases[] = {
+      {{0, 0, 1920, 1080}, {392, 615}, {764, 233}},
+      {{0, 0, 1921, 1081}, {393, 616}, {764, 232}},      // halves rounded down
+      {{-1280, 0, 3200, 1080}, {392, 615}, {124, 233}},  // a monitor left of the main one
+      {{0, 0, 300, 400}, {392, 615}, {0, 0}},            // larger than the desktop
+      {{-1280, -200, 200, 300}, {392, 615}, {-1280, -200}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(form::centredOn(c.desktop, c.window), c.place);
+}
+
+TEST(SkinGeometry, CaptionPartsStandFromTheRightEdgeAndScaleWithTheDpi) {
+  using form::Rect;
+  const form::skin::CaptionLayout design = form::skin::captionLayout(392, 96);
+  EXPECT_EQ(design.close, (Rect{356, 4, 32, 20}));
+  EXPECT_EQ(design.minimize, (Rect{322, 4, 32, 20}));
+  EXPECT_EQ(design.icon, (Rect{8, 6, 16, 16}));
+  EXPECT_EQ(design.title, (Rect{30, 0, 284, 28}));
+  EXPECT_EQ(form::skin::captionLayout(392, 96, false).title, (Rect{10, 0, 304, 28}));
+  const form::skin::CaptionLayout large = form::skin::captionLayout(588, 144);
+  EXPECT_EQ(large.close, (Rect{534, 6, 48, 30}));
+  EXPECT_EQ(large.minimize, (Rect{483, 6, 48, 30}));
+  EXPECT_EQ(large.icon, (Rect{12, 9, 24, 24}));
+  EXPECT_EQ(form::skin::captionLayout(60, 96).title.width, 0);  // narrower than the buttons: no room
+}
+
+TEST(SkinGeometry, PressesOnTheFrameResizeOnTheCaptionMove) {
+  using form::skin::Area;
+  const form::Size window{392, 615};
+  struct Case {
+    form::Point at;
+    Area area;
+    form::skin::Edges edges;
+  };
+  const Case cases[] = {
+      {{0, 300}, Area::Border, {.left = true}},
+      {{391, 614}, Area::Border, {.right = true, .bottom = true}},
+      {{15, 0}, Area::Border, {.left = true, .top = true}},  // within the corner's grip
+      {{16, 0}, Area::Border, {.top = true}},
+      {{200, 10}, Area::Caption, {}},
+      {{200, 300}, Area::Client, {}},
+      {{-1, 300}, Area::Client, {}},  // outside the window
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(form::skin::areaAt(c.at, window, 4, 16, 28), c.area) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(form::skin::edgesAt(c.at, window, 4, 16), c.edges) << c.at.x << "," << c.at.y;
+  }
+}

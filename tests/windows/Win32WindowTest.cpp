@@ -1,0 +1,533 @@
+// BatchPrint.exe's window, made in this process and found by its control IDs: its layout at the
+// monitor's DPI, and a run driven by messages to its controls against the recording
+// "Word.application", with the error box, a click during a run and a close during a run.
+
+#include <windows.h>
+// after windows.h, whose types it uses
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Banner.h"
+#include "ComApartment.h"
+#include "ControlIds.h"
+#include "ErrorBoxText.h"
+#include "Lines.h"
+#include "RecordingServer.h"
+#include "SkinGeometry.h"
+#include "SkinLook.h"
+#include "WideText.h"
+#include "Win32Form.h"
+#include "automation/Utf.h"
+
+using form::ControlId;
+using form::ControlKind;
+using testsupport::Lines;
+
+namespace {
+
+std::string get(const std::string& path) { return path + " METHOD|PROPERTYGET [] -> result"; }
+std::string put(const std::string& path, const std::string& value) {
+  return path + " PROPERTYPUT [DISPID_PROPERTYPUT:=" + value + "]";
+}
+const std::string kPrint = "Doc.PrintOut METHOD [Background:=bool 0]";
+
+std::string utf8(const std::wstring& text) { return automation::toUtf8(win32::utf16(text)); }
+
+std::wstring textOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::wstring classOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+// Where a control stands on its parent's client area.
+RECT placeOf(HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+void pump() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// The clipboard holding text, as another program would leave it.
+void putOnClipboard(HWND owner, const std::wstring& text) {
+  for (int attempt = 0; !OpenClipboard(owner); ++attempt) {
+    ASSERT_LT(attempt, 100) << "the clipboard stays open";
+    Sleep(20);
+  }
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(memory)));
+  GlobalUnlock(memory);
+  if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);  // else the clipboard owns it
+  CloseClipboard();
+}
+
+// The next message box of this thread, answered with OK: its caption, text, owner and icon.
+struct ErrorBoxWatch {
+  std::wstring caption, text;
+  HWND owner = nullptr;
+  bool stopIcon = false;
+  bool seen = false;
+  UINT_PTR timer;
+
+  static ErrorBoxWatch*& current() {
+    static ErrorBoxWatch* watch = nullptr;
+    return watch;
+  }
+  ErrorBoxWatch() {
+    current() = this;
+    timer = SetTimer(nullptr, 0, 50, &ErrorBoxWatch::look);
+  }
+  ~ErrorBoxWatch() {
+    KillTimer(nullptr, timer);
+    current() = nullptr;
+  }
+
+  static BOOL CALLBACK findBox(HWND window, LPARAM found) {
+    if (classOf(window) == L"#32770" && IsWindowVisible(window)) {
+      *reinterpret_cast<HWND*>(found) = window;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static BOOL CALLBACK findIcon(HWND child, LPARAM watch) {
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+        reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) ==
+            LoadIconW(nullptr, MAKEINTRESOURCEW(32513))) {  // IDI_HAND
+      reinterpret_cast<ErrorBoxWatch*>(watch)->stopIcon = true;
+    }
+    return TRUE;
+  }
+  static void CALLBACK look(HWND, UINT, UINT_PTR, DWORD) {
+    ErrorBoxWatch* watch = current();
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &findBox, reinterpret_cast<LPARAM>(&box));
+    if (!watch || !box || watch->seen) return;
+    watch->seen = true;
+    watch->caption = textOf(box);
+    watch->text = textOf(GetDlgItem(box, 0xFFFF));  // the message's static
+    watch->owner = GetWindow(box, GW_OWNER);
+    EnumChildWindows(box, &findIcon, reinterpret_cast<LPARAM>(watch));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+};
+
+class Win32Window : public testing::Test {
+ protected:
+  wintest::ComApartment apartment;
+  Lines log;
+  wintest::RecordingServer word{log};
+  wintest::ClassRegistration registration{word, L"Word.application"};
+  win32::TForm1 form{GetModuleHandleW(nullptr), false};
+  int sleeps = 0;
+  std::function<void(int)> onSleep;
+
+  Win32Window() {
+    form.sleeper = [this](std::chrono::milliseconds) {
+      ++sleeps;
+      if (onSleep) onSleep(sleeps);
+    };
+    form.show(SW_SHOWNORMAL);
+    pump();
+  }
+
+  HWND item(ControlId id) { return GetDlgItem(form.handle(), win32::controlIdOf(id)); }
+  std::wstring text(ControlId id) { return textOf(item(id)); }
+  void type(ControlId id, const std::wstring& text) {
+    SendMessageW(item(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+  void click(ControlId id) { SendMessageW(item(id), BM_CLICK, 0, 0); }
+
+  // The boxes filled in and the names pasted with "粘贴名单".
+  void fillIn(const std::wstring& names) {
+    type(ControlId::Edit1, L"D:\\证书.docx");
+    type(ControlId::Edit2, L"2");
+    type(ControlId::Edit3, L"3");
+    type(ControlId::Edit4, L"获奖者：");
+    putOnClipboard(form.handle(), names);
+    click(ControlId::Button2);
+  }
+
+  int prints() const { return static_cast<int>(std::count(log.begin(), log.end(), kPrint)); }
+};
+
+Lines turn(const std::string& name) {
+  return {get("Doc.tables"),
+          "Doc.tables.Item METHOD [i4& 1] -> result",
+          "Doc.tables.Item.Cell METHOD [i4& 3, i4& 2] -> result",  // last argument first
+          get("Doc.tables.Item.Cell.Range"),
+          put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\""),
+          kPrint};
+}
+
+const Lines kOpening = {put("App.visible", "bool -1"), put("App.AutomationSecurity", "i4 3"), get("App.documents"),
+                        "App.documents.open METHOD [ConfirmConversions:=bool 0, AddToRecentFiles:=bool 0, "
+                        "ReadOnly:=bool -1, str \"D:\\证书.docx\"] -> result"};
+const Lines kClosing = {"Doc.Close METHOD [i4 0]", get("App.documents"), get("App.documents.Count"),
+                        "App.quit METHOD [i4 0]"};
+
+}  // namespace
+
+TEST_F(Win32Window, ControlsStandWhereTheTableSaysScaledToTheDpi) {
+  const int dpi = form.dpi();
+  EXPECT_EQ(dpi, static_cast<int>(GetDpiForWindow(form.handle())));
+  EXPECT_EQ(utf8(textOf(form.handle())), "岚舟word表格智能批量打印");
+  RECT client{};
+  GetClientRect(form.handle(), &client);
+  EXPECT_EQ(client.right, form::scaled(384, dpi));
+  EXPECT_EQ(client.bottom, form::scaled(583, dpi));
+  const LONG style = GetWindowLongW(form.handle(), GWL_STYLE);
+  EXPECT_TRUE((style & WS_MINIMIZEBOX) && (style & WS_SYSMENU) && (style & WS_THICKFRAME));
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+
+  for (const form::ControlSpec& spec : form::controls()) {
+    const std::string name = automation::toUtf8(spec.name);
+    HWND control = item(spec.id);
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_EQ(GetParent(control), form.handle()) << name;
+    const form::Rect bounds = form::scaled(spec.bounds, dpi);
+    const RECT place = placeOf(control);
+    EXPECT_EQ(place.left, bounds.left) << name;
+    EXPECT_EQ(place.top, bounds.top) << name;
+    const LONG controlStyle = GetWindowLongW(control, GWL_STYLE);
+    switch (spec.kind) {
+      case ControlKind::Label:
+      case ControlKind::Link:
+        EXPECT_EQ(classOf(control), L"Static") << name;
+        EXPECT_TRUE(controlStyle & SS_NOPREFIX) << name;
+        EXPECT_EQ(win32::utf16(text(spec.id)), spec.caption) << name;
+        EXPECT_GT(place.right - place.left, 0) << name;  // sized to the caption
+        break;
+      case ControlKind::Image:
+        EXPECT_EQ(classOf(control), L"Static");
+        EXPECT_EQ(place.right, client.right);  // the client's width
+        EXPECT_EQ(place.bottom - place.top, bounds.height);
+        break;
+      case ControlKind::Edit:
+      case ControlKind::Memo:
+      case ControlKind::Button:
+        EXPECT_EQ(place.right - place.left, bounds.width) << name;
+        EXPECT_EQ(place.bottom - place.top, bounds.height) << name;
+        EXPECT_EQ(win32::utf16(text(spec.id)), spec.caption) << name;
+        break;
+    }
+    EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, spec.tabOrder.has_value()) << name;
+    if (spec.kind == ControlKind::Button) {
+      EXPECT_EQ(classOf(control), L"Button");
+      EXPECT_EQ(controlStyle & BS_TYPEMASK, BS_PUSHBUTTON) << name;  // never the default button
+    }
+    if (spec.kind == ControlKind::Edit) {
+      EXPECT_EQ(classOf(control), L"Edit");
+      EXPECT_FALSE(controlStyle & ES_MULTILINE);
+    }
+    if (spec.kind == ControlKind::Memo) {
+      EXPECT_EQ(classOf(control), L"Edit");
+      EXPECT_TRUE((controlStyle & ES_MULTILINE) && (controlStyle & WS_VSCROLL) && (controlStyle & ES_WANTRETURN));
+      EXPECT_FALSE(controlStyle & (ES_AUTOHSCROLL | WS_HSCROLL));  // long lines wrap
+    }
+    LOGFONTW font{};
+    ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font))
+        << name;
+    const form::FontSpec& expected = form::font(spec.font);
+    EXPECT_EQ(font.lfHeight, -form::scaled(expected.pixelHeight, dpi)) << name;
+    EXPECT_EQ(win32::utf16(font.lfFaceName), expected.family) << name;
+    EXPECT_EQ(font.lfUnderline != 0, expected.underline) << name;
+  }
+}
+
+TEST_F(Win32Window, TabWalksTheTableOrderAndTheBannerFollowsTheWidth) {
+  EXPECT_EQ(GetFocus(), item(ControlId::Edit1));
+  HWND current = item(ControlId::Edit1);
+  const auto order = form::tabOrder();
+  for (std::size_t i = 1; i <= order.size(); ++i) {
+    current = GetNextDlgTabItem(form.handle(), current, FALSE);
+    EXPECT_EQ(current, item(order[i % order.size()])) << "step " << i;
+  }
+  // Tab in the memo is the dialog manager's, Enter is the memo's own.
+  MSG tab{item(ControlId::Memo1), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  EXPECT_FALSE(SendMessageW(item(ControlId::Memo1), WM_GETDLGCODE, VK_TAB, reinterpret_cast<LPARAM>(&tab)) &
+               (DLGC_WANTTAB | DLGC_WANTALLKEYS));
+  MSG enter{item(ControlId::Memo1), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  EXPECT_TRUE(SendMessageW(item(ControlId::Memo1), WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) &
+              (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE));
+
+  const RECT button = placeOf(item(ControlId::Button4));
+  RECT frame{};
+  GetWindowRect(form.handle(), &frame);
+  SetWindowPos(form.handle(), nullptr, 0, 0, frame.right - frame.left + 100, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER);
+  pump();
+  RECT client{};
+  GetClientRect(form.handle(), &client);
+  EXPECT_EQ(placeOf(item(ControlId::Image1)).right, client.right);
+  const RECT moved = placeOf(item(ControlId::Button4));
+  EXPECT_TRUE(EqualRect(&moved, &button));
+}
+
+TEST_F(Win32Window, BannerIsTheCarriedJpegDecodedByWic) {
+  const win32::Banner banner(GetModuleHandleW(nullptr));
+  EXPECT_EQ(banner.size().cx, 532);
+  EXPECT_EQ(banner.size().cy, 215);
+}
+
+TEST_F(Win32Window, RunOfTwoNamesDrivenByMessagesToTheControls) {
+  putOnClipboard(form.handle(), L"旧名单");
+  type(ControlId::Memo1, L"要被替换的名单");
+  fillIn(L"张三\r\n李四");
+  EXPECT_EQ(utf8(text(ControlId::Memo1)), "张三\r\n李四");
+  std::vector<std::string> statuses;
+  onSleep = [&](int sleep) {
+    if (sleep % 50 == 1) statuses.push_back(utf8(text(ControlId::Label7)));
+  };
+  click(ControlId::Button4);
+
+  EXPECT_EQ(statuses, (Lines{"状态：正在打印张三", "状态：正在打印李四"}));
+  EXPECT_EQ(utf8(text(ControlId::Label7)), "状态：完成任务");
+  EXPECT_EQ(log, kOpening + turn("张三") + turn("李四") + kClosing);
+  EXPECT_EQ(sleeps, 100);
+  EXPECT_EQ(word.liveObjects(), 0);
+  EXPECT_FALSE(form.isPrinting());
+}
+
+TEST_F(Win32Window, ListTypedDuringAPauseIsReadFromTheNextName) {
+  fillIn(L"张三\r\n李四\r\n王五");
+  onSleep = [&](int sleep) {
+    if (sleep == 3) type(ControlId::Memo1, L"张三\r\n孙七");
+  };
+  click(ControlId::Button4);
+  EXPECT_EQ(log, kOpening + turn("张三") + turn("孙七") + kClosing);
+}
+
+TEST_F(Win32Window, FailureShowsTheErrorBoxOwnedByTheWindowAndTheWindowCarriesOn) {
+  word.answer("Doc.PrintOut", [](DISPPARAMS&, VARIANT*, EXCEPINFO* info) {
+    info->bstrDescription = SysAllocString(L"打印机没有响应。");
+    info->scode = E_FAIL;
+    return DISP_E_EXCEPTION;
+  });
+  fillIn(L"张三\r\n李四");
+  ErrorBoxWatch watch;
+  click(ControlId::Button4);
+  ASSERT_TRUE(watch.seen);
+  wchar_t program[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, program, MAX_PATH);
+  EXPECT_EQ(win32::utf16(watch.caption), form::applicationTitleFor(win32::utf16(program)));
+  EXPECT_EQ(utf8(watch.text), "打印机没有响应。.");
+  EXPECT_EQ(watch.owner, form.handle());
+  EXPECT_TRUE(watch.stopIcon);
+  EXPECT_EQ(utf8(text(ControlId::Label7)), "状态：正在打印张三");
+  EXPECT_EQ(Lines(log.end() - 4, log.end()), kClosing);
+  EXPECT_TRUE(IsWindow(form.handle()));
+  EXPECT_FALSE(form.isPrinting());
+}
+
+TEST_F(Win32Window, ClickDuringARunIsIgnoredAndOneAfterItStartsAnother) {
+  fillIn(L"张三\r\n李四");
+  onSleep = [&](int sleep) {
+    if (sleep == 5) PostMessageW(item(ControlId::Button4), BM_CLICK, 0, 0);
+  };
+  click(ControlId::Button4);
+  EXPECT_EQ(word.creations(), 1);
+  EXPECT_EQ(prints(), 2);
+  EXPECT_EQ(sleeps, 100);
+  onSleep = nullptr;
+  PostMessageW(item(ControlId::Button4), BM_CLICK, 0, 0);  // the same posted click, now heard
+  pump();
+  EXPECT_EQ(word.creations(), 2);
+}
+
+TEST_F(Win32Window, CloseDuringARunStopsAfterTheCurrentNameThenTheWindowGoes) {
+  fillIn(L"张三\r\n李四\r\n王五");
+  HWND window = form.handle();
+  onSleep = [&](int sleep) {
+    if (sleep == 7) PostMessageW(window, WM_CLOSE, 0, 0);
+    if (sleep == 8) ADD_FAILURE() << "the rest of the pause is waited for";
+  };
+  click(ControlId::Button4);
+  EXPECT_EQ(prints(), 1);
+  EXPECT_EQ(Lines(log.end() - 4, log.end()), kClosing);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(form.handle(), nullptr);
+}
+
+TEST_F(Win32Window, LinksAndTheFileDialogGoThroughTheirSeams) {
+  std::vector<std::u16string> opened;
+  form.linkOpener = [&](const std::u16string& target, const std::u16string& parameters) {
+    EXPECT_TRUE(parameters.empty());
+    opened.push_back(target);
+    return false;
+  };
+  SendMessageW(form.handle(), WM_COMMAND, MAKEWPARAM(win32::controlIdOf(ControlId::Label8), STN_CLICKED),
+               reinterpret_cast<LPARAM>(item(ControlId::Label8)));
+  SendMessageW(form.handle(), WM_COMMAND, MAKEWPARAM(win32::controlIdOf(ControlId::Label9), STN_CLICKED),
+               reinterpret_cast<LPARAM>(item(ControlId::Label9)));
+  EXPECT_EQ(opened,
+            (std::vector<std::u16string>{std::u16string(form::siteAddress()), std::u16string(form::contactAddress())}));
+
+  std::optional<std::u16string> answer = u"C:\\模板\\证书.docx";
+  form.fileChooser = [&](HWND owner, const form::FileFilter& filter) {
+    EXPECT_EQ(owner, form.handle());
+    EXPECT_EQ(filter.description, u"word文档");
+    return answer;
+  };
+  click(ControlId::Button1);
+  EXPECT_EQ(utf8(text(ControlId::Edit1)), "C:\\模板\\证书.docx");
+  answer.reset();
+  click(ControlId::Button1);
+  EXPECT_EQ(utf8(text(ControlId::Edit1)), "C:\\模板\\证书.docx");
+  // Enter and Esc in a box start nothing: no button is the default
+  SendMessageW(form.handle(), WM_COMMAND, IDOK, 0);
+  SendMessageW(form.handle(), WM_COMMAND, IDCANCEL, 0);
+  EXPECT_EQ(word.creations(), 0);
+  EXPECT_TRUE(IsWindow(form.handle()));
+}
+
+namespace {
+
+// A point on the window, in its own coordinates, as a screen point for WM_NCHITTEST.
+LPARAM screenPoint(HWND window, int x, int y) {
+  RECT frame{};
+  GetWindowRect(window, &frame);
+  return MAKELPARAM(frame.left + x, frame.top + y);
+}
+
+POINT centre(const form::Rect& r) { return {r.left + r.width / 2, r.top + r.height / 2}; }
+
+}  // namespace
+
+TEST_F(Win32Window, SkinFrameAndCaptionStandWhereTheSharedMetricsSay) {
+  const int dpi = form.dpi();
+  const int f = form::scaled(form::skin::frameWidth, dpi), caption = form::scaled(form::skin::captionHeight, dpi);
+  RECT frame{}, client{};
+  GetWindowRect(form.handle(), &frame);
+  GetClientRect(form.handle(), &client);
+  MapWindowPoints(form.handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+  EXPECT_EQ(client.left - frame.left, f);
+  EXPECT_EQ(client.top - frame.top, caption);
+  EXPECT_EQ(frame.right - client.right, f);
+  EXPECT_EQ(frame.bottom - client.bottom, f);
+
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  const form::skin::CaptionLayout parts = form::skin::captionLayout(w, dpi);
+  struct Case {
+    POINT at;
+    LRESULT hit;
+  };
+  const Case cases[] = {
+      {{w / 2, caption / 2}, HTCAPTION},
+      {centre(parts.close), HTCLOSE},
+      {centre(parts.minimize), HTMINBUTTON},
+      {centre(parts.icon), HTSYSMENU},
+      {{0, h / 2}, HTLEFT},
+      {{w - 1, h / 2}, HTRIGHT},
+      {{w / 2, 0}, HTTOP},
+      {{w / 2, h - 1}, HTBOTTOM},
+      {{w - 1, h - 1}, HTBOTTOMRIGHT},
+      {{form::scaled(form::skin::cornerGrip, dpi) - 1, 0}, HTTOPLEFT},  // near the corner, still the corner
+      {{0, h - form::scaled(form::skin::cornerGrip, dpi)}, HTBOTTOMLEFT},
+      {{w / 2, h / 2}, HTCLIENT},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SendMessageW(form.handle(), WM_NCHITTEST, 0, screenPoint(form.handle(), c.at.x, c.at.y)), c.hit)
+        << c.at.x << "," << c.at.y;
+  }
+}
+
+TEST_F(Win32Window, CaptionButtonsNameThemselvesAndCloseCloses) {
+  const auto tipText = [&] {
+    wchar_t text[80] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = form.handle();
+    tool.uId = 1;
+    tool.lpszText = text;
+    SendMessageW(form.skin().tooltip(), TTM_GETTEXTW, 80, reinterpret_cast<LPARAM>(&tool));
+    return std::wstring(text);
+  };
+  RECT frame{};
+  GetWindowRect(form.handle(), &frame);
+  const form::skin::CaptionLayout parts = form::skin::captionLayout(frame.right - frame.left, form.dpi());
+  const POINT minimize = centre(parts.minimize), close = centre(parts.close);
+  SendMessageW(form.handle(), WM_NCMOUSEMOVE, HTMINBUTTON, screenPoint(form.handle(), minimize.x, minimize.y));
+  EXPECT_EQ(form.skin().hotPart(), win32::SkinFrame::Part::Minimize);
+  EXPECT_EQ(utf8(tipText()), "Minimize");
+  SendMessageW(form.handle(), WM_NCMOUSEMOVE, HTCLOSE, screenPoint(form.handle(), close.x, close.y));
+  EXPECT_EQ(utf8(tipText()), "Close");
+
+  // The skin's system menu: no maximise item, and a double click on the caption maximises nothing.
+  HMENU menu = form.skin().systemMenu();
+  ASSERT_EQ(GetMenuItemCount(menu), 4);
+  std::vector<std::string> items;
+  for (int i = 0; i < 4; ++i) {
+    wchar_t item[40] = {};
+    GetMenuStringW(menu, static_cast<UINT>(i), item, 40, MF_BYPOSITION);
+    items.push_back(utf8(item));
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"Restore", "Minimize", "", "Close"}));
+  SendMessageW(form.handle(), WM_NCLBUTTONDBLCLK, HTCAPTION, screenPoint(form.handle(), 60, 5));
+  SendMessageW(form.handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_FALSE(IsZoomed(form.handle()));
+  RECT after{};
+  GetWindowRect(form.handle(), &after);
+  EXPECT_TRUE(EqualRect(&frame, &after));
+
+  // Pressed and released over the close button: the window closes as from its close box.
+  HWND window = form.handle();
+  SendMessageW(window, WM_NCLBUTTONDOWN, HTCLOSE, screenPoint(window, close.x, close.y));
+  POINT release{frame.left + close.x, frame.top + close.y};
+  ScreenToClient(window, &release);
+  SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(release.x, release.y));
+  pump();
+  EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(Win32Window, SkinIsPaintedInTheSharedColours) {
+  // Drawn into a bitmap of the window's size: Wine's window DCs give no pixels back to read.
+  RECT frame{};
+  GetWindowRect(form.handle(), &frame);
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP copy = CreateCompatibleBitmap(screen, w, h);
+  ReleaseDC(nullptr, screen);
+  const HGDIOBJ previous = SelectObject(dc, copy);
+  form.skin().draw(dc, w, h);
+  const auto colour = [](std::uint32_t argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); };
+  const int f = form::scaled(form::skin::frameWidth, form.dpi());
+  EXPECT_EQ(GetPixel(dc, 0, h / 2), colour(form::skin::palette::outline));
+  EXPECT_EQ(GetPixel(dc, 1, h / 2), colour(form::skin::palette::frame));
+  EXPECT_EQ(GetPixel(dc, f - 1, h / 2), colour(form::skin::palette::frameInner));
+  const int caption = form::scaled(form::skin::captionHeight, form.dpi());
+  EXPECT_EQ(GetPixel(dc, w / 2, caption - 1), colour(form::skin::palette::captionBottom));  // the gradient's end
+  EXPECT_EQ(GetPixel(dc, w / 2, 0), colour(form::skin::palette::outline));
+  // the close button under the mouse turns red
+  const form::Rect close = form::skin::captionLayout(w, form.dpi()).close;
+  const POINT inside{close.left + 3, close.top + close.height / 2};
+  EXPECT_NE(GetPixel(dc, inside.x, inside.y), colour(form::skin::palette::closeHover));
+  SendMessageW(form.handle(), WM_NCMOUSEMOVE, HTCLOSE, screenPoint(form.handle(), inside.x, inside.y));
+  form.skin().draw(dc, w, h);
+  EXPECT_EQ(GetPixel(dc, inside.x, inside.y), colour(form::skin::palette::closeHover));
+  EXPECT_EQ(GetPixel(dc, w - 1, h - 1), colour(form::skin::palette::outline));
+  SelectObject(dc, previous);
+  DeleteObject(copy);
+  DeleteDC(dc);
+}

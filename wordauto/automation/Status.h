@@ -17,7 +17,9 @@ constexpr std::uint32_t kDisconnected = 0x80010108;        // RPC_E_DISCONNECTED
 
 // Word's own errors, as a client sees them (FACILITY_CONTROL plus Word's error number).
 namespace word {
+constexpr std::uint32_t kCommandFailed = 0x800A1066;  // 4198: the command failed
 constexpr std::uint32_t kNoDocument = 0x800A1098;     // 4248: no document is open
+constexpr std::uint32_t kOutOfRange = 0x800A1200;     // 4608: the value is out of range
 constexpr std::uint32_t kFileNotFound = 0x800A1436;   // 5174: the file could not be found
 constexpr std::uint32_t kCannotOpen = 0x800A1472;     // 5234: the file could not be opened
 constexpr std::uint32_t kWrongPassword = 0x800A1520;  // 5408: the document needs its password

@@ -31,6 +31,10 @@ class Application : public ModelObject {
       if (request == Request::Put) unknownKind();
       return makeDocument(session_, session_->active());
     }
+    if (member == u"selection") {
+      if (request == Request::Put) unknownKind();
+      return makeSelection(session_, session_->active());
+    }
     if (member == u"printout") {
       if (request == Request::Put) unknownKind();
       session_->printActive();

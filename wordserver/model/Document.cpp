@@ -3,6 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 
 #include "model/ModelObject.h"
@@ -53,6 +56,10 @@ class Tables : public ModelObject {
       if (request == Request::Put) unknownKind();
       return Variant(static_cast<std::int32_t>(session_->call([&] { return tablesInOrder(*document_).size(); })));
     }
+    if (member == u"add") {
+      if (request != Request::Call) unknownKind();
+      return add(args);
+    }
     if (member == u"item") {
       if (request != Request::Call) unknownKind();
       const std::int32_t index = ArgumentReader(args, {u"Index"}).int32(0);
@@ -71,6 +78,30 @@ class Tables : public ModelObject {
   }
 
  private:
+  // A new table of rows by columns at the range, which Word's callers get from this document.
+  Variant add(const Arguments& args) {
+    const ArgumentReader reader(args, {u"Range", u"NumRows", u"NumColumns"});
+    const Variant* where = reader.find(0);
+    const Reference<css::text::XTextRange> range = where ? textRangeOf(*where) : nullptr;
+    if (!range.is()) throw AutomationError::serverException(u"表格的位置不是这个文档的区域", status::kTypeMismatch);
+    const std::int32_t rows = reader.int32(1);
+    const std::int32_t columns = reader.int32(2);
+    if (rows < 1 || rows > 32767 || columns < 1 || columns > 63) {
+      throw AutomationError::serverException(u"表格的行数或列数超出范围（行 1–32767，列 1–63）",
+                                             status::word::kOutOfRange);
+    }
+    const auto table = session_->call([&] {
+      openOrFail(*document_);
+      const Reference<css::lang::XMultiServiceFactory> factory(document_->document, UNO_QUERY_THROW);
+      const Reference<css::text::XTextTable> created(factory->createInstance("com.sun.star.text.TextTable"),
+                                                     UNO_QUERY_THROW);
+      created->initialize(rows, columns);
+      range->getText()->insertTextContent(range, Reference<css::text::XTextContent>(created, UNO_QUERY_THROW), false);
+      return created;
+    });
+    return makeTable(session_, table);
+  }
+
   // The table's layout as the .docx lays it out, where there is one.
   std::optional<docx::TableLayout> wordLayout(std::int32_t index) const {
     const auto& layouts = document_->wordTables;
@@ -89,6 +120,12 @@ class Document : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments&) override {
+    if (member == u"content" || member == u"range") {
+      // Range(Start, End) would give a part; only the whole is answered.
+      if (request == Request::Put) unknownKind();
+      openOrFail(*document_);
+      return makeStoryRange(session_, document_);
+    }
     if (member == u"close") {
       if (request == Request::Put) unknownKind();
       // SaveChanges is not honoured: templates stay as they are on disk.

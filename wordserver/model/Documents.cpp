@@ -14,7 +14,9 @@ class Documents : public ModelObject {
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
     if (request == Request::Put) {
-      if (member == u"add" || member == u"open" || member == u"close" || member == u"count") unknownKind();
+      if (member == u"add" || member == u"open" || member == u"close" || member == u"count" || member == u"save") {
+        unknownKind();
+      }
       notFound();
     }
     if (member == u"add") return makeDocument(session_, session_->add());
@@ -25,6 +27,18 @@ class Documents : public ModelObject {
       return makeDocument(session_, session_->open(reader.string(0)));
     }
     if (member == u"count") return Variant(session_->openCount());
+    if (member == u"save") {
+      // Word's argument here is NoPrompt; a text in its place is taken as the file to save the
+      // active document to, as the in-house connection sends it.
+      const ArgumentReader reader(args, {u"NoPrompt", u"OriginalFormat"});
+      const Variant* first = reader.find(0);
+      if (first && first->kind() == automation::VariantKind::String) {
+        session_->saveActiveAs(first->asString());
+      } else {
+        session_->saveAll();
+      }
+      return {};
+    }
     if (member == u"close") {
       // SaveChanges is not honoured: templates stay as they are on disk.
       session_->closeAll();

@@ -22,5 +22,17 @@ automation::Variant makeTable(std::shared_ptr<WordSession> session, css::uno::Re
                               std::optional<docx::TableLayout> layout = std::nullopt);
 automation::Variant makeCell(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XText> cell);
 automation::Variant makeRange(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XTextRange> range);
+// The whole main text of the document, as Document "Content" and "Range" give it.
+automation::Variant makeStoryRange(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+// The office's text range behind a range handed out here; empty for any other value.
+css::uno::Reference<css::text::XTextRange> textRangeOf(const automation::Variant& range);
+
+automation::Variant makeSelection(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+automation::Variant makeFont(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+automation::Variant makeParagraphFormat(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+automation::Variant makeParagraphs(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+automation::Variant makeInlineShapes(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+automation::Variant makeFind(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
+                             css::uno::Reference<css::text::XTextRange> range, bool wholeStory);
 
 }  // namespace wordserver

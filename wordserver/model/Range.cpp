@@ -1,4 +1,7 @@
-// Range: a stretch of text, here the text of a cell.
+// Range: a stretch of text, the text of a cell or the document's whole main text.
+
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
 
 #include "model/ModelObject.h"
 #include "model/Objects.h"
@@ -10,10 +13,27 @@ using css::uno::Reference;
 
 namespace {
 
+constexpr std::int32_t wdCollapseEnd = 0;
+constexpr std::int32_t wdCollapseStart = 1;
+
+// Word ends every paragraph with "\r"; the office joins paragraphs with "\n".
+std::u16string withParagraphMarks(std::u16string text) {
+  std::u16string marked;
+  marked.reserve(text.size() + 1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+    marked += text[i] == u'\n' ? u'\r' : text[i];
+  }
+  return marked;
+}
+
 class Range : public ModelObject {
  public:
-  Range(std::shared_ptr<WordSession> session, Reference<css::text::XTextRange> range)
-      : session_(std::move(session)), range_(std::move(range)) {}
+  Range(std::shared_ptr<WordSession> session, Reference<css::text::XTextRange> range,
+        std::shared_ptr<OpenDocument> story = nullptr)
+      : session_(std::move(session)), range_(std::move(range)), story_(std::move(story)) {}
+
+  const Reference<css::text::XTextRange>& textRange() const { return range_; }
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
@@ -23,20 +43,70 @@ class Range : public ModelObject {
         session_->call([&] { range_->setString(toOU(text)); });
         return {};
       }
-      return Variant(session_->call([&] { return toU16(range_->getString()); }));
+      return Variant(session_->call([&] { return text(); }));
+    }
+    if (member == u"collapse") {
+      if (request != Request::Call) unknownKind();
+      const std::int32_t direction = ArgumentReader(args, {u"Direction"}).int32(0, wdCollapseStart);
+      if (direction != wdCollapseStart && direction != wdCollapseEnd) {
+        throw AutomationError::serverException(u"不支持的折叠方向 " + toU16(std::to_string(direction)),
+                                               status::word::kOutOfRange);
+      }
+      session_->call([&] {
+        const auto text = range_->getText();
+        range_ = text->createTextCursorByRange(direction == wdCollapseEnd ? range_->getEnd() : range_->getStart()).get();
+      });
+      wholeStory_ = false;
+      return {};
+    }
+    if (member == u"find") {
+      if (request == Request::Put) unknownKind();
+      if (!story_) notFound();
+      return makeFind(session_, story_, range_, wholeStory_);
     }
     notFound();
   }
 
  private:
+  std::u16string text() const {
+    const std::u16string text = toU16(range_->getString());
+    if (!story_) return text;
+    // The whole story ends with the last paragraph's mark, which the office does not give.
+    return withParagraphMarks(text) + (wholeStory_ ? u"\r" : u"");
+  }
+
   std::shared_ptr<WordSession> session_;
   Reference<css::text::XTextRange> range_;
+  std::shared_ptr<OpenDocument> story_;  // the document, for a range of its main text
+  bool wholeStory_ = story_ != nullptr;
 };
 
 }  // namespace
 
 Variant makeRange(std::shared_ptr<WordSession> session, Reference<css::text::XTextRange> range) {
   return Variant(std::make_shared<Range>(std::move(session), std::move(range)));
+}
+
+Variant makeStoryRange(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document) {
+  auto range = session->call([&] {
+    const auto body = document->document->getText();
+    const Reference<css::text::XTextCursor> cursor = body->createTextCursor();
+    cursor->gotoStart(false);
+    cursor->gotoEnd(true);
+    return Reference<css::text::XTextRange>(cursor.get());
+  });
+  return Variant(std::make_shared<Range>(std::move(session), std::move(range), std::move(document)));
+}
+
+Reference<css::text::XTextRange> textRangeOf(const Variant& range) {
+  std::shared_ptr<automation::Dispatch> object;
+  try {
+    object = range.asObject();  // also through a reference
+  } catch (const AutomationError&) {
+    return {};
+  }
+  const auto* ours = dynamic_cast<const Range*>(object.get());
+  return ours ? ours->textRange() : Reference<css::text::XTextRange>();
 }
 
 }  // namespace wordserver

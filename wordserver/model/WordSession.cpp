@@ -20,6 +20,7 @@
 #include "automation/ScopeExit.h"
 #include "docx/WordTables.h"
 #include "files/TempFolder.h"
+#include "model/FileUrl.h"
 #include "model/ModelObject.h"
 #include "office/LoadInteraction.h"
 #include "office/PackagePart.h"
@@ -47,17 +48,6 @@ Sequence<PropertyValue> properties(std::initializer_list<PropertyValue> list) {
   sal_Int32 i = 0;
   for (const auto& p : list) sequence.getArray()[i++] = p;
   return sequence;
-}
-
-// The path as typed, as an absolute file URL, by the office's own rules.
-rtl::OUString absoluteFileUrl(const std::u16string& path) {
-  rtl::OUString url;
-  if (osl::FileBase::getFileURLFromSystemPath(toOU(path), url) != osl::FileBase::E_None) return {};
-  rtl::OUString workingFolder;
-  osl_getProcessWorkingDir(&workingFolder.pData);
-  rtl::OUString absolute;
-  if (osl::FileBase::getAbsoluteFileURL(workingFolder, url, absolute) != osl::FileBase::E_None) return {};
-  return absolute;
 }
 
 void closeQuietly(const Reference<css::text::XTextDocument>& document) {

@@ -14,6 +14,7 @@
 #include <com/sun/star/text/XTextTable.hpp>
 
 #include "docx/WordTables.h"
+#include "model/TypingFormat.h"
 #include "office/OfficeProcess.h"
 #include "printers/Printer.h"
 
@@ -32,6 +33,8 @@ struct OpenDocument {
 
   // For a .docx, its tables as its own XML lays them out, in the same order.
   std::optional<std::vector<docx::TableLayout>> wordTables;
+
+  TypingFormat typing;  // what the selection's font puts keep for the text typed next
 };
 
 class WordSession {
@@ -59,8 +62,15 @@ class WordSession {
   void printActive() { print(active()); }
   void quit();
 
+  // Saves every open document that has a file and is not read-only; refuses before saving any
+  // when one of them is read-only.
+  void saveAll();
+  // A copy of the active document as path, in the format its extension names.
+  void saveActiveAs(const std::u16string& path);
+
   // Fails once Word has quit.
   void requireRunning() const;
+  const css::uno::Reference<css::uno::XComponentContext>& context() const { return office_->context(); }
 
   bool visible = true;
   std::int32_t automationSecurity = 1;  // kept for reading back; macros never run regardless

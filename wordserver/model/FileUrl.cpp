@@ -1,0 +1,20 @@
+#include "model/FileUrl.h"
+
+#include <osl/process.h>
+#include <osl/file.hxx>
+
+#include "office/UnoText.h"
+
+namespace wordserver {
+
+rtl::OUString absoluteFileUrl(const std::u16string& path) {
+  rtl::OUString url;
+  if (osl::FileBase::getFileURLFromSystemPath(toOU(path), url) != osl::FileBase::E_None) return {};
+  rtl::OUString workingFolder;
+  osl_getProcessWorkingDir(&workingFolder.pData);
+  rtl::OUString absolute;
+  if (osl::FileBase::getAbsoluteFileURL(workingFolder, url, absolute) != osl::FileBase::E_None) return {};
+  return absolute;
+}
+
+}  // namespace wordserver

@@ -1,0 +1,206 @@
+// The selection's Font and ParagraphFormat. A font put applies to the selected text, if any,
+// and to the text typed next; an alignment applies to the selection's paragraphs.
+
+#include <cmath>
+
+#include <com/sun/star/awt/FontSlant.hpp>
+#include <com/sun/star/awt/FontUnderline.hpp>
+#include <com/sun/star/awt/FontWeight.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/style/ParagraphAdjust.hpp>
+
+#include "model/ModelObject.h"
+#include "model/Objects.h"
+#include "model/ViewCursor.h"
+#include "office/UnoText.h"
+
+namespace wordserver {
+
+using css::uno::Any;
+using css::uno::Reference;
+using css::uno::UNO_QUERY_THROW;
+
+namespace {
+
+constexpr std::int32_t wdColorAutomatic = -16777216;  // 0xFF000000
+constexpr sal_Int32 kOfficeAutomatic = -1;            // COL_AUTO
+
+// Word keeps red in the low byte, the office in the third.
+sal_Int32 swapRedAndBlue(std::int32_t colour) {
+  return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
+
+// Word's number for a colour, into the office's. Word refuses numbers with high bits set other
+// than its automatic colour, system colours among them.
+sal_Int32 officeColour(std::int32_t word) {
+  if (word == wdColorAutomatic) return kOfficeAutomatic;
+  if ((static_cast<std::uint32_t>(word) & 0xFF000000u) != 0) {
+    throw AutomationError::serverException(u"颜色值无效：" + toU16(std::to_string(static_cast<std::uint32_t>(word))),
+                                           status::word::kOutOfRange);
+  }
+  return swapRedAndBlue(word);
+}
+
+std::int32_t wordColour(sal_Int32 office) {
+  return office == kOfficeAutomatic ? wdColorAutomatic : swapRedAndBlue(office & 0xFFFFFF);
+}
+
+// Word's True is -1; any other number than 0 is taken as true, as Word takes it.
+bool flag(const Variant& value) {
+  return value.kind() == automation::VariantKind::Boolean ? value.asBool() : value.asInt32() != 0;
+}
+Variant wordFlag(bool on) { return Variant(std::int32_t{on ? -1 : 0}); }
+
+class Font : public ModelObject {
+ public:
+  Font(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document)
+      : session_(std::move(session)), document_(std::move(document)) {}
+
+ protected:
+  Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
+    if (request == Request::Call) unknownKindOf(member);
+    if (request == Request::Put) {
+      TypingFormat change;
+      const Variant& value = args.positional.at(0);
+      if (member == u"bold") {
+        change.bold = flag(value);
+      } else if (member == u"italic") {
+        change.italic = flag(value);
+      } else if (member == u"underline") {
+        change.underline = underline(value.asInt32());
+      } else if (member == u"color") {
+        change.color = officeColour(value.asInt32());
+      } else if (member == u"name") {
+        change.face = toOU(value.asString());
+      } else if (member == u"size") {
+        change.size = static_cast<float>(value.asInt32());
+      } else {
+        notFound();
+      }
+      session_->call([&] { apply(change); });
+      return {};
+    }
+    const TypingFormat& typing = document_->typing;
+    if (member == u"bold")
+      return wordFlag(typing.bold.value_or(read<float>("CharWeight") > css::awt::FontWeight::NORMAL));
+    if (member == u"italic") {
+      return wordFlag(typing.italic.value_or(read<css::awt::FontSlant>("CharPosture") != css::awt::FontSlant_NONE));
+    }
+    if (member == u"underline") {
+      return Variant(
+          std::int32_t{typing.underline.value_or(read<sal_Int16>("CharUnderline")) != css::awt::FontUnderline::NONE});
+    }
+    if (member == u"color") return Variant(wordColour(typing.color.value_or(read<sal_Int32>("CharColor"))));
+    if (member == u"name") return Variant(toU16(typing.face.value_or(read<rtl::OUString>("CharFontName"))));
+    if (member == u"size") {
+      return Variant(static_cast<std::int32_t>(std::lround(typing.size.value_or(read<float>("CharHeight")))));
+    }
+    notFound();
+  }
+
+ private:
+  void unknownKindOf(const std::u16string& member) {
+    for (const auto* known : {u"bold", u"italic", u"underline", u"color", u"name", u"size"}) {
+      if (member == known) unknownKind();
+    }
+    notFound();
+  }
+
+  static sal_Int16 underline(std::int32_t word) {
+    if (word == 0) return css::awt::FontUnderline::NONE;
+    if (word == 1) return css::awt::FontUnderline::SINGLE;
+    throw AutomationError::serverException(
+        u"不支持的下划线类型 " + toU16(std::to_string(word)) + u"：只能是 1（单线）或 0（无）",
+        status::word::kOutOfRange);
+  }
+
+  // Kept for the text typed next, and given at once to the text the selection holds.
+  void apply(const TypingFormat& change) {
+    const auto cursor = viewCursor(*document_);
+    auto& typing = document_->typing;
+    if (change.bold) typing.bold = change.bold;
+    if (change.italic) typing.italic = change.italic;
+    if (change.underline) typing.underline = change.underline;
+    if (change.color) typing.color = change.color;
+    if (change.face) typing.face = change.face;
+    if (change.size) typing.size = change.size;
+    if (!cursor->isCollapsed()) change.applyTo(Reference<css::beans::XPropertySet>(cursor, UNO_QUERY_THROW));
+  }
+
+  // What the text at the selection has, where nothing was put since it moved there.
+  template <typename T>
+  T read(const char* property) {
+    return session_->call([&] {
+      T value{};
+      Reference<css::beans::XPropertySet>(viewCursor(*document_), UNO_QUERY_THROW)
+          ->getPropertyValue(rtl::OUString::createFromAscii(property)) >>= value;
+      return value;
+    });
+  }
+
+  std::shared_ptr<WordSession> session_;
+  std::shared_ptr<OpenDocument> document_;
+};
+
+// Word's alignments in its order, as the office names them.
+constexpr css::style::ParagraphAdjust kAlignments[] = {
+    css::style::ParagraphAdjust_LEFT, css::style::ParagraphAdjust_CENTER, css::style::ParagraphAdjust_RIGHT,
+    css::style::ParagraphAdjust_BLOCK};
+
+class ParagraphFormat : public ModelObject {
+ public:
+  ParagraphFormat(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document)
+      : session_(std::move(session)), document_(std::move(document)) {}
+
+ protected:
+  Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
+    if (member != u"alignment") notFound();
+    if (request == Request::Call) unknownKind();
+    if (request == Request::Put) {
+      const std::int32_t alignment = args.positional.at(0).asInt32();
+      if (alignment < 0 || alignment > 3) {
+        throw AutomationError::serverException(u"不支持的对齐方式 " + toU16(std::to_string(alignment)) +
+                                                   u"：只能是 0（左）、1（居中）、2（右）或 3（两端）",
+                                               status::word::kOutOfRange);
+      }
+      session_->call([&] {
+        paragraphs()->setPropertyValue("ParaAdjust",
+                                       Any(static_cast<sal_Int16>(kAlignments[static_cast<std::size_t>(alignment)])));
+      });
+      return {};
+    }
+    const sal_Int32 adjust = session_->call([&] {
+      sal_Int32 value = 0;
+      const Any any = paragraphs()->getPropertyValue("ParaAdjust");
+      if (!(any >>= value)) {
+        css::style::ParagraphAdjust named{};
+        if (any >>= named) value = static_cast<sal_Int32>(named);
+      }
+      return value;
+    });
+    for (std::int32_t i = 0; i < 4; ++i) {
+      if (static_cast<sal_Int32>(kAlignments[i]) == adjust) return Variant(i);
+    }
+    return Variant(0);
+  }
+
+ private:
+  Reference<css::beans::XPropertySet> paragraphs() {
+    return Reference<css::beans::XPropertySet>(viewCursor(*document_), UNO_QUERY_THROW);
+  }
+
+  std::shared_ptr<WordSession> session_;
+  std::shared_ptr<OpenDocument> document_;
+};
+
+}  // namespace
+
+Variant makeFont(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document) {
+  return Variant(std::make_shared<Font>(std::move(session), std::move(document)));
+}
+
+Variant makeParagraphFormat(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document) {
+  return Variant(std::make_shared<ParagraphFormat>(std::move(session), std::move(document)));
+}
+
+}  // namespace wordserver

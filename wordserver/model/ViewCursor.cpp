@@ -1,0 +1,23 @@
+#include "model/ViewCursor.h"
+
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+
+#include "model/ModelObject.h"
+
+namespace wordserver {
+
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+
+Reference<css::text::XTextViewCursor> viewCursor(const OpenDocument& document) {
+  if (document.closed) throw AutomationError::serverException(u"文档已关闭", status::word::kNoDocument);
+  Reference<css::frame::XModel> model(document.document, UNO_QUERY);
+  Reference<css::text::XTextViewCursorSupplier> supplier(model.is() ? model->getCurrentController() : nullptr,
+                                                         UNO_QUERY);
+  if (!supplier.is())
+    throw AutomationError::serverException(u"文档没有窗口，无法取得插入点", status::word::kNoDocument);
+  return supplier->getViewCursor();
+}
+
+}  // namespace wordserver

@@ -16,6 +16,7 @@ native=(
   fonts-wqy-microhei            # Chinese glyphs in the printed pages and in the window
   poppler-utils                 # pdftotext, to read printed pages back in tests
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev   # the window
+  qt6-translations-l10n         # Qt's own dialogs and buttons in Chinese
   xvfb x11-utils imagemagick    # the window's screenshot: a display, xwininfo, import
   xdg-utils                     # the desktop's default opener, for the two links
 )

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "QtChinese.h"
 #include "Unit1.h"
 
 #ifdef _WIN32
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
 #endif
   QApplication application(argc, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/batchprint/icon.png")));
+  const QtChinese qtTexts;
 
   TForm1 form;
   Form1 = &form;

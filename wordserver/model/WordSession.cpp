@@ -19,7 +19,6 @@
 
 #include "automation/ScopeExit.h"
 #include "docx/WordTables.h"
-#include "files/TempFolder.h"
 #include "model/ModelObject.h"
 #include "office/LoadInteraction.h"
 #include "office/PackagePart.h"
@@ -255,8 +254,12 @@ std::shared_ptr<OpenDocument> WordSession::active() const {
 void WordSession::print(const std::shared_ptr<OpenDocument>& document) {
   requireRunning();
   requireOpen(*document);
-  files::TempFolder folder("batchprint-print");
-  const auto pdf = folder.path() / "page.pdf";
+  // Exported into the run's private folder, and gone again once the printer has it.
+  const auto pdf = office_->folder().pages() / "page.pdf";
+  const auto removePage = automation::scopeExit([&pdf] {
+    std::error_code ignored;
+    std::filesystem::remove(pdf, ignored);
+  });
   call([&] {
     rtl::OUString url;
     osl::FileBase::getFileURLFromSystemPath(rtl::OUString::fromUtf8(pdf.string().c_str()), url);

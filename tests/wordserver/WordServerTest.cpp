@@ -4,6 +4,7 @@
 #include "WordServer.h"
 
 #include <signal.h>
+#include <sys/mount.h>
 
 #include <atomic>
 #include <filesystem>
@@ -383,4 +384,51 @@ TEST_F(WordServer, OfficeKilledMidRunFailsTheNextCallQuickly) {
   EXPECT_EQ(failureText([&] { word.cellvalue(1, 1, 1, u"李四"); }), u"办公软件已停止运行");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
   EXPECT_EQ(failureText([&] { word.free(); }), u"办公软件已停止运行");
+}
+
+namespace {
+
+// A small file system of its own, mounted for the test; root only.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const fs::path& at) : at_(at) {
+    fs::create_directories(at_);
+    mounted_ = mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=24m,mode=0700") == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool mounted() const { return mounted_; }
+  // Writes until nothing more fits.
+  void fill() const {
+    std::FILE* filler = std::fopen((at_ / "filler").c_str(), "wb");
+    static const std::string block(64 * 1024, 'x');
+    while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+    }
+    if (filler) std::fclose(filler);
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+}  // namespace
+
+TEST_F(WordServer, FullTemporaryFolderIsSaidToBeFull) {
+  const SmallFileSystem temporary(folder.path() / "tmp");
+  if (!temporary.mounted()) GTEST_SKIP() << "cannot mount a file system here";
+  environment.set("TMPDIR", (folder.path() / "tmp").string());
+  const fs::path path = copy("table.docx");
+  TqozWord word(true);
+  word.openfile(automation::fromUtf8(path.string()));
+  word.cellvalue(1, 1, 1, u"张三");
+  temporary.fill();
+  const std::u16string failure = failureText([&] { word.Print(); });
+  EXPECT_THAT(automation::toUtf8(failure), AllOf(HasSubstr("无法生成打印页面：临时文件夹“"), HasSubstr("”空间不足"),
+                                                 Not(HasSubstr("SfxBaseModel"))));
+  word.free();
+  EXPECT_FALSE(fs::exists(output));
 }

@@ -173,3 +173,27 @@ TEST_F(Cli, StopSignalsLeaveNothingBehind) {
     printed = pdfCount();
   }
 }
+
+// As an ordinary user, since root reads any file: the office would call it no document at all.
+TEST_F(Cli, UnreadableTemplateSaysWhy) {
+  constexpr int kNobody = 65534;
+  if (getuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const fs::path temporary = folder.path() / "tmp", home = folder.path() / "home";
+  for (const auto& own : {temporary, home}) {
+    fs::create_directory(own);
+    ASSERT_EQ(chown(own.c_str(), kNobody, kNobody), 0);
+  }
+  fs::permissions(templatePath, fs::perms::none);
+  const auto result = testsupport::runProgram(
+      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", kCli, "--template",
+       templatePath.string(), "--row", "1", "--column", "1", "--pause", "0"},
+      {.input = "张三\n",
+       .environment = {
+           {"TMPDIR", temporary.string()}, {"HOME", home.string()}, {"BATCHPRINT_PRINTER", "pdf:" + output.string()}}});
+  EXPECT_TRUE(testsupport::officesStartedBy(result.pid).empty()) << "an office outlived the program";
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_EQ(result.err, "无法打开模板文件“" + templatePath.string() + "”：没有读取这个文件的权限.\n");
+  EXPECT_TRUE(fs::is_empty(temporary));
+  EXPECT_EQ(pdfCount(), 0);
+}

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -78,6 +79,36 @@ std::filesystem::path pipePath(const std::string& name) {
   return std::filesystem::path(folder) / ("OSL_PIPE_" + std::to_string(getuid()) + "_" + name);
 }
 
+// The profile's settings, in place before the office first reads them. Nothing a template
+// names is fetched from any network while it loads and prints: the office's content providers
+// for http, https, WebDAV, FTP and CMIS are removed, so no such URL can be opened at all, and
+// linked images and objects are not even tried (no location is trusted); they stay as their
+// placeholders. Links are never updated.
+constexpr const char* kProfileSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider3" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider4" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider4a" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider12" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider12a" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider12b" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider6" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider43" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="BlockUntrustedRefererLinks" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="SecureURL" oor:op="fuse"><value/></prop></item>
+<item oor:path="/org.openoffice.Office.Writer/Content/Update"><prop oor:name="Link" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+)";
+
+void writeProfileSettings(const std::filesystem::path& profile) {
+  const auto user = profile / "user";
+  std::filesystem::create_directories(user);
+  std::ofstream settings(user / "registrymodifications.xcu", std::ios::binary);
+  settings << kProfileSettings;
+  settings.close();
+  if (!settings) throw officeError(u"无法写入办公软件的配置文件（" + automation::fromUtf8(user.string()) + u"）");
+}
+
 }  // namespace
 
 OfficeProcess::OfficeProcess(OfficeLimits limits) : limits_(limits) {
@@ -90,6 +121,7 @@ OfficeProcess::OfficeProcess(OfficeLimits limits) : limits_(limits) {
   try {
     const auto deadline = std::chrono::steady_clock::now() + limits_.startup;
     folder_.recordPipe(pipePath(pipeName_));
+    writeProfileSettings(folder_.profile());
     start();
     while (!connect(deadline)) {
       // The first start on a fresh profile ends with a restart request; start it once more.

@@ -102,7 +102,8 @@ constexpr const char* kProfileSettings = R"(<?xml version="1.0" encoding="UTF-8"
 
 void writeProfileSettings(const std::filesystem::path& profile) {
   const auto user = profile / "user";
-  std::filesystem::create_directories(user);
+  std::error_code ignored;  // a missing folder fails the write below
+  std::filesystem::create_directories(user, ignored);
   std::ofstream settings(user / "registrymodifications.xcu", std::ios::binary);
   settings << kProfileSettings;
   settings.close();

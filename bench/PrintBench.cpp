@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,9 +78,74 @@ int runAndWait(std::vector<std::string> args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The resident size of this process's office, from /proc; 0 when there is none.
+long officeResidentKilobytes() {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream status(entry.path() / "status");
+    std::string line, command;
+    long parent = -1, resident = 0;
+    while (std::getline(status, line)) {
+      if (line.starts_with("Name:")) command = line.substr(line.find_first_not_of(" \t", 5));
+      if (line.starts_with("PPid:")) parent = std::stol(line.substr(5));
+      if (line.starts_with("VmRSS:")) resident = std::stol(line.substr(6));
+    }
+    if (command == "soffice.bin" && parent == getpid()) return resident;
+  }
+  return 0;
+}
+
+// Many names in one run: the office's resident size and the time per name, a line per hundred,
+// so growth over the run shows.
+int longRun(const fs::path& templatePath, int names) {
+  const auto registration = wordserver::registerWordApplication();
+  TqozWord word(true);
+  word.openfile(automation::fromUtf8(templatePath.string()));
+  if (!word.isDocumentOpen()) {
+    std::fprintf(stderr, "cannot open %s: %s\n", templatePath.c_str(), automation::toUtf8(word.lastFailure()).c_str());
+    return 1;
+  }
+  std::printf("%8s %12s %14s\n", "names", "office RSS", "ms per name");
+  double blockMs = 0;
+  long firstResident = 0;
+  double firstMs = 0;
+  for (int i = 1; i <= names; ++i) {
+    blockMs += millisecondsOf([&] {
+      word.cellvalue(1, 1, 2, u"张三" + automation::fromUtf8(std::to_string(i)));
+      word.Print();
+    });
+    if (i % 100 == 0) {
+      const long resident = officeResidentKilobytes();
+      const double ms = blockMs / 100;
+      if (i == 100) firstResident = resident, firstMs = ms;
+      std::printf("%8d %9.1f MB %11.1f ms\n", i, resident / 1024.0, ms);
+      std::fflush(stdout);
+      blockMs = 0;
+      if (i == names && firstResident > 0) {
+        std::printf("after the first hundred: resident size %+.1f %%, time per name %+.1f %%\n",
+                    100.0 * (resident - firstResident) / firstResident, 100.0 * (ms - firstMs) / firstMs);
+      }
+    }
+  }
+  word.closefile();
+  word.free();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--long") {
+    const int names = argc > 2 ? std::max(100, std::atoi(argv[2])) : 4000;
+    const fs::path source = argc > 3 ? fs::path(argv[3]) : fs::path(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx");
+    files::TempFolder work("batchprint-bench");
+    const fs::path templatePath = work.path() / source.filename();
+    fs::copy_file(source, templatePath);
+    setenv("BATCHPRINT_PRINTER", ("pdf:" + (work.path() / "pdf").string()).c_str(), 1);
+    return longRun(templatePath, names);
+  }
   const fs::path source = argc > 1 ? fs::path(argv[1]) : fs::path(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx");
   const int rounds = argc > 2 ? std::max(3, std::atoi(argv[2])) : 20;
   files::TempFolder work("batchprint-bench");

@@ -2,6 +2,8 @@
 """Regenerates the demo template, the name list and the test fixtures.
 
 Run by hand from anywhere:  /usr/bin/python3 scripts/make-documents.py [--check]
+With --linked BASE_URL OUTDIR it makes only the templates full of external links (see
+linked_documents.py), with the standard library alone; the tests run it so.
 Needs Debian's python3-docx (hence /usr/bin/python3) and soffice for the .doc files, and
 python3-uno for password.doc, which is made only when it is missing: its encryption salt is
 random, so a new one would differ in every byte. password.docx is not made here (see
@@ -20,6 +22,11 @@ import sys
 import tempfile
 import zipfile
 from pathlib import Path
+
+if __name__ == "__main__" and sys.argv[1:2] == ["--linked"]:
+    sys.path.insert(0, str(Path(__file__).resolve().parent))
+    from linked_documents import main as make_linked
+    sys.exit(make_linked(sys.argv[2:]))
 
 import docx
 from docx.enum.table import WD_TABLE_ALIGNMENT, WD_ALIGN_VERTICAL

@@ -1,6 +1,8 @@
 #include "WordServer.h"
 
+#include "files/ScratchFiles.h"
 #include "model/Objects.h"
+#include "office/RunFolder.h"
 
 namespace wordserver {
 
@@ -8,6 +10,11 @@ automation::ServerRegistration registerWordApplication() {
   return automation::registerServer(u"Word.application", [] {
     return makeApplication(std::make_shared<WordSession>()).asObject();
   });
+}
+
+void endAllNow() noexcept {
+  RunFolder::endAllNow();
+  files::removeScratchFilesNow();
 }
 
 }  // namespace wordserver

@@ -10,3 +10,12 @@ namespace wordserver {
 [[nodiscard]] automation::ServerRegistration registerWordApplication();
 
 }  // namespace wordserver
+
+namespace wordserver {
+
+// For a program about to exit at once: kills every office this process started and removes
+// what their runs made on disk (private folders, pipes, half-written copies). From any thread
+// that is not a signal handler.
+void endAllNow() noexcept;
+
+}  // namespace wordserver

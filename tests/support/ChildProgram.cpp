@@ -60,7 +60,11 @@ ProgramResult runProgram(const std::vector<std::string>& argv, const ProgramOpti
     if (!interrupted && ((options.interruptAfter && elapsed >= *options.interruptAfter) ||
                          (!options.interruptWhenOutputHas.empty() &&
                           result.out.find(options.interruptWhenOutputHas) != std::string::npos))) {
-      kill(pid, SIGINT);
+      for (std::size_t i = 0; i < options.interruptSignals.size(); ++i) {
+        // Apart, or two of the same kind would merge into one while pending.
+        if (i > 0) usleep(30'000);
+        kill(pid, options.interruptSignals[i]);
+      }
       interrupted = true;
     }
     if (elapsed > options.limit) kill(pid, SIGKILL);

@@ -1,6 +1,8 @@
 #pragma once
 // Programs started from an argument vector (never a shell), and what the tests ask of processes.
 
+#include <signal.h>
+
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -22,6 +24,7 @@ struct ProgramOptions {
   std::map<std::string, std::optional<std::string>> environment = {};  // set, or unset when nullopt
   std::optional<std::chrono::milliseconds> interruptAfter = {};        // SIGINT after this long
   std::string interruptWhenOutputHas = {};                             // ...or once its stdout contains this
+  std::vector<int> interruptSignals = {SIGINT};                        // sent then, 30 ms apart
   std::chrono::milliseconds limit{120'000};                            // killed past this
   bool errorOnTerminal = false;                                        // standard error is a pseudo-terminal
   bool inputStaysOpen = false;  // its standard input ends only with the program, as a terminal's

@@ -4,11 +4,18 @@
 #include "WordServer.h"
 #include "WordServerFixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -332,4 +339,152 @@ TEST_F(WordServer, OfficeKilledMidRunFailsTheNextCallQuickly) {
   EXPECT_EQ(failureText([&] { word.cellvalue(1, 1, 1, u"李四"); }), u"办公软件已停止运行");
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
   EXPECT_EQ(failureText([&] { word.free(); }), u"办公软件已停止运行");
+}
+
+namespace {
+
+// A small file system of its own, mounted for the test; root only.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const fs::path& at) : at_(at) {
+    fs::create_directories(at_);
+    mounted_ = mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=24m,mode=0700") == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool mounted() const { return mounted_; }
+  // Writes until nothing more fits.
+  void fill() const {
+    std::FILE* filler = std::fopen((at_ / "filler").c_str(), "wb");
+    static const std::string block(64 * 1024, 'x');
+    while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+    }
+    if (filler) std::fclose(filler);
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+}  // namespace
+
+TEST_F(WordServer, FullTemporaryFolderIsSaidToBeFull) {
+  const SmallFileSystem temporary(folder.path() / "tmp");
+  if (!temporary.mounted()) GTEST_SKIP() << "cannot mount a file system here";
+  environment.set("TMPDIR", (folder.path() / "tmp").string());
+  const fs::path path = copy("table.docx");
+  TqozWord word(true);
+  word.openfile(automation::fromUtf8(path.string()));
+  word.cellvalue(1, 1, 1, u"张三");
+  temporary.fill();
+  const std::u16string failure = failureText([&] { word.Print(); });
+  EXPECT_THAT(automation::toUtf8(failure), AllOf(HasSubstr("无法生成打印页面：临时文件夹“"), HasSubstr("”空间不足"),
+                                                 Not(HasSubstr("SfxBaseModel"))));
+  word.free();
+  EXPECT_FALSE(fs::exists(output));
+}
+
+namespace {
+
+// An HTTP server on the loopback that records the first line of every request it gets and
+// answers each with 404.
+class RecordingHttpServer {
+ public:
+  RecordingHttpServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 16) != 0 ||
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 || pipe(stop_) != 0) {
+      throw std::runtime_error("no HTTP server");
+    }
+    port_ = ntohs(address.sin_port);
+    serving_ = std::thread([this] { serve(); });
+  }
+  ~RecordingHttpServer() {
+    (void)!write(stop_[1], "x", 1);
+    serving_.join();
+    for (const int fd : {listener_, stop_[0], stop_[1]}) close(fd);
+  }
+  RecordingHttpServer(const RecordingHttpServer&) = delete;
+  RecordingHttpServer& operator=(const RecordingHttpServer&) = delete;
+
+  std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  std::vector<std::string> requests() {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
+
+ private:
+  void serve() {
+    for (;;) {
+      pollfd fds[2] = {{listener_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+      if (poll(fds, 2, -1) < 0 || fds[1].revents) return;
+      const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      std::string request;
+      char buffer[4096];
+      pollfd wait = {client, POLLIN, 0};
+      while (request.find("\r\n\r\n") == std::string::npos && poll(&wait, 1, 2000) > 0) {
+        const ssize_t got = read(client, buffer, sizeof buffer);
+        if (got <= 0) break;
+        request.append(buffer, static_cast<std::size_t>(got));
+      }
+      {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(request.substr(0, request.find("\r\n")));
+      }
+      static constexpr char kAnswer[] = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      (void)!write(client, kAnswer, sizeof kAnswer - 1);
+      close(client);
+    }
+  }
+
+  int listener_ = -1;
+  int stop_[2] = {-1, -1};
+  int port_ = 0;
+  std::mutex mutex_;
+  std::vector<std::string> requests_;
+  std::thread serving_;
+};
+
+}  // namespace
+
+// Every kind of external link a .docx or an .odt can hold points at the server: none of them
+// may be requested while the template loads and prints, and the page prints as usual.
+TEST_F(WordServer, TemplatesFetchNothingFromTheNetwork) {
+  RecordingHttpServer server;
+  const fs::path made = folder.path() / "linked";
+  const auto script = testsupport::runProgram({"/usr/bin/python3", BATCHPRINT_SOURCE_DIR "/scripts/make-documents.py",
+                                               "--linked", server.baseUrl(), made.string()});
+  ASSERT_EQ(script.exitCode, 0) << script.err;
+  {
+    // The server answers, so silence below is the office's.
+    const auto probe = testsupport::runProgram({"/usr/bin/python3", "-c",
+                                                "import urllib.request, sys\ntry: urllib.request.urlopen(sys.argv[1])\n"
+                                                "except Exception: pass",
+                                                server.baseUrl() + "probe"});
+    ASSERT_EQ(server.requests(), std::vector<std::string>{"GET /probe HTTP/1.1"});
+  }
+  for (const std::string name : {"linked.docx", "linked.odt"}) {
+    const fs::path path = made / name;
+    TqozWord word(true);
+    word.openfile(automation::fromUtf8(path.string()));
+    ASSERT_TRUE(word.isDocumentOpen()) << name << ": " << automation::toUtf8(word.lastFailure());
+    word.cellvalue(1, 1, 1, u"张三");
+    word.Print();
+    word.closefile();
+    word.free();
+    const std::string page = pdfText(output / (fs::path(name).stem().string() + "-0001.pdf"));
+    EXPECT_THAT(lineWith(page, "张三"), HasSubstr("R1C2")) << name;
+    EXPECT_THAT(page, HasSubstr("Linked content of every kind")) << name;
+    fs::remove_all(output);
+  }
+  EXPECT_EQ(server.requests(), std::vector<std::string>{"GET /probe HTTP/1.1"});
 }

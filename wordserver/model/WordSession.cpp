@@ -1,5 +1,8 @@
 #include "model/WordSession.h"
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <osl/process.h>
@@ -18,8 +21,9 @@
 #include <rtl/ref.hxx>
 
 #include "automation/ScopeExit.h"
+#include "automation/Utf.h"
 #include "docx/WordTables.h"
-#include "files/TempFolder.h"
+#include "files/FileErrorText.h"
 #include "model/FileUrl.h"
 #include "model/ModelObject.h"
 #include "office/LoadInteraction.h"
@@ -79,6 +83,27 @@ bool importedAsPlainText(const Reference<css::lang::XComponent>& component, cons
   return false;
 }
 
+std::u16string temporaryFolderText(const std::filesystem::path& folder) {
+  return u"临时文件夹“" + automation::fromUtf8(folder.string()) + u"”";
+}
+
+// Too little room left for the office's work: a page, a copy of the document.
+bool lowOnSpace(const std::filesystem::path& folder) {
+  struct statvfs space {};
+  return statvfs(folder.c_str(), &space) == 0 &&
+         static_cast<unsigned long long>(space.f_bavail) * space.f_frsize < 16ULL * 1024 * 1024;
+}
+
+// Why the page could not be written into the folder, as far as the system can tell.
+std::u16string exportFailure(const std::filesystem::path& folder) {
+  const std::u16string where = temporaryFolderText(folder);
+  if (lowOnSpace(folder)) return u"无法生成打印页面：" + where + u"空间不足，请腾出磁盘空间后再试";
+  if (access(folder.c_str(), W_OK) != 0) {
+    return u"无法生成打印页面：" + where + u"无法写入：" + files::fileErrorText(errno);
+  }
+  return u"无法生成打印页面：办公软件无法把文档写入" + where;
+}
+
 void requireOpen(const OpenDocument& document) {
   if (document.closed) throw AutomationError::serverException(u"文档已关闭", status::word::kNoDocument);
 }
@@ -110,6 +135,17 @@ std::shared_ptr<OpenDocument> WordSession::open(const std::u16string& path) {
   if (item.getFileStatus(status) != osl::FileBase::E_None || status.getFileType() == osl::FileStatus::Directory) {
     throw AutomationError::serverException(u"这是文件夹，不是文档", status::word::kCannotOpen);
   }
+  // The office says only that it cannot load what it cannot read; the system says why.
+  {
+    osl::File probe(url);
+    const auto opened = probe.open(osl_File_OpenFlag_Read);
+    if (opened == osl::FileBase::E_ACCES || opened == osl::FileBase::E_PERM) {
+      throw AutomationError::serverException(u"没有读取这个文件的权限", status::word::kCannotOpen);
+    }
+    if (opened != osl::FileBase::E_None) {
+      throw AutomationError::serverException(u"无法读取这个文件", status::word::kCannotOpen);
+    }
+  }
 
   const auto name = std::filesystem::path(path).filename().u16string();
   const rtl::Reference<LoadInteraction> interaction = new LoadInteraction;
@@ -136,6 +172,11 @@ std::shared_ptr<OpenDocument> WordSession::open(const std::u16string& path) {
         if (interaction->passwordRequested()) {
           throw AutomationError::serverException(u"文档受密码保护，请先在 Word 中取消它的密码再试",
                                                  status::word::kWrongPassword);
+        }
+        if (lowOnSpace(office_->folder().temporary())) {
+          throw AutomationError::serverException(
+              u"办公软件的" + temporaryFolderText(office_->folder().temporary()) + u"空间不足，请腾出磁盘空间后再试",
+              status::word::kCannotOpen);
         }
         throw AutomationError::serverException(u"不是可以打开的文档", status::word::kCannotOpen);
       }
@@ -245,13 +286,22 @@ std::shared_ptr<OpenDocument> WordSession::active() const {
 void WordSession::print(const std::shared_ptr<OpenDocument>& document) {
   requireRunning();
   requireOpen(*document);
-  files::TempFolder folder("batchprint-print");
-  const auto pdf = folder.path() / "page.pdf";
+  // Exported into the run's private folder, and gone again once the printer has it.
+  const auto pdf = office_->folder().pages() / "page.pdf";
+  const auto removePage = automation::scopeExit([&pdf] {
+    std::error_code ignored;
+    std::filesystem::remove(pdf, ignored);
+  });
   call([&] {
     rtl::OUString url;
     osl::FileBase::getFileURLFromSystemPath(rtl::OUString::fromUtf8(pdf.string().c_str()), url);
     Reference<css::frame::XStorable> storable(document->document, css::uno::UNO_QUERY_THROW);
-    storable->storeToURL(url, properties({property("FilterName", Any(rtl::OUString("writer_pdf_Export")))}));
+    try {
+      storable->storeToURL(url, properties({property("FilterName", Any(rtl::OUString("writer_pdf_Export")))}));
+    } catch (const css::io::IOException&) {
+      // The office's own text here is an internal error code, no use to anyone.
+      throw AutomationError::serverException(exportFailure(pdf.parent_path()));
+    }
   });
   printer_->print(pdf, document->name);
 }

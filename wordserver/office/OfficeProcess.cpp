@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -18,10 +20,12 @@
 #include <com/sun/star/frame/Desktop.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <cppuhelper/bootstrap.hxx>
+#include <osl/file.hxx>
 #include <rtl/ustring.hxx>
 
 #include "automation/AutomationError.h"
 #include "automation/Utf.h"
+#include "office/OfficeSockets.h"
 #include "office/UnoText.h"
 
 namespace wordserver {
@@ -42,15 +46,6 @@ AutomationError officeError(const std::u16string& description) {
   return AutomationError::serverException(description, automation::status::kDisconnected);
 }
 
-std::chrono::milliseconds secondsFromEnvironment(const char* name, std::chrono::milliseconds fallback) {
-  const char* text = std::getenv(name);
-  if (!text || !*text) return fallback;
-  char* end = nullptr;
-  const double seconds = std::strtod(text, &end);
-  if (end == text || *end || seconds <= 0) return fallback;
-  return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
-}
-
 // The local side of the bridge, made once for the process.
 Reference<css::uno::XComponentContext> localContext() {
   static const Reference<css::uno::XComponentContext> context = [] {
@@ -68,21 +63,56 @@ std::string uniquePipeName() {
          std::to_string(random());
 }
 
+// The office's own conversion: a temporary folder may hold spaces, '#' or '%'.
 std::string fileUrl(const std::filesystem::path& path) {
-  // The profile folder's name is ours and plain ASCII; no escaping is needed.
-  return "file://" + path.string();
+  rtl::OUString url;
+  if (osl::FileBase::getFileURLFromSystemPath(rtl::OUString::fromUtf8(path.string().c_str()), url) !=
+      osl::FileBase::E_None) {
+    throw officeError(u"无法启动办公软件：临时文件夹“" + automation::fromUtf8(path.string()) + u"”的路径无法使用");
+  }
+  return url.toUtf8().getStr();
+}
+
+// Where the office makes a pipe it creates by name (the temporary folder does not count).
+std::filesystem::path pipePath(const std::string& name) {
+  const char* folder = access("/tmp", W_OK) == 0 ? "/tmp" : "/var/tmp";
+  return std::filesystem::path(folder) / ("OSL_PIPE_" + std::to_string(getuid()) + "_" + name);
+}
+
+// The profile's settings, in place before the office first reads them. Nothing a template
+// names is fetched from any network while it loads and prints: the office's content providers
+// for http, https, WebDAV, FTP and CMIS are removed, so no such URL can be opened at all, and
+// linked images and objects are not even tried (no location is trusted); they stay as their
+// placeholders. Links are never updated.
+constexpr const char* kProfileSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider3" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider4" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider4a" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider12" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider12a" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider12b" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider6" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.ucb.Configuration/ContentProviders/Local/SecondaryKeys/Office/ProviderData"><node oor:name="Provider43" oor:op="remove"/></item>
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="BlockUntrustedRefererLinks" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Security/Scripting"><prop oor:name="SecureURL" oor:op="fuse"><value/></prop></item>
+<item oor:path="/org.openoffice.Office.Writer/Content/Update"><prop oor:name="Link" oor:op="fuse"><value>0</value></prop></item>
+</oor:items>
+)";
+
+void writeProfileSettings(const std::filesystem::path& profile) {
+  const auto user = profile / "user";
+  std::error_code ignored;  // a missing folder fails the write below
+  std::filesystem::create_directories(user, ignored);
+  std::ofstream settings(user / "registrymodifications.xcu", std::ios::binary);
+  settings << kProfileSettings;
+  settings.close();
+  if (!settings) throw officeError(u"无法写入办公软件的配置文件（" + automation::fromUtf8(user.string()) + u"）");
 }
 
 }  // namespace
 
-OfficeLimits officeLimitsFromEnvironment() {
-  OfficeLimits limits;
-  limits.startup = secondsFromEnvironment("BATCHPRINT_OFFICE_START_TIMEOUT", limits.startup);
-  limits.call = secondsFromEnvironment("BATCHPRINT_OFFICE_CALL_TIMEOUT", limits.call);
-  return limits;
-}
-
-OfficeProcess::OfficeProcess(OfficeLimits limits) : limits_(limits), profile_("batchprint-office") {
+OfficeProcess::OfficeProcess(OfficeLimits limits) : limits_(limits) {
   if (access(kOfficeProgram, X_OK) != 0) {
     throw officeError(u"找不到办公软件 LibreOffice（" + automation::fromUtf8(kOfficeProgram) +
                       u"），请先安装 libreoffice-writer");
@@ -91,6 +121,8 @@ OfficeProcess::OfficeProcess(OfficeLimits limits) : limits_(limits), profile_("b
   watchdog_ = std::thread([this] { watch(); });
   try {
     const auto deadline = std::chrono::steady_clock::now() + limits_.startup;
+    folder_.recordPipe(pipePath(pipeName_));
+    writeProfileSettings(folder_.profile());
     start();
     while (!connect(deadline)) {
       // The first start on a fresh profile ends with a restart request; start it once more.
@@ -103,8 +135,7 @@ OfficeProcess::OfficeProcess(OfficeLimits limits) : limits_(limits), profile_("b
                                                         : "退出码 " + std::to_string(WEXITSTATUS(exitStatus_));
         throw officeError(u"办公软件 LibreOffice 启动失败（" + automation::fromUtf8(how) + u"）");
       }
-      throw officeError(u"办公软件在 " + toU16(std::to_string(limits_.startup.count() / 1000)) +
-                        u" 秒内没有启动");
+      throw officeError(u"办公软件在 " + secondsText(limits_.startup) + u" 秒内没有启动");
     }
   } catch (...) {
     shutdown();
@@ -124,7 +155,7 @@ void OfficeProcess::start() {
       "--nodefault",
       "--nolockcheck",
       "--nofirststartwizard",
-      "-env:UserInstallation=" + fileUrl(profile_.path()),
+      "-env:UserInstallation=" + fileUrl(folder_.profile()),
       "--accept=pipe,name=" + pipeName_ + ";urp;StarOffice.ComponentContext",
   };
   std::vector<char*> argv;
@@ -132,9 +163,7 @@ void OfficeProcess::start() {
   argv.push_back(nullptr);
   // The office's own temporary files (its lu*.tmp folder) go into the private folder, which goes
   // with this object even when the office crashes and cannot clean up after itself.
-  const auto temporary = profile_.path() / "tmp";
-  std::filesystem::create_directories(temporary);
-  std::vector<std::string> environment = {"TMPDIR=" + temporary.string()};
+  std::vector<std::string> environment = {"TMPDIR=" + folder_.temporary().string()};
   for (char** variable = environ; *variable; ++variable) {
     if (!std::string_view(*variable).starts_with("TMPDIR=")) environment.emplace_back(*variable);
   }
@@ -158,11 +187,19 @@ void OfficeProcess::start() {
       dup2(devnull, STDERR_FILENO);  // its warnings are not the user's business
     }
     close_range(3, ~0U, 0);
+    // Its pipes, made in the shared temporary folder, take their mode from the umask: only the
+    // owner may connect, whatever the user's umask says.
+    umask(077);
+    // The client waits for its stop signals on a thread of its own; the office gets the default.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   pid_ = pid;
   exited_ = false;
+  folder_.setOffice(pid);
 }
 
 bool OfficeProcess::connect(std::chrono::steady_clock::time_point deadline) {
@@ -172,16 +209,25 @@ bool OfficeProcess::connect(std::chrono::steady_clock::time_point deadline) {
     try {
       context_.set(resolver->resolve(url), css::uno::UNO_QUERY_THROW);
       desktop_ = css::frame::Desktop::create(context_);
+      recordPipes();
       return true;
     } catch (const css::connection::NoConnectException&) {
     } catch (const css::uno::RuntimeException&) {
       // The office went away while the bridge was being set up.
     }
+    recordPipes();
     reap(false);
     if (exited_) return false;
     std::this_thread::sleep_for(50ms);
   }
   return false;
+}
+
+// The office names its other pipe after a hash of its own; what it listens on is noted while it
+// starts, so that even a killed run leaves no pipe after the next start.
+void OfficeProcess::recordPipes() {
+  if (pid_ <= 0 || exited_) return;
+  for (const auto& socket : namedSocketsOf(pid_)) folder_.recordPipe(socket);
 }
 
 bool OfficeProcess::running() {
@@ -196,9 +242,9 @@ void OfficeProcess::reap(bool block) {
   if (done == pid_ || (done < 0 && errno == ECHILD)) {
     exited_ = true;
     exitStatus_ = status;
-    // A killed office leaves its pipe behind.
-    std::error_code ignored;
-    std::filesystem::remove("/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_" + pipeName_, ignored);
+    // A killed office leaves its pipes behind.
+    folder_.setOffice(-1);
+    folder_.removePipes();
   }
 }
 

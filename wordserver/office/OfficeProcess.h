@@ -15,18 +15,10 @@
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
-#include "files/TempFolder.h"
+#include "office/OfficeLimits.h"
+#include "office/RunFolder.h"
 
 namespace wordserver {
-
-struct OfficeLimits {
-  std::chrono::milliseconds startup{60'000};  // from the first start to a working connection
-  std::chrono::milliseconds call{120'000};    // one call before a hung office is killed
-};
-
-// The limits, overridden by BATCHPRINT_OFFICE_START_TIMEOUT and BATCHPRINT_OFFICE_CALL_TIMEOUT
-// (seconds, fractions allowed).
-OfficeLimits officeLimitsFromEnvironment();
 
 class OfficeProcess {
  public:
@@ -44,6 +36,9 @@ class OfficeProcess {
   const css::uno::Reference<css::frame::XDesktop2>& desktop() const { return desktop_; }
   const css::uno::Reference<css::uno::XComponentContext>& context() const { return context_; }
   pid_t pid() const { return pid_; }
+  // The run's private folder: the office's profile and temporary files, and room for the
+  // pages it exports.
+  const RunFolder& folder() const { return folder_; }
   bool running();
   // The office was killed by the watchdog for not answering in time.
   bool killedAsHung();
@@ -60,9 +55,10 @@ class OfficeProcess {
   void endCall();
   [[noreturn]] void rethrowAsAutomationError();
   void watch();
+  void recordPipes();
 
   OfficeLimits limits_;
-  files::TempFolder profile_;
+  RunFolder folder_;
   std::string pipeName_;
   pid_t pid_ = -1;
   bool exited_ = false;

@@ -14,13 +14,15 @@ class PdfFolderPrinter : public Printer {
   explicit PdfFolderPrinter(std::filesystem::path folder);
 
   // Numbers continue after the highest one present for the stem; a name that is taken is never
-  // overwritten, so printers sharing a folder do not clash.
+  // overwritten, so printers sharing a folder do not clash. A numbered file appears complete or
+  // not at all; half-written copies that killed runs left are removed on the first print.
   void print(const std::filesystem::path& pdf, const std::u16string& documentName) override;
 
   const std::filesystem::path& folder() const { return folder_; }
 
  private:
   std::filesystem::path folder_;
+  bool sweptParts_ = false;
 };
 
 }  // namespace wordserver

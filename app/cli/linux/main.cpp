@@ -1,6 +1,6 @@
 // batchprint-cli on Linux: "Word.application" is our own server on LibreOffice, in this process.
 
-#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 
@@ -9,13 +9,20 @@
 #include "PrintRun.h"
 #include "Program.h"
 #include "StandardInput.h"
+#include "StopSignals.h"
 #include "WordServer.h"
 
 namespace {
 
 std::atomic<bool> interrupted{false};
 
-void onInterrupt(int) { interrupted = true; }
+// The second stop signal: nothing of the run may stay behind, the office least of all.
+[[noreturn]] void endNow() {
+  wordserver::endAllNow();
+  static constexpr char kText[] = "已立即中断：办公软件已结束，其余姓名没有打印。\n";
+  (void)!write(STDERR_FILENO, kText, sizeof kText - 1);
+  _exit(cli::kStopped);
+}
 
 }  // namespace
 
@@ -25,13 +32,9 @@ int main(int argc, char** argv) {
   if (!command.options) return command.exitCode;
   const cli::CliOptions& options = *command.options;
 
-  // The first Ctrl+C lets the current name finish; a second one ends the program at once, and
-  // the office goes with it.
-  struct sigaction action {};
-  action.sa_handler = onInterrupt;
-  action.sa_flags = SA_RESETHAND | SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  // Ctrl+C, SIGTERM or SIGHUP lets the current name finish; a second one ends the program at
+  // once, and the office goes with it.
+  const cli::StopSignals stopSignals(interrupted, endNow);
 
   return cli::exitCodeOf(
       [&] {

@@ -1,5 +1,6 @@
 // batchprint-cli as a user runs it: the real program, LibreOffice and a PDF folder.
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -234,5 +235,71 @@ TEST_F(Cli, CtrlCBeforeTheFirstCopyPrintsNothing) {
     EXPECT_EQ(result.out, "状态：已停止，打印了 0 份\n") << c.when;
     EXPECT_THAT(result.err, StartsWith("已中断")) << c.when;
   }
+  EXPECT_EQ(pdfCount(), 0);
+}
+
+// A stop by signal, the first after the current name, a second at once: either way the office,
+// its private folder and pipe, and any half-written copy are gone when the program has ended.
+TEST_F(Cli, StopSignalsLeaveNothingBehind) {
+  struct Case {
+    const char* what;
+    std::vector<int> signals;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"SIGTERM", {SIGTERM}, "已中断"},
+      {"SIGHUP", {SIGHUP}, "已中断"},
+      {"a second Ctrl+C", {SIGINT, SIGINT}, "已立即中断"},
+      {"SIGTERM, then SIGINT", {SIGTERM, SIGINT}, "已立即中断"},
+  };
+  int printed = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path temporary = folder.path() / ("tmp " + std::to_string(printed));
+    fs::create_directory(temporary);
+    const auto result = run({"--template", templatePath.string(), "--row", "1", "--column", "1"},
+                            {.input = "张三\n李四\n王五\n",
+                             .environment = {{"TMPDIR", temporary.string()}},
+                             .interruptWhenOutputHas = "状态：正在打印张三\n",
+                             .interruptSignals = c.signals});
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_THAT(result.err, StartsWith(c.err));
+    EXPECT_TRUE(fs::is_empty(temporary));
+    const std::string pipe =
+        "/tmp/OSL_PIPE_" + std::to_string(getuid()) + "_batchprint-" + std::to_string(result.pid) + "-";
+    for (const auto& entry : fs::directory_iterator("/tmp")) EXPECT_FALSE(entry.path().string().starts_with(pipe));
+    // Copies are whole or absent.
+    if (fs::exists(output)) {
+      for (const auto& entry : fs::directory_iterator(output)) {
+        EXPECT_TRUE(entry.path().filename().string().starts_with("证书-")) << entry.path();
+        EXPECT_THAT(testsupport::readFile(entry.path()), testing::EndsWith("%%EOF\n")) << entry.path();
+      }
+    }
+    EXPECT_LE(pdfCount() - printed, 1);
+    printed = pdfCount();
+  }
+}
+
+// As an ordinary user, since root reads any file: the office would call it no document at all.
+TEST_F(Cli, UnreadableTemplateSaysWhy) {
+  constexpr int kNobody = 65534;
+  if (getuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+  fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const fs::path temporary = folder.path() / "tmp", home = folder.path() / "home";
+  for (const auto& own : {temporary, home}) {
+    fs::create_directory(own);
+    ASSERT_EQ(chown(own.c_str(), kNobody, kNobody), 0);
+  }
+  fs::permissions(templatePath, fs::perms::none);
+  const auto result = testsupport::runProgram(
+      {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", kCli, "--template",
+       templatePath.string(), "--row", "1", "--column", "1", "--pause", "0"},
+      {.input = "张三\n",
+       .environment = {
+           {"TMPDIR", temporary.string()}, {"HOME", home.string()}, {"BATCHPRINT_PRINTER", "pdf:" + output.string()}}});
+  EXPECT_TRUE(testsupport::officesStartedBy(result.pid).empty()) << "an office outlived the program";
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_EQ(result.err, "无法打开模板文件“" + templatePath.string() + "”：没有读取这个文件的权限.\n");
+  EXPECT_TRUE(fs::is_empty(temporary));
   EXPECT_EQ(pdfCount(), 0);
 }

@@ -4,6 +4,7 @@
 #include "office/OfficeProcess.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,14 +15,18 @@
 #include <gtest/gtest.h>
 
 #include "ChildProgram.h"
+#include "ScopedEnvironment.h"
 #include "automation/AutomationError.h"
 #include "automation/Utf.h"
+#include "files/TempFolder.h"
+#include "office/OfficeSockets.h"
 
 using namespace std::chrono_literals;
 using automation::AutomationError;
 using testsupport::goneWithin;
 using testsupport::processExists;
 using wordserver::OfficeProcess;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -32,6 +37,32 @@ bool stoppedWithin(pid_t pid, std::chrono::milliseconds limit) {
     std::this_thread::sleep_for(10ms);
   }
   return true;
+}
+
+// A temporary folder of the test's own, as $TMPDIR, named as users name folders.
+class OwnTemporaryFolder {
+ public:
+  explicit OwnTemporaryFolder(const std::string& name) : base_("office-test"), path_(base_.path() / name) {
+    fs::create_directory(path_);
+    environment_.set("TMPDIR", path_.string());
+  }
+  const fs::path& path() const { return path_; }
+  const fs::path& parent() const { return base_.path(); }
+  std::vector<fs::path> entries() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(path_)) found.push_back(entry.path());
+    return found;
+  }
+
+ private:
+  files::TempFolder base_;
+  fs::path path_;
+  testsupport::ScopedEnvironment environment_;
+};
+
+mode_t modeOf(const fs::path& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 07777;
 }
 
 std::u16string callFailure(OfficeProcess& office) {
@@ -55,6 +86,37 @@ TEST(OfficeProcess, AnswersAndShutsDownLeavingNothing) {
     EXPECT_NO_THROW(office.call([&] { office.desktop()->getComponents(); }));
   }
   EXPECT_FALSE(processExists(pid));
+}
+
+TEST(OfficeProcess, ItsPipesAreTheOwnersAloneWhateverTheUmask) {
+  const mode_t saved = umask(0);
+  std::vector<fs::path> pipes;
+  {
+    OfficeProcess office;
+    umask(saved);
+    pipes = wordserver::namedSocketsOf(office.pid());
+    ASSERT_FALSE(pipes.empty());
+    for (const auto& pipe : pipes) EXPECT_EQ(modeOf(pipe) & 077, 0) << pipe;
+    EXPECT_EQ(modeOf(office.folder().path()), 0700);
+  }
+  umask(saved);
+  for (const auto& pipe : pipes) EXPECT_FALSE(fs::exists(fs::symlink_status(pipe))) << pipe;
+}
+
+// A space and '#' broke the profile's URL; a "%41" sent the profile to a folder named with an A.
+TEST(OfficeProcess, EverythingItMakesStaysInOnePrivateFolderWhateverTheTemporaryFolderIsCalled) {
+  OwnTemporaryFolder temporary("tmp dir #1 %41");
+  {
+    OfficeProcess office({.startup = 60s, .call = 60s});
+    EXPECT_NO_THROW(office.call([&] { office.desktop()->getComponents(); }));
+    const auto entries = temporary.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0], office.folder().path());
+    EXPECT_TRUE(entries[0].filename().string().starts_with("batchprint-run-" + std::to_string(getpid()) + "-"));
+    EXPECT_TRUE(fs::is_directory(office.folder().profile() / "user"));
+  }
+  EXPECT_TRUE(temporary.entries().empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(temporary.parent()), fs::directory_iterator()), 1);
 }
 
 TEST(OfficeProcess, KilledOfficeFailsTheNextCallAtOnce) {
@@ -112,11 +174,50 @@ TEST(OfficeProcess, CrashedClientTakesItsOfficeAlong) {
   kill(client, SIGKILL);
   waitpid(client, nullptr, 0);
   EXPECT_TRUE(goneWithin(office, 5s));
-  // Nobody was left to remove the killed office's pipe; its name starts with the client's pid.
-  const std::string mark = "OSL_PIPE_" + std::to_string(getuid()) + "_batchprint-" + std::to_string(client) + "-";
-  for (const auto& entry : std::filesystem::directory_iterator("/tmp")) {
-    if (entry.path().filename().string().starts_with(mark)) std::filesystem::remove(entry.path());
+}
+
+// Nobody is left to clean up after a SIGKILL: the next start does it.
+TEST(OfficeProcess, NextStartRemovesWhatAKilledRunLeft) {
+  OwnTemporaryFolder temporary("killed");
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t client = fork();
+  if (client == 0) {
+    close(report[0]);
+    try {
+      OfficeProcess office;
+      std::string pipes;
+      for (const auto& pipe : wordserver::namedSocketsOf(office.pid())) pipes += pipe.string() + "\n";
+      (void)!write(report[1], pipes.data(), pipes.size());
+      close(report[1]);
+      pause();
+    } catch (...) {
+    }
+    _exit(1);
   }
+  close(report[1]);
+  std::string listed;
+  char buffer[4096];
+  for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;) listed.append(buffer, got);
+  close(report[0]);
+  std::vector<fs::path> pipes;
+  for (std::size_t start = 0, end; (end = listed.find('\n', start)) != std::string::npos; start = end + 1) {
+    pipes.emplace_back(listed.substr(start, end - start));
+  }
+  ASSERT_GE(pipes.size(), 2u) << "the accept pipe and the office's own";
+  kill(client, SIGKILL);
+  waitpid(client, nullptr, 0);
+  ASSERT_EQ(temporary.entries().size(), 1u);
+  for (const auto& pipe : pipes) ASSERT_TRUE(fs::exists(fs::symlink_status(pipe))) << pipe;
+
+  {
+    OfficeProcess next;
+    const auto entries = temporary.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0], next.folder().path());
+  }
+  for (const auto& pipe : pipes) EXPECT_FALSE(fs::exists(fs::symlink_status(pipe))) << pipe;
+  EXPECT_TRUE(temporary.entries().empty());
 }
 
 TEST(OfficeProcess, OfficeThatCannotStartInTimeIsReported) {
@@ -124,6 +225,6 @@ TEST(OfficeProcess, OfficeThatCannotStartInTimeIsReported) {
     OfficeProcess office({.startup = 1ms, .call = 1s});
     FAIL() << "started";
   } catch (const AutomationError& e) {
-    EXPECT_EQ(e.text(), u"办公软件在 0 秒内没有启动");
+    EXPECT_EQ(e.text(), u"办公软件在 0.001 秒内没有启动");
   }
 }

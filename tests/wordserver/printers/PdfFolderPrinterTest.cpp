@@ -2,7 +2,12 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <fstream>
 #include <future>
 #include <optional>
 #include <set>
@@ -188,6 +193,59 @@ TEST(PdfFolderPrinter, FailuresNameTheFolderAndLeaveNothingBehind) {
     }
     EXPECT_EQ(namesIn(folder), std::set<std::string>{});
   }
+}
+
+// A run killed in the middle of a copy: its source is a pipe that the test fills halfway.
+TEST(PdfFolderPrinter, CopyOfAKilledRunNeverAppearsNumberedAndGoesWithTheNextPrint) {
+  TempFolder temp("printers-test");
+  const fs::path folder = temp.path() / "out";
+  const fs::path fifo = temp.path() / "source.pdf";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string content = sampleContent();
+  const pid_t printing = fork();
+  if (printing == 0) {
+    try {
+      PdfFolderPrinter(folder).print(fifo, u"证书.docx");
+    } catch (...) {
+    }
+    _exit(1);
+  }
+  {
+    std::ofstream half(fifo, std::ios::binary);
+    half.write(content.data(), content.size() / 2);
+    half.flush();
+    // The copy has begun once the part file holds bytes.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto partHasBytes = [&] {
+      for (const auto& name : namesIn(folder)) {
+        if (name.ends_with(".part") && fs::file_size(folder / name) > 0) return true;
+      }
+      return false;
+    };
+    while (!partHasBytes() && std::chrono::steady_clock::now() < deadline) usleep(10'000);
+    ASSERT_TRUE(partHasBytes());
+    kill(printing, SIGKILL);
+    waitpid(printing, nullptr, 0);
+  }
+  for (const auto& name : namesIn(folder)) EXPECT_TRUE(name.starts_with(".batchprint-")) << name;
+
+  const fs::path source = temp.path() / "whole.pdf";
+  writeFile(source, content);
+  PdfFolderPrinter(folder).print(source, u"证书.docx");
+  EXPECT_EQ(namesIn(folder), std::set<std::string>{"证书-0001.pdf"});
+  EXPECT_TRUE(readFile(folder / "证书-0001.pdf") == content);
+}
+
+TEST(PdfFolderPrinter, CopiesTakeTheUsersUmaskLikeAnyFileTheyMake) {
+  TempFolder temp("printers-test");
+  const fs::path source = temp.path() / "source.pdf";
+  writeFile(source, sampleContent());
+  const mode_t saved = umask(022);
+  PdfFolderPrinter(temp.path() / "out").print(source, u"证书.docx");
+  umask(saved);
+  struct stat status {};
+  ASSERT_EQ(stat((temp.path() / "out" / "证书-0001.pdf").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0644);
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include "office/OfficeLimits.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "automation/AutomationError.h"
+#include "automation/Utf.h"
+
+namespace wordserver {
+
+namespace {
+
+// Beyond this a deadline would overflow the clock; nobody waits that long for an office.
+constexpr double kMostSeconds = 1'000'000;
+
+// Plain decimal digits with an optional fraction: no signs, exponents, hexadecimal or "inf",
+// which strtod would all take.
+bool isPlainDecimal(std::string_view text) {
+  bool digits = false, point = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digits = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits;
+}
+
+std::chrono::milliseconds secondsFromEnvironment(const char* name, std::chrono::milliseconds fallback) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  const double seconds = isPlainDecimal(text) ? std::strtod(text, nullptr) : 0;
+  if (!(seconds > 0) || seconds > kMostSeconds) {
+    throw automation::AutomationError::serverException(
+        u"环境变量 " + automation::fromUtf8(name) + u" 的值“" + automation::fromUtf8(text) +
+        u"”不是有效的秒数：应为大于 0、不超过 1000000 的数，例如 60 或 0.5");
+  }
+  // At least a millisecond, so that a tiny positive value is not "no time at all".
+  return std::chrono::milliseconds(std::max(1LL, std::llround(seconds * 1000)));
+}
+
+}  // namespace
+
+OfficeLimits officeLimitsFromEnvironment() {
+  OfficeLimits limits;
+  limits.startup = secondsFromEnvironment("BATCHPRINT_OFFICE_START_TIMEOUT", limits.startup);
+  limits.call = secondsFromEnvironment("BATCHPRINT_OFFICE_CALL_TIMEOUT", limits.call);
+  return limits;
+}
+
+std::u16string secondsText(std::chrono::milliseconds duration) {
+  const long long ms = duration.count();
+  std::string text = std::to_string(ms / 1000);
+  if (const long long fraction = ms % 1000) {
+    std::string digits = std::to_string(1000 + fraction).substr(1);
+    while (digits.back() == '0') digits.pop_back();
+    text += "." + digits;
+  }
+  return automation::fromUtf8(text);
+}
+
+}  // namespace wordserver

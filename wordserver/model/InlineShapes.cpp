@@ -28,8 +28,6 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace {
 
-std::u16string inQuotes(const std::u16string& path) { return u"“" + path + u"”"; }
-
 // The picture's size on the page: its own physical size, or its pixels at 96 per inch.
 css::awt::Size naturalSize(const Reference<css::graphic::XGraphic>& graphic) {
   const Reference<css::beans::XPropertySet> properties(graphic, UNO_QUERY_THROW);

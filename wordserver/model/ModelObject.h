@@ -35,6 +35,9 @@ class ModelObject : public automation::Dispatch {
   [[noreturn]] static void unknownKind();
 };
 
+// A file or document name as the server's messages quote it.
+inline std::u16string inQuotes(const std::u16string& name) { return u"“" + name + u"”"; }
+
 // Reads a call's arguments by position or by parameter name, as Word's do.
 class ArgumentReader {
  public:

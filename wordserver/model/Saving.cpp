@@ -12,6 +12,7 @@
 #include "model/FileUrl.h"
 #include "model/ModelObject.h"
 #include "model/WordSession.h"
+#include "office/UnoProperties.h"
 #include "office/UnoText.h"
 
 namespace wordserver {
@@ -21,8 +22,6 @@ using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
 
 namespace {
-
-std::u16string inQuotes(const std::u16string& text) { return u"“" + text + u"”"; }
 
 // The office's export filter for the formats a saved copy may take.
 const char* filterFor(std::u16string extension) {
@@ -44,13 +43,6 @@ std::filesystem::path systemPath(const rtl::OUString& url) {
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   std::error_code error;
   return std::filesystem::equivalent(a, b, error) || a.lexically_normal() == b.lexically_normal();
-}
-
-css::beans::PropertyValue property(const char* name, const Any& value) {
-  css::beans::PropertyValue p;
-  p.Name = rtl::OUString::createFromAscii(name);
-  p.Value = value;
-  return p;
 }
 
 }  // namespace

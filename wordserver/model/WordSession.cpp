@@ -28,6 +28,7 @@
 #include "model/ModelObject.h"
 #include "office/LoadInteraction.h"
 #include "office/PackagePart.h"
+#include "office/UnoProperties.h"
 #include "office/UnoText.h"
 
 namespace wordserver {
@@ -39,20 +40,6 @@ using css::uno::Sequence;
 using css::uno::UNO_QUERY;
 
 namespace {
-
-PropertyValue property(const char* name, const Any& value) {
-  PropertyValue p;
-  p.Name = rtl::OUString::createFromAscii(name);
-  p.Value = value;
-  return p;
-}
-
-Sequence<PropertyValue> properties(std::initializer_list<PropertyValue> list) {
-  Sequence<PropertyValue> sequence(static_cast<sal_Int32>(list.size()));
-  sal_Int32 i = 0;
-  for (const auto& p : list) sequence.getArray()[i++] = p;
-  return sequence;
-}
 
 void closeQuietly(const Reference<css::text::XTextDocument>& document) {
   try {

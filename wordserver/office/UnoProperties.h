@@ -1,0 +1,25 @@
+#pragma once
+// The office's named values, as its load and store calls take them.
+
+#include <initializer_list>
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/uno/Sequence.hxx>
+
+namespace wordserver {
+
+inline css::beans::PropertyValue property(const char* name, const css::uno::Any& value) {
+  css::beans::PropertyValue p;
+  p.Name = rtl::OUString::createFromAscii(name);
+  p.Value = value;
+  return p;
+}
+
+inline css::uno::Sequence<css::beans::PropertyValue> properties(std::initializer_list<css::beans::PropertyValue> list) {
+  css::uno::Sequence<css::beans::PropertyValue> sequence(static_cast<sal_Int32>(list.size()));
+  sal_Int32 i = 0;
+  for (const auto& p : list) sequence.getArray()[i++] = p;
+  return sequence;
+}
+
+}  // namespace wordserver

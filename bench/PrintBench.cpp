@@ -97,8 +97,10 @@ long officeResidentKilobytes() {
   return 0;
 }
 
-// Many names in one run: the office's resident size and the time per name, a line per hundred,
-// so growth over the run shows.
+// Many names in one run: the office's largest resident size and the time per name in each
+// hundred, so growth over the run shows. The size is read every ten names, since the server
+// moves to a fresh office every hundred pages and a reading at the hundredth alone would always
+// see a fresh one.
 int longRun(const fs::path& templatePath, int names) {
   const auto registration = wordserver::registerWordApplication();
   TqozWord word(true);
@@ -107,8 +109,9 @@ int longRun(const fs::path& templatePath, int names) {
     std::fprintf(stderr, "cannot open %s: %s\n", templatePath.c_str(), automation::toUtf8(word.lastFailure()).c_str());
     return 1;
   }
-  std::printf("%8s %12s %14s\n", "names", "office RSS", "ms per name");
+  std::printf("%8s %16s %14s\n", "names", "largest RSS", "ms per name");
   double blockMs = 0;
+  long blockResident = 0;
   long firstResident = 0;
   double firstMs = 0;
   for (int i = 1; i <= names; ++i) {
@@ -116,15 +119,17 @@ int longRun(const fs::path& templatePath, int names) {
       word.cellvalue(1, 1, 2, u"张三" + automation::fromUtf8(std::to_string(i)));
       word.Print();
     });
+    if (i % 10 == 0) blockResident = std::max(blockResident, officeResidentKilobytes());
     if (i % 100 == 0) {
-      const long resident = officeResidentKilobytes();
+      const long resident = blockResident;
       const double ms = blockMs / 100;
       if (i == 100) firstResident = resident, firstMs = ms;
-      std::printf("%8d %9.1f MB %11.1f ms\n", i, resident / 1024.0, ms);
+      std::printf("%8d %13.1f MB %11.1f ms\n", i, resident / 1024.0, ms);
       std::fflush(stdout);
       blockMs = 0;
+      blockResident = 0;
       if (i == names && firstResident > 0) {
-        std::printf("after the first hundred: resident size %+.1f %%, time per name %+.1f %%\n",
+        std::printf("after the first hundred: largest resident size %+.1f %%, time per name %+.1f %%\n",
                     100.0 * (resident - firstResident) / firstResident, 100.0 * (ms - firstMs) / firstMs);
       }
     }

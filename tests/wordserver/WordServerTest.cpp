@@ -161,6 +161,44 @@ TEST_F(WordServer, EachDocumentPrintsAndClosesOnItsOwn) {
   EXPECT_EQ(templateFolder(), (std::vector<std::string>{"merged.docx", "table.docx"}));
 }
 
+// The office's export keeps memory each time, so a long run moves to a fresh office now and
+// then: every copy still carries what was written before the move, and the template stays the
+// read-only template it was.
+TEST_F(WordServer, LongRunMovesToFreshOfficesKeepingWhatWasWritten) {
+  const fs::path path = copy("table.docx", "证书.docx");
+  const std::string before = readFile(path);
+  {
+    TqozWord word(true);
+    word.openfile(automation::fromUtf8(path.string()));
+    ASSERT_TRUE(word.isDocumentOpen()) << automation::toUtf8(word.lastFailure());
+    word.cellvalue(1, 3, 3, u"写在最前");
+    const auto firstOffice = testsupport::officeChildren();
+    constexpr int kCopies = 205;  // past two moves
+    for (int i = 1; i <= kCopies; ++i) {
+      word.cellvalue(1, 2, 3, u"No." + automation::fromUtf8(std::to_string(i)));
+      word.Print();
+    }
+    const auto lastOffice = testsupport::officeChildren();
+    EXPECT_EQ(lastOffice.size(), 1u);  // the earlier ones have gone
+    EXPECT_NE(lastOffice, firstOffice);
+    for (const int copy : {1, 100, 101, 205}) {
+      char file[32];
+      std::snprintf(file, sizeof file, "证书-%04d.pdf", copy);
+      const std::string page = pdfText(output / file);
+      EXPECT_THAT(lineWith(page, "R2C1"), HasSubstr("No." + std::to_string(copy))) << file;
+      EXPECT_THAT(page, HasSubstr("写在最前")) << file;
+      EXPECT_THAT(page, Not(HasSubstr("R3C3"))) << file;
+    }
+    EXPECT_EQ(failureText([&] { word.saveto(u""); }), u"“证书.docx”是以只读方式打开的，不能保存");
+    EXPECT_EQ(failureText([&] { word.saveto(automation::fromUtf8(path.string())); }),
+              u"无法保存为“" + automation::fromUtf8(path.string()) + u"”：这个文件正在打开");
+    word.closefile();
+    word.free();
+  }
+  EXPECT_EQ(readFile(path), before);
+  EXPECT_EQ(templateFolder(), (std::vector<std::string>{"证书.docx"}));
+}
+
 TEST_F(WordServer, OfficeEndsWithQuitOrWithTheLastReference) {
   {
     const Variant app = automation::createObject(u"Word.application");

@@ -54,7 +54,7 @@ void WordSession::saveAll() {
     for (const auto& document : documents_) {
       if (document->closed) continue;
       const Reference<css::frame::XStorable> storable(document->document, UNO_QUERY_THROW);
-      if (!storable->hasLocation()) continue;  // a new document has no file to save to
+      if (document->location.isEmpty()) continue;  // a new document has no file to save to
       if (storable->isReadonly()) {
         throw AutomationError::serverException(inQuotes(document->name) + u"是以只读方式打开的，不能保存",
                                                status::word::kCommandFailed);
@@ -80,8 +80,7 @@ void WordSession::saveActiveAs(const std::u16string& path) {
   call([&] {
     for (const auto& open : documents_) {
       if (open->closed) continue;
-      const Reference<css::frame::XStorable> storable(open->document, UNO_QUERY_THROW);
-      if (storable->hasLocation() && sameFile(systemPath(storable->getLocation()), target)) {
+      if (!open->location.isEmpty() && sameFile(systemPath(open->location), target)) {
         throw AutomationError::serverException(u"无法保存为" + inQuotes(path) + u"：这个文件正在打开",
                                                status::word::kCommandFailed);
       }

@@ -168,6 +168,7 @@ std::shared_ptr<OpenDocument> WordSession::open(const std::u16string& path) {
         throw AutomationError::serverException(u"不是可以打开的文档", status::word::kCannotOpen);
       }
       auto document = adopt(component, name);
+      document->location = url;
       document->wordTables = readWordTables(component, url);
       return document;
     });
@@ -291,6 +292,59 @@ void WordSession::print(const std::shared_ptr<OpenDocument>& document) {
     }
   });
   printer_->print(pdf, document->name);
+  if (++pagesByThisOffice_ >= kPagesPerOffice) moveToFreshOffice();
+}
+
+// Each document goes across as a private copy in the office's own format, which keeps what was
+// written into it; the old office then ends, and its memory with it. The selection starts
+// again at the top of each document. When the fresh office cannot be had, the old one stays.
+void WordSession::moveToFreshOffice() {
+  pagesByThisOffice_ = 0;
+  std::unique_ptr<OfficeProcess> fresh;
+  std::vector<std::pair<std::shared_ptr<OpenDocument>, Reference<css::text::XTextDocument>>> carried;
+  try {
+    fresh = std::make_unique<OfficeProcess>();
+    int n = 0;
+    for (const auto& document : documents_) {
+      if (document->closed) continue;
+      const auto copy = fresh->folder().pages() / ("carried-" + std::to_string(++n) + ".odt");
+      rtl::OUString url;
+      osl::FileBase::getFileURLFromSystemPath(rtl::OUString::fromUtf8(copy.string().c_str()), url);
+      const bool readOnly = call([&] {
+        Reference<css::frame::XStorable> storable(document->document, css::uno::UNO_QUERY_THROW);
+        storable->storeToURL(url, properties({property("FilterName", Any(rtl::OUString("writer8")))}));
+        return storable->isReadonly();
+      });
+      const auto moved = fresh->call([&] {
+        Reference<css::frame::XComponentLoader> loader(fresh->desktop(), css::uno::UNO_QUERY_THROW);
+        return Reference<css::text::XTextDocument>(
+            loader->loadComponentFromURL(
+                url, "_blank", 0,
+                properties({property("Hidden", Any(true)), property("ReadOnly", Any(readOnly)),
+                            property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
+                            property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE))})),
+            css::uno::UNO_QUERY_THROW);
+      });
+      carried.emplace_back(document, moved);
+    }
+  } catch (const AutomationError&) {
+    // The documents stay where they are; the copies go with the fresh office.
+    for (auto& [document, moved] : carried) closeQuietly(moved);
+    carried.clear();
+    if (fresh) fresh->shutdown();
+    if (!office_->running()) throw;  // the old office is gone too: that is the news
+    return;
+  }
+  for (auto& [document, moved] : carried) {
+    call([&] { closeQuietly(document->document); });
+    document->document = moved;
+    document->allTables.clear();
+    document->allTablesCounted = -1;
+    document->tablesInOrder.clear();
+  }
+  carried.clear();
+  office_.swap(fresh);
+  fresh->shutdown();
 }
 
 void WordSession::quit() {

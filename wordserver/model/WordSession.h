@@ -24,6 +24,9 @@ struct OpenDocument {
   css::uno::Reference<css::text::XTextDocument> document;
   std::u16string name;  // the file name, for printed output and jobs
   bool closed = false;
+  // The file it was opened from, empty for a new one: what it holds after a move to a fresh
+  // office is a private copy.
+  rtl::OUString location;
 
   // The body's tables in document order, as last walked, and the office's count of all tables
   // (nested, in headers, in frames) at that moment: a new or deleted table changes that count.
@@ -83,7 +86,13 @@ class WordSession {
   std::shared_ptr<OpenDocument> adopt(const css::uno::Reference<css::lang::XComponent>& component,
                                       std::u16string name);
 
+  // The office's PDF export keeps some memory every time, and only a new office gives it back:
+  // after this many pages the open documents move to a fresh one.
+  static constexpr int kPagesPerOffice = 100;
+  void moveToFreshOffice();
+
   std::unique_ptr<OfficeProcess> office_;
+  int pagesByThisOffice_ = 0;
   std::unique_ptr<Printer> printer_;
   std::vector<std::shared_ptr<OpenDocument>> documents_;
   int untitled_ = 0;

@@ -184,11 +184,19 @@ void PdfFolderPrinter::print(const fs::path& pdf, const std::u16string& document
   if (const int failed = files::closeReporting(copy)) throw writeError(folder_, fileErrorText(failed));
 
   const std::string stem = stemOf(documentName);
-  for (std::uint64_t number = highestNumber(folder_, stem) + 1;; ++number) {
+  // The folder is read for a document's first copy, and again only when another printer took the
+  // next number: reading thousands of copies for every page would slow each page of a long run.
+  auto known = lastNumbers_.find(stem);
+  if (known == lastNumbers_.end()) known = lastNumbers_.emplace(stem, highestNumber(folder_, stem)).first;
+  for (std::uint64_t number = known->second + 1;;) {
     // Taking a name is atomic: whoever got it first keeps it, the other moves on.
     const int failed = claim(part.path(), folder_ / numberedName(stem, number));
-    if (failed == EEXIST) continue;
+    if (failed == EEXIST) {
+      number = std::max(number + 1, highestNumber(folder_, stem) + 1);
+      continue;
+    }
     if (failed) throw writeError(folder_, fileErrorText(failed));
+    known->second = number;
     return;  // the part's own name goes with it; a renamed part is gone already
   }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // "Printing" into a folder: every copy becomes <stem>-0001.pdf, <stem>-0002.pdf, ... there.
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "printers/Printer.h"
@@ -23,6 +25,7 @@ class PdfFolderPrinter : public Printer {
  private:
   std::filesystem::path folder_;
   bool sweptParts_ = false;
+  std::map<std::string, std::uint64_t> lastNumbers_;  // per stem, the number this printer took last
 };
 
 }  // namespace wordserver

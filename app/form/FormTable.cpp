@@ -14,38 +14,38 @@ namespace {
 using enum ControlKind;
 using enum ControlId;
 
-constexpr ControlSpec spec(ControlId id, std::u16string_view name, ControlKind kind, Rect bounds,
-                           std::u16string_view caption, FontKind font = FontKind::Window,
-                           std::optional<int> tabOrder = std::nullopt, bool followsWidth = false) {
-  return ControlSpec{id, name, kind, bounds, caption, font, tabOrder, followsWidth};
+constexpr ControlEntry entry(ControlId id, std::u16string_view name, ControlKind kind, Rect bounds,
+                             std::u16string_view caption, FontKind font = FontKind::Window,
+                             std::optional<int> tabOrder = std::nullopt, bool followsWidth = false) {
+  return ControlEntry{id, name, kind, bounds, caption, font, tabOrder, followsWidth};
 }
 
 constexpr std::array kControls = {
-    spec(Label1, u"Label1", Label, {16, 175, 48, 13}, u"模板位置"),
-    spec(Label2, u"Label2", Label, {16, 216, 84, 13}, u"姓名所在单元格"),
-    spec(Label3, u"Label3", Label, {177, 216, 12, 13}, u"行"),
-    spec(Label4, u"Label4", Label, {281, 216, 12, 13}, u"列"),
-    spec(Label5, u"Label5", Label, {16, 248, 84, 13}, u"单元格前面内容"),
-    spec(Label6, u"Label6", Label, {81, 288, 108, 13}, u"需要打印的姓名名单"),
-    spec(Label7, u"Label7", Label, {32, 552, 36, 13}, kStatusCaption),
-    spec(Image1, u"Image1", Image, {0, 0, 384, 121}, u"", FontKind::Window, std::nullopt, true),
-    spec(Label8, u"Label8", Link, {16, 136, 128, 15}, u"下载更多免费软件", FontKind::Link),
-    spec(Label9, u"Label9", Link, {200, 136, 128, 15}, u"联系作者定做软件", FontKind::Link),
-    spec(Edit1, u"Edit1", Edit, {70, 172, 219, 21}, u"", FontKind::Window, 0),
-    spec(Button1, u"Button1", Button, {295, 171, 74, 23}, u"选择文件", FontKind::Window, 1),
-    spec(Edit2, u"Edit2", Edit, {106, 213, 65, 21}, u"", FontKind::Window, 2),
-    spec(Edit3, u"Edit3", Edit, {210, 213, 65, 21}, u"", FontKind::Window, 3),
-    spec(Edit4, u"Edit4", Edit, {106, 245, 169, 21}, u"", FontKind::Window, 4),
-    spec(Memo1, u"Memo1", Memo, {32, 315, 217, 222}, u"", FontKind::Window, 5),
-    spec(Button2, u"Button2", Button, {264, 331, 89, 41}, u"粘贴名单", FontKind::Window, 6),
-    spec(Button3, u"Button3", Button, {264, 402, 89, 41}, u"清除名单", FontKind::Window, 7),
-    spec(Button4, u"Button4", Button, {264, 475, 89, 41}, u"开始打印", FontKind::Window, 8),
+    entry(Label1, u"Label1", Label, {16, 175, 48, 13}, u"模板位置"),
+    entry(Label2, u"Label2", Label, {16, 216, 84, 13}, u"姓名所在单元格"),
+    entry(Label3, u"Label3", Label, {177, 216, 12, 13}, u"行"),
+    entry(Label4, u"Label4", Label, {281, 216, 12, 13}, u"列"),
+    entry(Label5, u"Label5", Label, {16, 248, 84, 13}, u"单元格前面内容"),
+    entry(Label6, u"Label6", Label, {81, 288, 108, 13}, u"需要打印的姓名名单"),
+    entry(Label7, u"Label7", Label, {32, 552, 36, 13}, kStatusCaption),
+    entry(Image1, u"Image1", Image, {0, 0, 384, 121}, u"", FontKind::Window, std::nullopt, true),
+    entry(Label8, u"Label8", Link, {16, 136, 128, 15}, u"下载更多免费软件", FontKind::Link),
+    entry(Label9, u"Label9", Link, {200, 136, 128, 15}, u"联系作者定做软件", FontKind::Link),
+    entry(Edit1, u"Edit1", Edit, {70, 172, 219, 21}, u"", FontKind::Window, 0),
+    entry(Button1, u"Button1", Button, {295, 171, 74, 23}, u"选择文件", FontKind::Window, 1),
+    entry(Edit2, u"Edit2", Edit, {106, 213, 65, 21}, u"", FontKind::Window, 2),
+    entry(Edit3, u"Edit3", Edit, {210, 213, 65, 21}, u"", FontKind::Window, 3),
+    entry(Edit4, u"Edit4", Edit, {106, 245, 169, 21}, u"", FontKind::Window, 4),
+    entry(Memo1, u"Memo1", Memo, {32, 315, 217, 222}, u"", FontKind::Window, 5),
+    entry(Button2, u"Button2", Button, {264, 331, 89, 41}, u"粘贴名单", FontKind::Window, 6),
+    entry(Button3, u"Button3", Button, {264, 402, 89, 41}, u"清除名单", FontKind::Window, 7),
+    entry(Button4, u"Button4", Button, {264, 475, 89, 41}, u"开始打印", FontKind::Window, 8),
 };
 
 constexpr std::array kTabOrder = {Edit1, Button1, Edit2, Edit3, Edit4, Memo1, Button2, Button3, Button4};
 
-constexpr FontSpec kWindowFont{u"Tahoma", 11, false, kWindowTextColour};  // 8 points at 96 dpi
-constexpr FontSpec kLinkFont{u"新宋体", 15, true, 0x0000FF};
+constexpr FontFace kWindowFont{u"Tahoma", 11, false, kWindowTextColour};  // 8 points at 96 dpi
+constexpr FontFace kLinkFont{u"新宋体", 15, true, 0x0000FF};
 
 constexpr std::array<std::u16string_view, 2> kWordPatterns = {u"*.doc", u"*.docx"};
 constexpr FileFilter kWordFilter{u"word文档", kWordPatterns};
@@ -56,16 +56,16 @@ constexpr char kContact[] = BATCHPRINT_CONTACT_ADDRESS;
 
 }  // namespace
 
-std::span<const ControlSpec> controls() { return kControls; }
+std::span<const ControlEntry> controls() { return kControls; }
 
-const ControlSpec& control(ControlId id) {
-  for (const ControlSpec& spec : kControls) {
-    if (spec.id == id) return spec;
+const ControlEntry& control(ControlId id) {
+  for (const ControlEntry& entry : kControls) {
+    if (entry.id == id) return entry;
   }
   throw std::out_of_range("no such control");
 }
 
-const FontSpec& font(FontKind kind) { return kind == FontKind::Link ? kLinkFont : kWindowFont; }
+const FontFace& font(FontKind kind) { return kind == FontKind::Link ? kLinkFont : kWindowFont; }
 
 std::span<const ControlId> tabOrder() { return kTabOrder; }
 

@@ -58,7 +58,7 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
-struct FontSpec {
+struct FontFace {
   std::u16string_view family;
   int pixelHeight = 0;  // character height at 96 pixels per inch
   bool underline = false;
@@ -66,7 +66,7 @@ struct FontSpec {
 };
 inline constexpr std::uint32_t kWindowTextColour = 0xFFFFFFFF;
 
-struct ControlSpec {
+struct ControlEntry {
   ControlId id;
   std::u16string_view name;  // "Edit1": also the name tests find the control by
   ControlKind kind;
@@ -83,9 +83,9 @@ inline constexpr int kDesignDpi = 96;
 inline constexpr std::u16string_view kStatusCaption = u"状态：";
 
 // In the order the window creates them.
-std::span<const ControlSpec> controls();
-const ControlSpec& control(ControlId id);
-const FontSpec& font(FontKind kind);
+std::span<const ControlEntry> controls();
+const ControlEntry& control(ControlId id);
+const FontFace& font(FontKind kind);
 // The focus-taking controls in tab order; Tab from the last goes back to the first.
 std::span<const ControlId> tabOrder();
 

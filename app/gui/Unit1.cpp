@@ -22,20 +22,20 @@ namespace {
 
 QString qt(std::u16string_view text) { return QString::fromStdU16String(std::u16string(text)); }
 
-QFont qtFont(const form::FontSpec& spec) {
-  QFont font(qt(spec.family));
-  font.setPixelSize(spec.pixelHeight);
-  font.setUnderline(spec.underline);
+QFont qtFont(const form::FontFace& face) {
+  QFont font(qt(face.family));
+  font.setPixelSize(face.pixelHeight);
+  font.setUnderline(face.underline);
   return font;
 }
 
-QWidget* createControl(const form::ControlSpec& spec, QWidget* parent) {
-  const QRect geometry(spec.bounds.left, spec.bounds.top, spec.bounds.width, spec.bounds.height);
-  switch (spec.kind) {
+QWidget* createControl(const form::ControlEntry& entry, QWidget* parent) {
+  const QRect geometry(entry.bounds.left, entry.bounds.top, entry.bounds.width, entry.bounds.height);
+  switch (entry.kind) {
     case form::ControlKind::Label:
     case form::ControlKind::Link: {
-      QLabel* label = spec.kind == form::ControlKind::Link ? new ClickableLabel(qt(spec.caption), parent)
-                                                           : new QLabel(qt(spec.caption), parent);
+      QLabel* label = entry.kind == form::ControlKind::Link ? new ClickableLabel(qt(entry.caption), parent)
+                                                            : new QLabel(qt(entry.caption), parent);
       label->setTextFormat(Qt::PlainText);
       label->move(geometry.topLeft());
       return label;
@@ -48,12 +48,12 @@ QWidget* createControl(const form::ControlSpec& spec, QWidget* parent) {
       return image;
     }
     case form::ControlKind::Edit: {
-      auto* edit = new QLineEdit(qt(spec.caption), parent);
+      auto* edit = new QLineEdit(qt(entry.caption), parent);
       edit->setGeometry(geometry);
       return edit;
     }
     case form::ControlKind::Memo: {
-      auto* memo = new QPlainTextEdit(qt(spec.caption), parent);
+      auto* memo = new QPlainTextEdit(qt(entry.caption), parent);
       memo->setGeometry(geometry);
       memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
       memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -61,7 +61,7 @@ QWidget* createControl(const form::ControlSpec& spec, QWidget* parent) {
       return memo;
     }
     case form::ControlKind::Button: {
-      auto* button = new QPushButton(qt(spec.caption), parent);
+      auto* button = new QPushButton(qt(entry.caption), parent);
       button->setGeometry(geometry);
       // No default or cancel button: Enter and Esc in a box trigger nothing.
       button->setAutoDefault(false);
@@ -99,23 +99,23 @@ void TForm1::createControls() {
   client->setBackgroundRole(QPalette::Button);  // the button-face colour
   client->setAutoFillBackground(true);
 
-  for (const form::ControlSpec& spec : form::controls()) {
-    QWidget* widget = createControl(spec, client);
-    widget->setObjectName(qt(spec.name));
-    if (spec.font != form::FontKind::Window) {
-      const form::FontSpec& font = form::font(spec.font);
+  for (const form::ControlEntry& entry : form::controls()) {
+    QWidget* widget = createControl(entry, client);
+    widget->setObjectName(qt(entry.name));
+    if (entry.font != form::FontKind::Window) {
+      const form::FontFace& font = form::font(entry.font);
       widget->setFont(qtFont(font));
       // A sheet: the skin's sheet would win over a palette.
       if (font.colour != form::kWindowTextColour) {
         widget->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(QRgb(font.colour)).name()));
       }
     }
-    if (spec.kind == form::ControlKind::Link) widget->setCursor(Qt::PointingHandCursor);
+    if (entry.kind == form::ControlKind::Link) widget->setCursor(Qt::PointingHandCursor);
     // Labels size themselves to their caption, in their own font.
-    if (auto* label = qobject_cast<QLabel*>(widget); label && spec.kind != form::ControlKind::Image)
+    if (auto* label = qobject_cast<QLabel*>(widget); label && entry.kind != form::ControlKind::Image)
       label->adjustSize();
-    if (!spec.tabOrder) widget->setFocusPolicy(Qt::NoFocus);
-    widgets_[spec.id] = widget;
+    if (!entry.tabOrder) widget->setFocusPolicy(Qt::NoFocus);
+    widgets_[entry.id] = widget;
   }
   using form::ControlId;
   Label1 = static_cast<QLabel*>(widgets_[ControlId::Label1]);
@@ -146,8 +146,8 @@ void TForm1::createControls() {
 }
 
 void TForm1::connectHandlers() {
-  for (const form::ControlSpec& spec : form::controls()) {
-    const form::ControlId id = spec.id;
+  for (const form::ControlEntry& entry : form::controls()) {
+    const form::ControlId id = entry.id;
     if (auto* button = qobject_cast<QPushButton*>(widgets_[id])) {
       connect(button, &QPushButton::clicked, this, [this, id] { logic_.clicked(id); });
     } else if (auto* link = qobject_cast<ClickableLabel*>(widgets_[id])) {
@@ -158,11 +158,11 @@ void TForm1::connectHandlers() {
 }
 
 void TForm1::followWidth() {
-  for (const form::ControlSpec& spec : form::controls()) {
-    if (!spec.followsWidth) continue;
-    QWidget* widget = widgets_[spec.id];
-    widget->setGeometry(spec.bounds.left, spec.bounds.top, clientArea()->width() - spec.bounds.left,
-                        spec.bounds.height);
+  for (const form::ControlEntry& entry : form::controls()) {
+    if (!entry.followsWidth) continue;
+    QWidget* widget = widgets_[entry.id];
+    widget->setGeometry(entry.bounds.left, entry.bounds.top, clientArea()->width() - entry.bounds.left,
+                        entry.bounds.height);
   }
 }
 

@@ -88,7 +88,7 @@ void SkinFrame::attach(HWND window, int dpi) {
 
 void SkinFrame::setDpi(int dpi) {
   dpi_ = dpi;
-  const form::FontSpec& font = form::font(form::FontKind::Window);
+  const form::FontFace& font = form::font(form::FontKind::Window);
   const std::wstring family = wide(font.family);
   titleFont_.reset(CreateFontW(-form::scaled(font.pixelHeight + look::titleFontGrowth, dpi), 0, 0, 0, FW_BOLD, FALSE,
                                FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,

@@ -43,10 +43,10 @@ NativeKind nativeKind(form::ControlKind kind) {
   throw std::logic_error("unknown control kind");
 }
 
-HFONT createFont(const form::FontSpec& spec, int dpi) {
-  const std::wstring family = wide(spec.family);
+HFONT createFont(const form::FontFace& face, int dpi) {
+  const std::wstring family = wide(face.family);
   // A negative height asks for the character height, without the internal leading.
-  return CreateFontW(-form::scaled(spec.pixelHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, spec.underline, FALSE,
+  return CreateFontW(-form::scaled(face.pixelHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, face.underline, FALSE,
                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, family.c_str());
 }
@@ -113,25 +113,25 @@ void TForm1::makeFonts() {
   linkFont_.reset(createFont(form::font(form::FontKind::Link), dpi_));
 }
 
-HFONT TForm1::fontOf(const form::ControlSpec& spec) const {
-  return static_cast<HFONT>(spec.font == form::FontKind::Link ? linkFont_.get() : windowFont_.get());
+HFONT TForm1::fontOf(const form::ControlEntry& entry) const {
+  return static_cast<HFONT>(entry.font == form::FontKind::Link ? linkFont_.get() : windowFont_.get());
 }
 
 void TForm1::createControls() {
   // Created in the table's order; the focus-taking ones then stand in tab order, which is the
   // order the dialog keys walk.
-  for (const form::ControlSpec& spec : form::controls()) {
-    const NativeKind kind = nativeKind(spec.kind);
-    const std::wstring caption = wide(spec.caption);
-    const form::Rect bounds = form::scaled(spec.bounds, dpi_);
+  for (const form::ControlEntry& entry : form::controls()) {
+    const NativeKind kind = nativeKind(entry.kind);
+    const std::wstring caption = wide(entry.caption);
+    const form::Rect bounds = form::scaled(entry.bounds, dpi_);
     HWND child =
         CreateWindowExW(kind.extendedStyle, kind.className, caption.c_str(), kind.style, bounds.left, bounds.top,
                         bounds.width, bounds.height, window_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlIdOf(spec.id))), instance_, nullptr);
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlIdOf(entry.id))), instance_, nullptr);
     if (!child) throw std::runtime_error("CreateWindowExW failed for a control");
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(spec)), FALSE);
-    controls_[spec.id] = child;
-    if (spec.kind == form::ControlKind::Memo) {
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(entry)), FALSE);
+    controls_[entry.id] = child;
+    if (entry.kind == form::ControlKind::Memo) {
       SetWindowSubclass(child, &TForm1::memoProc, kMemoSubclass, reinterpret_cast<DWORD_PTR>(this));
     }
   }
@@ -146,13 +146,13 @@ void TForm1::createControls() {
 void TForm1::layout() {
   RECT client{};
   GetClientRect(window_, &client);
-  for (const form::ControlSpec& spec : form::controls()) {
-    HWND child = controls_[spec.id];
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(spec)), FALSE);
-    form::Rect bounds = form::scaled(spec.bounds, dpi_);
-    if (spec.followsWidth) bounds.width = std::max<int>(0, client.right - bounds.left);
+  for (const form::ControlEntry& entry : form::controls()) {
+    HWND child = controls_[entry.id];
+    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(entry)), FALSE);
+    form::Rect bounds = form::scaled(entry.bounds, dpi_);
+    if (entry.followsWidth) bounds.width = std::max<int>(0, client.right - bounds.left);
     SetWindowPos(child, nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (spec.kind == form::ControlKind::Label || spec.kind == form::ControlKind::Link) fitLabel(spec.id);
+    if (entry.kind == form::ControlKind::Label || entry.kind == form::ControlKind::Link) fitLabel(entry.id);
   }
   InvalidateRect(window_, nullptr, TRUE);
 }
@@ -243,11 +243,11 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC: {
       auto dc = reinterpret_cast<HDC>(wParam);
       const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
-      const form::ControlSpec* spec = nullptr;
-      for (const form::ControlSpec& s : form::controls()) {
-        if (controlIdOf(s.id) == id) spec = &s;
+      const form::ControlEntry* entry = nullptr;
+      for (const form::ControlEntry& s : form::controls()) {
+        if (controlIdOf(s.id) == id) entry = &s;
       }
-      const std::uint32_t colour = spec ? form::font(spec->font).colour : form::kWindowTextColour;
+      const std::uint32_t colour = entry ? form::font(entry->font).colour : form::kWindowTextColour;
       SetTextColor(dc, colour == form::kWindowTextColour ? GetSysColor(COLOR_WINDOWTEXT) : colourRef(colour));
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
@@ -272,7 +272,7 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SIZE: {
       // Only the banner follows the width; everything else keeps its place, clipped if need be.
-      const form::ControlSpec& image = form::control(form::ControlId::Image1);
+      const form::ControlEntry& image = form::control(form::ControlId::Image1);
       const form::Rect bounds = form::scaled(image.bounds, dpi_);
       SetWindowPos(controls_.count(image.id) ? controls_[image.id] : nullptr, nullptr, 0, 0,
                    std::max(0, static_cast<int>(LOWORD(lParam)) - bounds.left), bounds.height,

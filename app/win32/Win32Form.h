@@ -50,7 +50,7 @@ class TForm1 : private form::FormView {
   void makeFonts();
   void layout();
   void fitLabel(form::ControlId id);
-  HFONT fontOf(const form::ControlSpec& spec) const;
+  HFONT fontOf(const form::ControlEntry& entry) const;
 
   // The form logic's view of the window.
   std::u16string text(form::ControlId control) override;

@@ -200,22 +200,22 @@ TEST_F(Win32Window, ControlsStandWhereTheTableSaysScaledToTheDpi) {
   EXPECT_TRUE((style & WS_MINIMIZEBOX) && (style & WS_SYSMENU) && (style & WS_THICKFRAME));
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
 
-  for (const form::ControlSpec& spec : form::controls()) {
-    const std::string name = automation::toUtf8(spec.name);
-    HWND control = item(spec.id);
+  for (const form::ControlEntry& entry : form::controls()) {
+    const std::string name = automation::toUtf8(entry.name);
+    HWND control = item(entry.id);
     ASSERT_NE(control, nullptr) << name;
     EXPECT_EQ(GetParent(control), form.handle()) << name;
-    const form::Rect bounds = form::scaled(spec.bounds, dpi);
+    const form::Rect bounds = form::scaled(entry.bounds, dpi);
     const RECT place = placeOf(control);
     EXPECT_EQ(place.left, bounds.left) << name;
     EXPECT_EQ(place.top, bounds.top) << name;
     const LONG controlStyle = GetWindowLongW(control, GWL_STYLE);
-    switch (spec.kind) {
+    switch (entry.kind) {
       case ControlKind::Label:
       case ControlKind::Link:
         EXPECT_EQ(classOf(control), L"Static") << name;
         EXPECT_TRUE(controlStyle & SS_NOPREFIX) << name;
-        EXPECT_EQ(win32::utf16(text(spec.id)), spec.caption) << name;
+        EXPECT_EQ(win32::utf16(text(entry.id)), entry.caption) << name;
         EXPECT_GT(place.right - place.left, 0) << name;  // sized to the caption
         break;
       case ControlKind::Image:
@@ -228,19 +228,19 @@ TEST_F(Win32Window, ControlsStandWhereTheTableSaysScaledToTheDpi) {
       case ControlKind::Button:
         EXPECT_EQ(place.right - place.left, bounds.width) << name;
         EXPECT_EQ(place.bottom - place.top, bounds.height) << name;
-        EXPECT_EQ(win32::utf16(text(spec.id)), spec.caption) << name;
+        EXPECT_EQ(win32::utf16(text(entry.id)), entry.caption) << name;
         break;
     }
-    EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, spec.tabOrder.has_value()) << name;
-    if (spec.kind == ControlKind::Button) {
+    EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, entry.tabOrder.has_value()) << name;
+    if (entry.kind == ControlKind::Button) {
       EXPECT_EQ(classOf(control), L"Button");
       EXPECT_EQ(controlStyle & BS_TYPEMASK, BS_PUSHBUTTON) << name;  // never the default button
     }
-    if (spec.kind == ControlKind::Edit) {
+    if (entry.kind == ControlKind::Edit) {
       EXPECT_EQ(classOf(control), L"Edit");
       EXPECT_FALSE(controlStyle & ES_MULTILINE);
     }
-    if (spec.kind == ControlKind::Memo) {
+    if (entry.kind == ControlKind::Memo) {
       EXPECT_EQ(classOf(control), L"Edit");
       EXPECT_TRUE((controlStyle & ES_MULTILINE) && (controlStyle & WS_VSCROLL) && (controlStyle & ES_WANTRETURN));
       EXPECT_FALSE(controlStyle & (ES_AUTOHSCROLL | WS_HSCROLL));  // long lines wrap
@@ -248,7 +248,7 @@ TEST_F(Win32Window, ControlsStandWhereTheTableSaysScaledToTheDpi) {
     LOGFONTW font{};
     ASSERT_TRUE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font))
         << name;
-    const form::FontSpec& expected = form::font(spec.font);
+    const form::FontFace& expected = form::font(entry.font);
     EXPECT_EQ(font.lfHeight, -form::scaled(expected.pixelHeight, dpi)) << name;
     EXPECT_EQ(win32::utf16(font.lfFaceName), expected.family) << name;
     EXPECT_EQ(font.lfUnderline != 0, expected.underline) << name;

@@ -17,7 +17,7 @@ namespace fake {
 class FakeFormView : public form::FormView {
  public:
   explicit FakeFormView(std::vector<std::string>& log) : log_(log) {
-    for (const form::ControlSpec& spec : form::controls()) texts[spec.id] = std::u16string(spec.caption);
+    for (const form::ControlEntry& entry : form::controls()) texts[entry.id] = std::u16string(entry.caption);
   }
 
   std::map<form::ControlId, std::u16string> texts;

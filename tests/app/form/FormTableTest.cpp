@@ -16,19 +16,19 @@ using form::ControlKind;
 TEST(FormTable, EveryControlOnceByItsOwnNameInsideTheClientArea) {
   std::set<std::u16string_view> names;
   std::set<ControlId> ids;
-  for (const form::ControlSpec& spec : form::controls()) {
-    const std::string name = automation::toUtf8(spec.name);
-    EXPECT_TRUE(names.insert(spec.name).second) << name;
-    EXPECT_TRUE(ids.insert(spec.id).second) << name;
-    EXPECT_EQ(&form::control(spec.id), &spec) << name;
-    EXPECT_LE(spec.bounds.left + spec.bounds.width, form::kClientSize.width) << name;
-    EXPECT_LE(spec.bounds.top + spec.bounds.height, form::kClientSize.height) << name;
+  for (const form::ControlEntry& entry : form::controls()) {
+    const std::string name = automation::toUtf8(entry.name);
+    EXPECT_TRUE(names.insert(entry.name).second) << name;
+    EXPECT_TRUE(ids.insert(entry.id).second) << name;
+    EXPECT_EQ(&form::control(entry.id), &entry) << name;
+    EXPECT_LE(entry.bounds.left + entry.bounds.width, form::kClientSize.width) << name;
+    EXPECT_LE(entry.bounds.top + entry.bounds.height, form::kClientSize.height) << name;
     // only the banner follows the width, and only the boxes and buttons take focus
-    EXPECT_EQ(spec.followsWidth, spec.id == ControlId::Image1) << name;
+    EXPECT_EQ(entry.followsWidth, entry.id == ControlId::Image1) << name;
     const bool focusable =
-        spec.kind == ControlKind::Edit || spec.kind == ControlKind::Memo || spec.kind == ControlKind::Button;
-    EXPECT_EQ(spec.tabOrder.has_value(), focusable) << name;
-    EXPECT_EQ(spec.font == form::FontKind::Link, spec.kind == ControlKind::Link) << name;
+        entry.kind == ControlKind::Edit || entry.kind == ControlKind::Memo || entry.kind == ControlKind::Button;
+    EXPECT_EQ(entry.tabOrder.has_value(), focusable) << name;
+    EXPECT_EQ(entry.font == form::FontKind::Link, entry.kind == ControlKind::Link) << name;
   }
   EXPECT_EQ(form::controls().size(), 19u);
   EXPECT_EQ(form::control(ControlId::Label7).caption, u"状态：");
@@ -46,11 +46,11 @@ TEST(FormTable, TabOrderFollowsTheControlsOwnNumbers) {
 }
 
 TEST(FormTable, FontsAndTheFilter) {
-  const form::FontSpec& window = form::font(form::FontKind::Window);
+  const form::FontFace& window = form::font(form::FontKind::Window);
   EXPECT_EQ(window.family, u"Tahoma");
   EXPECT_EQ(window.pixelHeight, 11);
   EXPECT_FALSE(window.underline);
-  const form::FontSpec& link = form::font(form::FontKind::Link);
+  const form::FontFace& link = form::font(form::FontKind::Link);
   EXPECT_EQ(link.family, u"新宋体");
   EXPECT_EQ(link.pixelHeight, 15);
   EXPECT_TRUE(link.underline);

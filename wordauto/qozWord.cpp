@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "automation/Failure.h"
+#include "WordConstants.h"
 #include "automation/ObjectFactory.h"
 
 using automation::Arguments;
@@ -10,14 +11,7 @@ using automation::Variant;
 
 namespace {
 
-// Word's constants as sent.
-constexpr std::int32_t wdDoNotSaveChanges = 0;
-constexpr std::int32_t msoAutomationSecurityForceDisable = 3;
-constexpr std::int32_t wdLine = 5;
-constexpr std::int32_t wdStory = 6;
-constexpr std::int32_t wdMove = 0;
-constexpr std::int32_t wdSectionBreakNextPage = 2;
-constexpr std::int32_t wdCollapseEnd = 0;
+using namespace word;
 
 Variant flag(bool on) { return Variant(std::int32_t{on ? 1 : 0}); }
 

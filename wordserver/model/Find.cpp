@@ -14,6 +14,7 @@
 #include "model/ModelObject.h"
 #include "model/Objects.h"
 #include "office/UnoText.h"
+#include "wordauto/WordConstants.h"
 
 namespace wordserver {
 
@@ -24,9 +25,7 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace {
 
-constexpr std::int32_t wdReplaceNone = 0;
-constexpr std::int32_t wdReplaceOne = 1;
-constexpr std::int32_t wdReplaceAll = 2;
+using namespace word;
 
 struct FindRequest {
   SearchPattern pattern;

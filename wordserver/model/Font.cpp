@@ -13,6 +13,7 @@
 #include "model/Objects.h"
 #include "model/ViewCursor.h"
 #include "office/UnoText.h"
+#include "wordauto/WordConstants.h"
 
 namespace wordserver {
 
@@ -22,7 +23,7 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace {
 
-constexpr std::int32_t wdColorAutomatic = -16777216;  // 0xFF000000
+using word::wdColorAutomatic;
 constexpr sal_Int32 kOfficeAutomatic = -1;            // COL_AUTO
 
 // Word keeps red in the low byte, the office in the third.

@@ -6,6 +6,7 @@
 #include "model/ModelObject.h"
 #include "model/Objects.h"
 #include "office/UnoText.h"
+#include "wordauto/WordConstants.h"
 
 namespace wordserver {
 
@@ -13,8 +14,7 @@ using css::uno::Reference;
 
 namespace {
 
-constexpr std::int32_t wdCollapseEnd = 0;
-constexpr std::int32_t wdCollapseStart = 1;
+using namespace word;
 
 // Word ends every paragraph with "\r"; the office joins paragraphs with "\n".
 std::u16string withParagraphMarks(std::u16string text) {

@@ -13,6 +13,7 @@
 #include "model/Objects.h"
 #include "model/ViewCursor.h"
 #include "office/UnoText.h"
+#include "wordauto/WordConstants.h"
 
 namespace wordserver {
 
@@ -22,12 +23,7 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace {
 
-// Word's units and break types as its callers send them.
-constexpr std::int32_t wdLine = 5;
-constexpr std::int32_t wdStory = 6;
-constexpr std::int32_t wdExtend = 1;
-constexpr std::int32_t wdSectionBreakNextPage = 2;
-constexpr std::int32_t wdPageBreak = 7;
+using namespace word;
 
 std::u16string number(std::int32_t value) { return toU16(std::to_string(value)); }
 

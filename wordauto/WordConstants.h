@@ -1,0 +1,34 @@
+#pragma once
+// Word's own numbers for the members the connection sends, known to both ends: the connection
+// that sends them and the Linux "Word.application" that answers them.
+
+#include <cstdint>
+
+namespace word {
+
+constexpr std::int32_t wdDoNotSaveChanges = 0;
+constexpr std::int32_t msoAutomationSecurityForceDisable = 3;
+
+// Units and the extend flag of the selection's moves.
+constexpr std::int32_t wdLine = 5;
+constexpr std::int32_t wdStory = 6;
+constexpr std::int32_t wdMove = 0;
+constexpr std::int32_t wdExtend = 1;
+
+// InsertBreak's types.
+constexpr std::int32_t wdSectionBreakNextPage = 2;
+constexpr std::int32_t wdPageBreak = 7;
+
+// Range.Collapse's directions.
+constexpr std::int32_t wdCollapseEnd = 0;
+constexpr std::int32_t wdCollapseStart = 1;
+
+// Find.Execute's Replace.
+constexpr std::int32_t wdReplaceNone = 0;
+constexpr std::int32_t wdReplaceOne = 1;
+constexpr std::int32_t wdReplaceAll = 2;
+
+// Font.Color's automatic colour, 0xFF000000.
+constexpr std::int32_t wdColorAutomatic = -16777216;
+
+}  // namespace word

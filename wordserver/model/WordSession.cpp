@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
 
 #include <osl/process.h>
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -335,15 +336,21 @@ void WordSession::moveToFreshOffice() {
     if (!office_->running()) throw;  // the old office is gone too: that is the news
     return;
   }
+  std::vector<Reference<css::text::XTextDocument>> left;
   for (auto& [document, moved] : carried) {
-    call([&] { closeQuietly(document->document); });
-    document->document = moved;
+    left.push_back(std::exchange(document->document, moved));
     document->allTables.clear();
     document->allTablesCounted = -1;
     document->tablesInOrder.clear();
   }
-  carried.clear();
   office_.swap(fresh);
+  // Closed first, so that the old office ends at once; it ends anyway when that fails.
+  try {
+    fresh->call([&] {
+      for (const auto& document : left) closeQuietly(document);
+    });
+  } catch (const AutomationError&) {
+  }
   fresh->shutdown();
 }
 

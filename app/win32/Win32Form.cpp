@@ -9,10 +9,18 @@
 #include "FileDialog.h"
 #include "ShellOpen.h"
 #include "WideText.h"
+#include "automation/AutomationError.h"
+#include "automation/Failure.h"
 
 namespace win32 {
 
 namespace {
+
+// The system's reason, in the system's language, and what the user can do about it.
+automation::Failure windowFailure() {
+  return automation::Failure(u"无法创建程序窗口（" + automation::systemMessage(GetLastError()) +
+                             u"），请关闭一些程序后再试");
+}
 
 constexpr wchar_t kWindowClass[] = L"BatchPrintTForm1";
 constexpr UINT_PTR kMemoSubclass = 1;
@@ -72,7 +80,7 @@ void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kWindowClass;
-  if (!RegisterClassExW(&windowClass)) throw std::runtime_error("RegisterClassExW failed");
+  if (!RegisterClassExW(&windowClass)) throw windowFailure();
 }
 
 }  // namespace
@@ -89,7 +97,7 @@ TForm1::TForm1(HINSTANCE instance, bool quitWhenClosed)
   const std::wstring caption = wide(form::kCaption);
   window_ = CreateWindowExW(0, kWindowClass, caption.c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                             form::kClientSize.width, form::kClientSize.height, nullptr, nullptr, instance, this);
-  if (!window_) throw std::runtime_error("CreateWindowExW failed");
+  if (!window_) throw windowFailure();
   dpi_ = static_cast<int>(GetDpiForWindow(window_));
   if (dpi_ <= 0) dpi_ = form::kDesignDpi;
   skin_.attach(window_, dpi_);
@@ -128,7 +136,7 @@ void TForm1::createControls() {
         CreateWindowExW(kind.extendedStyle, kind.className, caption.c_str(), kind.style, bounds.left, bounds.top,
                         bounds.width, bounds.height, window_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlIdOf(entry.id))), instance_, nullptr);
-    if (!child) throw std::runtime_error("CreateWindowExW failed for a control");
+    if (!child) throw windowFailure();
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(entry)), FALSE);
     controls_[entry.id] = child;
     if (entry.kind == form::ControlKind::Memo) {

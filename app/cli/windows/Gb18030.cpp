@@ -5,7 +5,8 @@
 #include <windows.h>
 
 #include <climits>
-#include <stdexcept>
+
+#include "automation/Failure.h"
 
 namespace cli {
 
@@ -30,7 +31,8 @@ std::optional<std::u16string> decodeGb18030(std::string_view bytes) {
   const int length = MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
   if (length == 0) {
     if (GetLastError() == ERROR_NO_UNICODE_TRANSLATION) return std::nullopt;
-    throw std::runtime_error("the system cannot convert from its GB18030 or GBK code page");
+    throw automation::Failure(
+        u"这台电脑无法转换 GB18030 或 GBK 编码，读不了不是 UTF-8 的姓名名单：请把名单另存为 UTF-8 再试");
   }
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   if (MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), length) == 0) {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "automation/Utf.h"
 
@@ -16,7 +17,9 @@ std::u16string fileErrorText(int error) {
     case EISDIR: return u"是一个目录";
     case EEXIST: return u"文件已存在";
     case ENOSPC: return u"设备上没有空间";
+#ifdef EDQUOT
     case EDQUOT: return u"超出磁盘配额";
+#endif
     case EFBIG: return u"文件过大";
     case EROFS: return u"只读文件系统";
     case EIO: return u"输入/输出错误";
@@ -24,7 +27,12 @@ std::u16string fileErrorText(int error) {
     case ELOOP: return u"符号链接的层数过多";
     case EMFILE:
     case ENFILE: return u"打开的文件过多";
+#ifdef _WIN32
+    // The C library's words there are English, and no Chinese Windows user reads them.
+    default: return u"错误代码 " + automation::fromUtf8(std::to_string(error));
+#else
     default: return automation::fromUtf8(std::strerror(error));
+#endif
   }
 }
 

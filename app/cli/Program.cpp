@@ -26,18 +26,6 @@ std::filesystem::path pathOf(const std::string& utf8) {
 #endif
 }
 
-std::u16string whyNotOpened(int error) {
-#ifdef _WIN32
-  switch (error) {
-    case EACCES: return u"权限不够";
-    case ENOENT: return u"没有那个文件或目录";
-    default: return u"错误代码 " + automation::fromUtf8(std::to_string(error));
-  }
-#else
-  return files::fileErrorText(error);
-#endif
-}
-
 std::string fileBytes(const std::string& file) {
   const std::u16string cannotRead = u"无法读取姓名名单“" + automation::fromUtf8(file) + u"”：";
   const std::filesystem::path path = pathOf(file);
@@ -46,7 +34,7 @@ std::string fileBytes(const std::string& file) {
   if (std::filesystem::is_directory(path, ignored)) throw automation::Failure(cannotRead + u"这是文件夹，不是文件");
   errno = 0;
   std::ifstream named(path, std::ios::binary);
-  if (!named) throw automation::Failure(cannotRead + whyNotOpened(errno));
+  if (!named) throw automation::Failure(cannotRead + files::fileErrorText(errno));
   try {
     return {std::istreambuf_iterator<char>(named), {}};
   } catch (const std::ios_base::failure&) {

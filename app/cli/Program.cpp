@@ -9,9 +9,7 @@
 #include "TextRules.h"
 #include "automation/Failure.h"
 #include "automation/Utf.h"
-#ifndef _WIN32
 #include "files/FileErrorText.h"
-#endif
 
 namespace cli {
 

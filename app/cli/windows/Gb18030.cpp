@@ -23,7 +23,7 @@ UINT codePage() { return IsValidCodePage(kGb18030CodePage) ? kGb18030CodePage : 
 
 std::optional<std::u16string> decodeGb18030(std::string_view bytes) {
   if (bytes.empty()) return std::u16string();
-  if (bytes.size() > INT_MAX) throw std::length_error("names file too large");
+  if (bytes.size() > INT_MAX) throw automation::Failure(u"姓名名单超过 2 GB，太大了：请把它分成几份再试");
   const int size = static_cast<int>(bytes.size());
   // MB_ERR_INVALID_CHARS: an invalid sequence fails the whole conversion instead of becoming
   // a replacement character.

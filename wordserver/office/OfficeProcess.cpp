@@ -156,6 +156,9 @@ void OfficeProcess::start() {
       "--nolockcheck",
       "--nofirststartwizard",
       "-env:UserInstallation=" + fileUrl(folder_.profile()),
+      // Run by root, the office would keep its cache of shared extensions in the installation,
+      // made under our umask: other users' offices could no longer read it and would not start.
+      "-env:UNO_SHARED_PACKAGES_CACHE=" + fileUrl(folder_.profile() / "shared-extensions"),
       "--accept=pipe,name=" + pipeName_ + ";urp;StarOffice.ComponentContext",
   };
   std::vector<char*> argv;

@@ -103,6 +103,26 @@ TEST(OfficeProcess, ItsPipesAreTheOwnersAloneWhateverTheUmask) {
   for (const auto& pipe : pipes) EXPECT_FALSE(fs::exists(fs::symlink_status(pipe))) << pipe;
 }
 
+// Root's office made the installation's extension cache its own, and no other user's office
+// started after that.
+TEST(OfficeProcess, LeavesTheInstallationsSharedFilesAlone) {
+  if (getuid() != 0) GTEST_SKIP() << "only root may write into the installation";
+  std::error_code error;
+  const fs::path cache = fs::canonical(BATCHPRINT_LIBREOFFICE_PROGRAM "/../share/uno_packages/cache", error);
+  if (error) GTEST_SKIP() << "this installation has no shared extension cache";
+  const auto snapshot = [&] {
+    std::vector<std::string> entries{std::to_string(fs::last_write_time(cache).time_since_epoch().count())};
+    for (const auto& entry : fs::recursive_directory_iterator(cache)) entries.push_back(entry.path());
+    return entries;
+  };
+  const auto before = snapshot();
+  {
+    OfficeProcess office;
+    office.call([&] { office.desktop()->getComponents(); });
+  }
+  EXPECT_EQ(snapshot(), before);
+}
+
 // A space and '#' broke the profile's URL; a "%41" sent the profile to a folder named with an A.
 TEST(OfficeProcess, EverythingItMakesStaysInOnePrivateFolderWhateverTheTemporaryFolderIsCalled) {
   OwnTemporaryFolder temporary("tmp dir #1 %41");

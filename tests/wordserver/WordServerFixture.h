@@ -43,7 +43,7 @@ struct WordServer : testing::Test {
   files::TempFolder folder{"batchprint-test"};
   fs::path templates = folder.path() / "templates";
   fs::path output = folder.path() / "pdf";
-  automation::ServerRegistration registration = wordserver::registerWordApplication();
+  wordserver::WordApplicationServer registration = wordserver::registerWordApplication();
   testsupport::ScopedEnvironment environment;
 
   WordServer() {

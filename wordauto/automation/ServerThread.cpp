@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "automation/AutomationError.h"
 #include "automation/Dispatch.h"
@@ -133,11 +135,14 @@ class ServedObject final : public Dispatch {
   ServedObject(std::shared_ptr<detail::ServerQueue> queue, std::shared_ptr<Dispatch> target)
       : queue_(std::move(queue)), target_(std::move(target)) {}
 
+  // The release is a request like any other, waited for: what the object holds (an office, say)
+  // is gone when the caller goes on. Once the thread has ended, it is released here.
   ~ServedObject() override {
-    if (queue_->isCurrent()) return;  // released here and now with target_
-    // The release goes behind the requests made before it; once the thread has ended, here.
-    auto target = std::move(target_);
-    queue_->push([target]() mutable { target.reset(); });
+    if (queue_->isCurrent()) return;
+    try {
+      runOn(*queue_, [this] { target_.reset(); });
+    } catch (...) {
+    }
   }
 
   Variant get(std::u16string_view member) override {
@@ -150,14 +155,13 @@ class ServedObject final : public Dispatch {
   Variant call(std::u16string_view member, const Arguments& args, Result wanted) override {
     const std::u16string name(member);
     Arguments local = args;
-    for (auto& value : local.positional) value = own(value);
-    for (auto& named : local.named) named.value = own(named.value);
+    Variables variables;
+    for (auto& value : local.positional) value = own(value, variables);
+    for (auto& named : local.named) named.value = own(named.value, variables);
     Variant result;
     runOn(*queue_, [&] { result = target_->call(name, local, wanted); });
-    // An object the server put into the caller's variable is the caller's to call, too.
-    for (const auto& value : args.positional) {
-      if (value.kind() == VariantKind::VariantRef) *value.variantTarget() = served(queue_, *value.variantTarget());
-    }
+    // What the server left in the caller's variables, objects served like any it hands back.
+    for (auto& [callers, standIn] : variables) *callers = served(queue_, std::move(*standIn));
     return served(queue_, std::move(result));
   }
 
@@ -171,12 +175,25 @@ class ServedObject final : public Dispatch {
   const std::shared_ptr<Dispatch>& target() const { return target_; }
 
  private:
+  // A caller's variable passed by reference, and the one the server gets in its place.
+  using Variables = std::vector<std::pair<Variant*, std::unique_ptr<Variant>>>;
+
   // One of the server's own objects, handed back to it as itself.
   Variant own(const Variant& value) const {
     if (!value.isObject()) return value;
     const auto object = value.asObject();
     const auto* proxy = dynamic_cast<const ServedObject*>(object.get());
     return proxy && proxy->servedBy(*queue_) ? Variant(proxy->target()) : value;
+  }
+
+  // Also inside a variable passed by reference: the server gets a stand-in that holds it so.
+  Variant own(const Variant& value, Variables& variables) const {
+    if (value.kind() != VariantKind::VariantRef) return own(value);
+    Variant* callers = value.variantTarget();
+    auto standIn = std::make_unique<Variant>(own(*callers));
+    Variant reference = Variant::byRef(*standIn);
+    variables.emplace_back(callers, std::move(standIn));
+    return reference;
   }
 
   std::shared_ptr<detail::ServerQueue> queue_;

@@ -29,13 +29,13 @@ class ServerThread {
   // thread itself, it runs at once.
   template <typename F>
   auto run(F&& work) -> decltype(work());
-  // Queues work without waiting for it.
+  // Queues work without waiting for it; the work must not throw.
   void post(std::function<void()> work);
   bool isCurrent() const;
 
   // The object as its callers reach it: each get, call and put runs on the thread, objects
   // handed back are served the same way, objects of its own passed as arguments arrive as
-  // themselves, and the last release of the served object is sent there too, without waiting.
+  // themselves, and the release of the served object runs there too.
   Variant serve(Variant object) const;
 
  private:

@@ -98,7 +98,8 @@ void requireOpen(const OpenDocument& document) {
 
 }  // namespace
 
-WordSession::WordSession() : office_(std::make_unique<OfficeProcess>()), printer_(currentPrinter()) {}
+WordSession::WordSession(std::unique_ptr<OfficeProcess> office)
+    : office_(office ? std::move(office) : std::make_unique<OfficeProcess>()), printer_(currentPrinter()) {}
 
 WordSession::~WordSession() {
   try {
@@ -360,6 +361,7 @@ void WordSession::quit() {
   const auto end = automation::scopeExit([this] {
     quit_ = true;
     office_->shutdown();
+    if (whenQuit) whenQuit();
   });
   closeAll();
 }

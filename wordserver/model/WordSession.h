@@ -3,6 +3,7 @@
 // open documents, the printer. It goes when the last of those objects is released, taking the
 // office with it.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,7 +43,8 @@ struct OpenDocument {
 
 class WordSession {
  public:
-  WordSession();
+  // With the office given, or one started now.
+  explicit WordSession(std::unique_ptr<OfficeProcess> office = nullptr);
   ~WordSession();
   WordSession(const WordSession&) = delete;
   WordSession& operator=(const WordSession&) = delete;
@@ -74,6 +76,9 @@ class WordSession {
   // Fails once Word has quit.
   void requireRunning() const;
   const css::uno::Reference<css::uno::XComponentContext>& context() const { return office_->context(); }
+
+  // Runs once Word has quit and its office has ended.
+  std::function<void()> whenQuit;
 
   bool visible = true;
   std::int32_t automationSecurity = 1;  // kept for reading back; macros never run regardless

@@ -112,7 +112,8 @@ void writeProfileSettings(const std::filesystem::path& profile) {
 
 }  // namespace
 
-OfficeProcess::OfficeProcess(OfficeLimits limits) : limits_(limits) {
+OfficeProcess::OfficeProcess(OfficeLimits limits, std::stop_token abandon)
+    : limits_(limits), abandon_(std::move(abandon)) {
   if (access(kOfficeProgram, X_OK) != 0) {
     throw officeError(u"找不到办公软件 LibreOffice（" + automation::fromUtf8(kOfficeProgram) +
                       u"），请先安装 libreoffice-writer");
@@ -125,6 +126,7 @@ OfficeProcess::OfficeProcess(OfficeLimits limits) : limits_(limits) {
     writeProfileSettings(folder_.profile());
     start();
     while (!connect(deadline)) {
+      if (abandon_.stop_requested()) throw officeError(u"办公软件的启动已取消");
       // The first start on a fresh profile ends with a restart request; start it once more.
       if (exited_ && WIFEXITED(exitStatus_) && WEXITSTATUS(exitStatus_) == kRestartRequested) {
         start();
@@ -220,7 +222,7 @@ bool OfficeProcess::connect(std::chrono::steady_clock::time_point deadline) {
     }
     recordPipes();
     reap(false);
-    if (exited_) return false;
+    if (exited_ || abandon_.stop_requested()) return false;
     std::this_thread::sleep_for(50ms);
   }
   return false;
@@ -264,6 +266,7 @@ void OfficeProcess::shutdown() noexcept {
       // Terminating over the bridge often ends in a disposed bridge; the wait below decides.
     }
   }
+  if (!desktop_.is()) killNow();  // never connected, nothing to be asked: no use waiting
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
   if (running()) killNow();

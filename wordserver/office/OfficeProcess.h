@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <type_traits>
 #include <thread>
@@ -22,8 +23,9 @@ namespace wordserver {
 
 class OfficeProcess {
  public:
-  // Starts the office and connects; throws AutomationError when it does not come up in time.
-  explicit OfficeProcess(OfficeLimits limits = officeLimitsFromEnvironment());
+  // Starts the office and connects; throws AutomationError when it does not come up in time,
+  // or when it is no longer wanted (abandon) before it is up.
+  explicit OfficeProcess(OfficeLimits limits = officeLimitsFromEnvironment(), std::stop_token abandon = {});
   ~OfficeProcess();
   OfficeProcess(const OfficeProcess&) = delete;
   OfficeProcess& operator=(const OfficeProcess&) = delete;
@@ -58,6 +60,7 @@ class OfficeProcess {
   void recordPipes();
 
   OfficeLimits limits_;
+  std::stop_token abandon_;
   RunFolder folder_;
   std::string pipeName_;
   pid_t pid_ = -1;

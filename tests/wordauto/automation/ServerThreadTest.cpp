@@ -112,8 +112,8 @@ TEST_F(Served, RequestsAndReleasesRunOnTheServersThreadInTheOrderMade) {
     EXPECT_EQ(child.get(u"Count").asInt32(), 7);
     served.callDropping(u"Quit");
   }
-  served = Variant();
   app.reset();
+  served = Variant();
   server.reset();  // what is queued still runs
 
   EXPECT_EQ(what(), (std::vector<std::string>{"get App.child", "put App.child.Text", "get App.child.Count",
@@ -125,6 +125,9 @@ TEST_F(Served, ItsOwnObjectsComeBackAsThemselves) {
   const Variant child = served.get(u"child");
   EXPECT_FALSE(child.asObject() == nullptr);
   EXPECT_TRUE(served.call(u"take", {{child}}).asBool());
+  Variant variable = child;  // by reference too, as a range goes to Tables.Add
+  EXPECT_TRUE(served.call(u"take", {{Variant::byRef(variable)}}).asBool());
+  EXPECT_EQ(variable.get(u"Count").asInt32(), 7);
   // One put into the caller's variable: what it holds is served as well.
   Variant filled;
   served.callDropping(u"fill", {{Variant::byRef(filled)}});

@@ -1,6 +1,6 @@
 #include "WordServer.h"
 
-#include <stop_token>
+#include <atomic>
 
 #include "automation/ServerThread.h"
 #include "files/ScratchFiles.h"
@@ -11,21 +11,10 @@
 namespace wordserver {
 
 struct WordApplicationServer::State {
-  std::stop_source ending;
-  // These two belong to the server's thread.
   OfficeStandby standby;
-  bool keepReady = false;
+  std::atomic<bool> keepReady = false;
   // Last, so that it ends first: what is still queued finds the rest in place.
   automation::ServerThread thread;
-
-  // Queued, so that whoever asked does not wait for an office to start.
-  static void prepareLater(const std::shared_ptr<State>& self) {
-    self->thread.post([weak = std::weak_ptr<State>(self)] {
-      const auto state = weak.lock();
-      if (!state || !state->keepReady || state->ending.stop_requested()) return;
-      state->standby.prepare(state->ending.get_token());
-    });
-  }
 
   static automation::Variant createApplication(const std::shared_ptr<State>& self) {
     return self->thread.serve(self->thread.run([&] {
@@ -33,12 +22,7 @@ struct WordApplicationServer::State {
       // The next run gets a fresh office, never one that printed before.
       session->whenQuit = [weak = std::weak_ptr<State>(self)] {
         const auto state = weak.lock();
-        if (!state || !state->keepReady) return;
-        try {
-          prepareLater(state);
-        } catch (...) {
-          // The server is ending: nothing to prepare for.
-        }
+        if (state && state->keepReady) state->standby.prepare();
       };
       return makeApplication(std::move(session));
     }));
@@ -57,18 +41,12 @@ WordApplicationServer::WordApplicationServer() : state_(std::make_shared<State>(
 WordApplicationServer::~WordApplicationServer() {
   if (!state_) return;  // moved from
   registration_ = {};
-  // An office still starting ahead is abandoned; one that waits is ended, on the thread that
-  // started it.
-  state_->ending.request_stop();
-  state_->thread.run([&] {
-    state_->keepReady = false;
-    state_->standby.end();
-  });
+  state_->keepReady = false;
 }
 
 void WordApplicationServer::keepOfficeReady() {
-  state_->thread.post([state = state_.get()] { state->keepReady = true; });
-  State::prepareLater(state_);
+  state_->keepReady = true;
+  state_->standby.prepare();
 }
 
 WordApplicationServer registerWordApplication() { return WordApplicationServer(); }

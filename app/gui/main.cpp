@@ -21,6 +21,7 @@ struct ComApartment {
 };
 }  // namespace
 #else
+#include "QtWaitHook.h"
 #include "WordServer.h"
 #endif
 
@@ -30,15 +31,23 @@ int main(int argc, char** argv) {
   // Word turns calls away while it is busy; the filter retries them for a while.
   const automation::com::MessageFilterRegistration retryWhileBusy;
 #else
-  const auto wordApplication = wordserver::registerWordApplication();
+  auto wordApplication = wordserver::registerWordApplication();
 #endif
   QApplication application(argc, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/batchprint/icon.png")));
   const QtChinese qtTexts;
+#ifndef _WIN32
+  // The office works on the server's thread; meanwhile the window paints, as with Word.
+  const QtWaitHook paintWhileTheOfficeWorks;
+#endif
 
   TForm1 form;
   Form1 = &form;
   form.show();
+#ifndef _WIN32
+  // The first "开始打印" finds an office up already, and every run after it a fresh one.
+  wordApplication.keepOfficeReady();
+#endif
   const int code = QApplication::exec();
   Form1 = nullptr;
   return code;

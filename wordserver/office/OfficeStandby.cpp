@@ -2,21 +2,48 @@
 
 namespace wordserver {
 
-void OfficeStandby::prepare(std::stop_token abandon) {
-  if (ready_ && ready_->running()) return;
-  ready_.reset();
+OfficeStandby::~OfficeStandby() {
+  abandon_.request_stop();
+  // Ended on its own thread, cleanly, before that thread ends and would take it along.
+  thread_.run([this] {
+    std::lock_guard lock(mutex_);
+    ready_.reset();
+  });
+}
+
+void OfficeStandby::prepare() {
+  {
+    std::lock_guard lock(mutex_);
+    if (starting_ || (ready_ && ready_->running()) || abandon_.stop_requested()) return;
+    starting_ = true;
+  }
+  thread_.post([this] { start(); });
+}
+
+void OfficeStandby::start() {
+  std::unique_ptr<OfficeProcess> office;
   try {
-    ready_ = std::make_unique<OfficeProcess>(officeLimitsFromEnvironment(), std::move(abandon));
+    office = std::make_unique<OfficeProcess>(officeLimitsFromEnvironment(), abandon_.get_token());
   } catch (...) {
   }
+  std::unique_ptr<OfficeProcess> replaced;  // one that died while it waited, ended outside the lock
+  {
+    std::lock_guard lock(mutex_);
+    replaced = std::exchange(ready_, std::move(office));
+    starting_ = false;
+  }
+  started_.notify_all();
 }
 
 std::unique_ptr<OfficeProcess> OfficeStandby::take() {
-  // One that died while it waited is of no use; it is ended here, pipes and folder with it.
-  if (ready_ && !ready_->running()) ready_.reset();
-  return std::move(ready_);
+  std::unique_ptr<OfficeProcess> office;
+  {
+    std::unique_lock lock(mutex_);
+    started_.wait(lock, [this] { return !starting_; });
+    office = std::move(ready_);
+  }
+  if (office && !office->running()) office.reset();  // its pipes and folder go with it
+  return office;
 }
-
-void OfficeStandby::end() noexcept { ready_.reset(); }
 
 }  // namespace wordserver

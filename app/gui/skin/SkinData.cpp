@@ -49,6 +49,10 @@ SkinData::SkinData(QWidget* window, QSize clientSize)
       caption_(new CaptionBar(frameWidthPx, frame_)),
       client_(new ClientArea(frame_)),
       menu_(new QMenu(window)) {
+  windowManagerDrag = [this](Qt::Edges edges) {
+    QWindow* handle = window_->windowHandle();
+    return handle && (edges ? handle->startSystemResize(edges) : handle->startSystemMove());
+  };
   const Qt::WindowFlags kept = window_->windowFlags() & (Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint);
   window_->setWindowFlags(kept | Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint);
   window_->setStyleSheet(styleSheet());
@@ -327,7 +331,8 @@ bool SkinData::handleMouse(QWidget* source, QMouseEvent* event) {
       if (onIcon)
         popupSystemMenuAtCaption();
       else
-        beginDrag(area == Area::Border ? edgesAt(pos, window_->size(), frameWidthPx) : Qt::Edges(), global);
+        beginDrag(area == Area::Border ? edgesAt(pos, window_->size(), frameWidthPx) : Qt::Edges(), global,
+                  event->source() == Qt::MouseEventSynthesizedByApplication);
       return true;
 
     case QEvent::MouseMove:
@@ -361,12 +366,12 @@ bool SkinData::handleMouse(QWidget* source, QMouseEvent* event) {
   }
 }
 
-void SkinData::beginDrag(Qt::Edges edges, QPoint globalPos) {
+void SkinData::beginDrag(Qt::Edges edges, QPoint globalPos, bool handedOn) {
   drag_ = {};
-  if (QWindow* handle = window_->windowHandle()) {
-    const bool byWindowManager = edges ? handle->startSystemResize(edges) : handle->startSystemMove();
-    if (byWindowManager) return;
-  }
+  // A press held while the office worked and handed on afterwards may have been let go long
+  // ago: the window manager would take the button as held, and the window would follow the
+  // mouse. The skin drags it instead, until the release handed on after the press.
+  if (!handedOn && windowManagerDrag(edges)) return;
   drag_ = {true, edges, globalPos, window_->geometry()};
 }
 

@@ -6,6 +6,7 @@
 #include <QRgb>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 #include "SkinLook.h"
 
@@ -44,6 +45,10 @@ class SkinData : public QObject {
 
   static QString styleSheet();
 
+  // Hands a move (no edges) or resize by the mouse to the window manager; false when it does
+  // not take it, and the skin drags the window itself. A seam for tests.
+  std::function<bool(Qt::Edges)> windowManagerDrag;
+
   // Which edges a press at pos (window coordinates) resizes; none inside the frame.
   static Qt::Edges edgesAt(QPoint pos, QSize windowSize, int frame);
   // What a press at pos does: resize (Border), move (Caption) or nothing for the skin (Client).
@@ -62,7 +67,7 @@ class SkinData : public QObject {
   void popupSystemMenu(QPoint globalPos);
   void popupSystemMenuAtCaption();
   bool handleMouse(QWidget* source, QMouseEvent* event);
-  void beginDrag(Qt::Edges edges, QPoint globalPos);
+  void beginDrag(Qt::Edges edges, QPoint globalPos, bool handedOn);
 
   struct Drag {
     bool active = false;

@@ -1,40 +1,191 @@
-// The real window through a whole run against LibreOffice and the PDF folder printer.
+// The real window through whole runs against LibreOffice and the PDF folder printer, waiting for
+// the office as the program does.
+
+#include <signal.h>
 
 #include <QApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <atomic>
 #include <filesystem>
+#include <optional>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "ChildProgram.h"
+#include "QtWaitHook.h"
 #include "ScopedEnvironment.h"
 #include "Unit1.h"
 #include "WordServer.h"
 #include "files/TempFolder.h"
+#include "skin/SkinData.h"
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
-TEST(WindowEndToEnd, TwoNamesBecomeTwoPdfs) {
-  files::TempFolder folder("batchprint-gui-test");
-  const fs::path templatePath = folder.path() / "证书.docx";
-  fs::copy_file(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx", templatePath);
-  const fs::path output = folder.path() / "pdf";
+namespace {
+
+struct WindowEndToEnd : testing::Test {
+  files::TempFolder folder{"batchprint-gui-test"};
+  fs::path templatePath = folder.path() / "证书.docx";
+  fs::path output = folder.path() / "pdf";
   testsupport::ScopedEnvironment environment;
-  environment.set("BATCHPRINT_PRINTER", "pdf:" + output.string());
-  const auto registration = wordserver::registerWordApplication();
-
+  std::optional<wordserver::WordApplicationServer> server{std::in_place};
+  QtWaitHook hook;
   TForm1 form;
-  form.sleeper = [](std::chrono::milliseconds) {};  // the pauses still pump, without the wait
-  form.show();
-  form.Edit1->setText(QString::fromStdString(templatePath.string()));
-  form.Edit2->setText(QStringLiteral("1"));
-  form.Edit3->setText(QStringLiteral("2"));
-  form.Memo1->setPlainText(QStringLiteral("张三\n李四\n"));
+
+  WindowEndToEnd() {
+    fs::copy_file(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx", templatePath);
+    environment.set("BATCHPRINT_PRINTER", "pdf:" + output.string());
+    form.sleeper = [](std::chrono::milliseconds) {};  // the pauses still pump, without the wait
+    form.show();
+    form.Edit1->setText(QString::fromStdString(templatePath.string()));
+    form.Edit2->setText(QStringLiteral("1"));
+    form.Edit3->setText(QStringLiteral("2"));
+    form.Memo1->setPlainText(QStringLiteral("张三\n李四\n"));
+  }
+  ~WindowEndToEnd() override {
+    server.reset();
+    EXPECT_TRUE(testsupport::officeChildren().empty());
+  }
+
+  bool printed(const char* pdf) const { return fs::exists(output / pdf); }
+  std::string pageText(const char* pdf) const {
+    return testsupport::runProgram({"/usr/bin/pdftotext", (output / pdf).string(), "-"}).out;
+  }
+  // What the screen shows of the widget, against what the window would paint there now.
+  static bool showsWhatItHolds(QWidget* widget) {
+    QWidget* window = widget->window();
+    const QRect where(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const QImage shown = widget->screen()->grabWindow(window->winId()).toImage().copy(where);
+    const QImage now = window->grab(where).toImage();
+    return shown.convertToFormat(QImage::Format_RGB32) == now.convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+// Each office works in a private folder of its own, made as it starts: these name the offices,
+// whatever processes they take to start.
+std::vector<fs::path> officeFolders(const fs::path& temporary) {
+  std::vector<fs::path> folders;
+  for (const auto& entry : fs::directory_iterator(temporary)) {
+    if (entry.path().filename().string().starts_with("batchprint-run-")) folders.push_back(entry.path());
+  }
+  return folders;
+}
+
+std::vector<fs::path> oneOfficeFolder(const fs::path& temporary, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  auto folders = officeFolders(temporary);
+  while (folders.size() != 1 && std::chrono::steady_clock::now() < deadline) {
+    QTest::qWait(50);
+    folders = officeFolders(temporary);
+  }
+  return folders;
+}
+
+}  // namespace
+
+TEST_F(WindowEndToEnd, TwoNamesBecomeTwoPdfs) {
   form.Button4->click();
 
   EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
-  for (const char* pdf : {"证书-0001.pdf", "证书-0002.pdf"}) {
-    ASSERT_TRUE(fs::exists(output / pdf)) << pdf;
-  }
-  const auto text = testsupport::runProgram({"/usr/bin/pdftotext", (output / "证书-0002.pdf").string(), "-"});
-  EXPECT_NE(text.out.find("李四"), std::string::npos) << text.out;
+  ASSERT_TRUE(printed("证书-0001.pdf"));
+  ASSERT_TRUE(printed("证书-0002.pdf"));
+  EXPECT_NE(pageText("证书-0002.pdf").find("李四"), std::string::npos);
   EXPECT_TRUE(testsupport::officeChildren().empty());
+}
+
+// The office stops while 李四 is being written. Meanwhile the window shows what it holds, and the
+// user's input waits: a click on a link and a drag of the caption, both taken once the office
+// answers again.
+TEST_F(WindowEndToEnd, PaintsWhileTheOfficeIsStoppedAndTakesTheInputAfterwards) {
+  int office = -1;
+  std::atomic<bool> resumed = false;
+  bool sawTheCallUnderWay = false;
+  std::vector<bool> linkClicks;  // whether the office had resumed at each click
+  form.shellOpen = [&](const QString&, const QString&) {
+    linkClicks.push_back(resumed);
+    return true;
+  };
+  QWindow* window = form.windowHandle();
+  const QPoint onCaption = form.SkinData1->captionBar()->geometry().center() - QPoint(60, 0);
+  const QRect before = form.geometry();
+
+  const auto duringTheCall = [&] {
+    // 李四 is being written, and the office does not answer.
+    sawTheCallUnderWay = testsupport::processState(office) == 'T' && !printed("证书-0002.pdf");
+    EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：正在打印李四"));
+    EXPECT_TRUE(showsWhatItHolds(form.Label7)) << "the status on screen is not the status set";
+    QTest::mouseClick(form.Label8, Qt::LeftButton);
+    QTest::mousePress(window, Qt::LeftButton, {}, onCaption);
+    QTest::mouseMove(window, onCaption + QPoint(40, 30));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, onCaption + QPoint(40, 30));
+    QTest::qWait(100);
+    EXPECT_TRUE(linkClicks.empty()) << "input taken while the office worked";
+    EXPECT_EQ(form.geometry(), before) << "input taken while the office worked";
+  };
+  form.sleeper = [&](std::chrono::milliseconds) {
+    if (office > 0) return;
+    // The pause after 张三: the office stops before 李四 is written.
+    const auto offices = testsupport::officeChildren();
+    ASSERT_EQ(offices.size(), 1u);
+    office = offices.front();
+    ASSERT_EQ(kill(office, SIGSTOP), 0);
+    QTimer::singleShot(800, &form, duringTheCall);
+    QTimer::singleShot(1500, &form, [&] {
+      resumed = true;
+      kill(office, SIGCONT);
+    });
+  };
+  // Should the window not get to the timers while the call waits, the office goes on anyway.
+  std::atomic<bool> done = false;
+  std::thread safety([&] {
+    for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(50ms);
+    if (office > 0) kill(office, SIGCONT);
+  });
+
+  form.Button4->click();
+  done = true;
+  safety.join();
+
+  EXPECT_TRUE(sawTheCallUnderWay);
+  EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
+  EXPECT_NE(pageText("证书-0002.pdf").find("李四"), std::string::npos);
+  EXPECT_EQ(linkClicks, std::vector<bool>{true}) << "the click is taken once, after the office answered";
+  EXPECT_EQ(form.geometry(), before.translated(40, 30));
+  // The drag ended with its release: the window stays when the mouse moves on.
+  QTest::mouseMove(window, onCaption + QPoint(120, 90));
+  QApplication::processEvents();
+  EXPECT_EQ(form.geometry(), before.translated(40, 30));
+}
+
+TEST_F(WindowEndToEnd, RunsAdoptTheOfficeStartedAheadAndEachGetsAFreshOne) {
+  const fs::path temporary = folder.path() / "tmp";
+  fs::create_directory(temporary);
+  environment.set("TMPDIR", temporary.string());
+  server->keepOfficeReady();
+  const auto ahead = oneOfficeFolder(temporary, 60s);
+  ASSERT_EQ(ahead.size(), 1u) << "no office started ahead";
+  std::vector<fs::path> during;
+  form.sleeper = [&](std::chrono::milliseconds) {
+    if (during.empty()) during = officeFolders(temporary);
+  };
+
+  form.Button4->click();
+  EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
+  EXPECT_EQ(during, ahead) << "the run started an office of its own";
+
+  const auto next = oneOfficeFolder(temporary, 60s);
+  ASSERT_EQ(next.size(), 1u) << "no office started for the next run";
+  EXPECT_NE(next, ahead);
+  during.clear();
+  form.Button4->click();
+  EXPECT_EQ(during, next) << "the second run started an office of its own";
+  EXPECT_TRUE(printed("证书-0004.pdf"));
+
+  server.reset();  // quitting ends the office waiting for a third run
+  EXPECT_TRUE(testsupport::officeChildren().empty());
+  EXPECT_TRUE(fs::is_empty(temporary));
 }

@@ -265,6 +265,49 @@ TEST_F(SkinWindow, CaptionDragMovesTheWindowWithoutAWindowManager) {
   EXPECT_EQ(window.geometry(), before.translated(30, 20));
 }
 
+// A press held while a call ran comes afterwards, marked as the application's own, and the
+// button may be up by then: handed to the window manager, the window would follow the mouse.
+TEST_F(SkinWindow, APressHandedOnAfterACallIsDraggedByTheSkinUntilItsRelease) {
+  window.show();
+  std::vector<Qt::Edges> toWindowManager;
+  data->windowManagerDrag = [&](Qt::Edges edges) {
+    toWindowManager.push_back(edges);
+    return true;
+  };
+  const QPoint onCaption = caption()->titleRect().center();
+  const QPoint onRightEdge(window.width() - 1, window.height() / 2);
+  for (const QPoint pos : {onCaption, onRightEdge}) {
+    QWidget* target = window.childAt(pos);
+    const QPoint local = target->mapFrom(&window, pos);
+    const QPoint global = window.mapToGlobal(pos);
+    const auto send = [&](QEvent::Type type, QPoint delta, Qt::MouseButton button, Qt::MouseButtons buttons,
+                          Qt::MouseEventSource source) {
+      QMouseEvent event(type, local + delta, local + delta, global + delta, button, buttons, Qt::NoModifier, source);
+      QApplication::sendEvent(target, &event);
+    };
+
+    // Pressed now: the window manager takes it.
+    toWindowManager.clear();
+    send(QEvent::MouseButtonPress, {}, Qt::LeftButton, Qt::LeftButton, Qt::MouseEventNotSynthesized);
+    send(QEvent::MouseButtonRelease, {}, Qt::LeftButton, Qt::NoButton, Qt::MouseEventNotSynthesized);
+    EXPECT_EQ(toWindowManager.size(), 1u);
+
+    // Handed on: the skin drags, and the release ends it.
+    toWindowManager.clear();
+    const QRect before = window.geometry();
+    const auto handedOn = Qt::MouseEventSynthesizedByApplication;
+    send(QEvent::MouseButtonPress, {}, Qt::LeftButton, Qt::LeftButton, handedOn);
+    send(QEvent::MouseMove, {12, 9}, Qt::NoButton, Qt::LeftButton, handedOn);
+    send(QEvent::MouseButtonRelease, {12, 9}, Qt::LeftButton, Qt::NoButton, handedOn);
+    const QRect dragged = window.geometry();
+    send(QEvent::MouseMove, {80, 60}, Qt::NoButton, Qt::NoButton, Qt::MouseEventNotSynthesized);
+    EXPECT_TRUE(toWindowManager.empty());
+    EXPECT_NE(dragged, before);
+    EXPECT_EQ(window.geometry(), dragged) << "the window follows the mouse with no button held";
+    window.setGeometry(before);
+  }
+}
+
 TEST_F(SkinWindow, FrameDragResizesTheWindowWithoutAWindowManager) {
   window.show();
   if (window.windowHandle()->startSystemResize(Qt::RightEdge)) GTEST_SKIP() << "the platform resizes windows itself";

@@ -1,5 +1,6 @@
 // Per-name cost of the print run's two calls against LibreOffice's own PDF export of the same
-// page, and against a one-shot conversion by a fresh office. Prints figures; never fails on time.
+// page, and against a one-shot conversion by a fresh office; the time from "开始打印" to the first
+// copy (--first-copy); the office over a long run (--long). Prints figures; never fails on time.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -26,6 +29,7 @@
 #include "WordServer.h"
 #include "automation/Utf.h"
 #include "office/OfficeProcess.h"
+#include "office/OfficeSockets.h"
 #include "office/UnoText.h"
 #include "qozWord.h"
 #include "files/TempFolder.h"
@@ -139,9 +143,112 @@ int longRun(const fs::path& templatePath, int names) {
   return 0;
 }
 
+// The office of this process that listens for its client, once it has stood so for a while:
+// on a new profile the first process restarts itself. 0 when none comes within a minute.
+pid_t settledOffice() {
+  const auto deadline = Clock::now() + std::chrono::minutes(1);
+  pid_t seen = 0;
+  auto since = Clock::now();
+  while (Clock::now() < deadline) {
+    pid_t now = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+      const std::string name = entry.path().filename();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream status(entry.path() / "status");
+      std::string line, command;
+      long parent = -1;
+      while (std::getline(status, line)) {
+        if (line.starts_with("Name:")) command = line.substr(line.find_first_not_of(" \t", 5));
+        if (line.starts_with("PPid:")) parent = std::stol(line.substr(5));
+      }
+      const pid_t pid = std::stoi(name);
+      if (command == "soffice.bin" && parent == getpid() && !wordserver::namedSocketsOf(pid).empty()) now = pid;
+    }
+    if (now != seen) seen = now, since = Clock::now();
+    if (seen && Clock::now() - since > std::chrono::seconds(3)) return seen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return 0;
+}
+
+// What "开始打印" costs until the first copy is out: the connection's Create, openfile, the cell
+// and the first Print, with the office the window started ahead and without it, against a bare
+// office start and its first export of the same page.
+int firstCopy(const fs::path& templatePath, int rounds) {
+  // Returns with the document still open, as the run goes on to the next name.
+  const auto firstPrint = [&](std::optional<TqozWord>& word) {
+    word.emplace(true);
+    word->openfile(automation::fromUtf8(templatePath.string()));
+    word->cellvalue(1, 1, 2, u"张三");
+    word->Print();
+    if (!word->isDocumentOpen()) std::fprintf(stderr, "cannot open %s\n", templatePath.c_str());
+  };
+  std::vector<double> ahead, cold, bareStart, bareExport;
+  std::vector<long> idle;
+  for (int round = 0; round < rounds; ++round) {
+    {
+      auto server = wordserver::registerWordApplication();
+      server.keepOfficeReady();
+      if (!settledOffice()) {
+        std::fprintf(stderr, "no office started ahead\n");
+        return 1;
+      }
+      idle.push_back(officeResidentKilobytes());
+      std::optional<TqozWord> word;
+      ahead.push_back(millisecondsOf([&] { firstPrint(word); }));
+      word->closefile();
+      word->free();
+    }
+    {
+      const auto server = wordserver::registerWordApplication();
+      std::optional<TqozWord> word;
+      cold.push_back(millisecondsOf([&] { firstPrint(word); }));
+      word->closefile();
+      word->free();
+    }
+    {
+      std::optional<wordserver::OfficeProcess> office;
+      bareStart.push_back(millisecondsOf([&] { office.emplace(); }));
+      Reference<css::frame::XComponentLoader> loader(office->desktop(), css::uno::UNO_QUERY_THROW);
+      const auto document = loader->loadComponentFromURL(
+          urlOf(templatePath), "_blank", 0,
+          properties({{"Hidden", Any(true)}, {"ReadOnly", Any(true)},
+                      {"MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)}}));
+      Reference<css::frame::XStorable> storable(document, css::uno::UNO_QUERY_THROW);
+      const auto pdf = urlOf(templatePath.parent_path() / "bare.pdf");
+      bareExport.push_back(millisecondsOf([&] {
+        storable->storeToURL(pdf, properties({{"FilterName", Any(rtl::OUString("writer_pdf_Export"))}}));
+      }));
+      Reference<css::util::XCloseable>(document, css::uno::UNO_QUERY_THROW)->close(true);
+    }
+  }
+  std::vector<double> bare;
+  for (std::size_t i = 0; i < bareStart.size(); ++i) bare.push_back(bareStart[i] + bareExport[i]);
+  std::vector<double> idleMegabytes;
+  for (const long kilobytes : idle) idleMegabytes.push_back(kilobytes / 1024.0);
+  std::printf("template:                                   %s (medians of %d rounds)\n",
+              templatePath.filename().c_str(), rounds);
+  std::printf("click to first copy, office started ahead:  %8.0f ms\n", median(ahead));
+  std::printf("click to first copy, no office ahead:       %8.0f ms\n", median(cold));
+  std::printf("bare office start + its first export:       %8.0f ms (%0.f + %0.f)\n", median(bare),
+              median(bareStart), median(bareExport));
+  std::printf("office waiting ahead, resident size:        %8.1f MB\n", median(idleMegabytes));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--first-copy") {
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const fs::path source = argc > 3 ? fs::path(argv[3]) : fs::path(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx");
+    files::TempFolder work("batchprint-bench");
+    const fs::path templatePath = work.path() / source.filename();
+    fs::copy_file(source, templatePath);
+    setenv("BATCHPRINT_PRINTER", ("pdf:" + (work.path() / "pdf").string()).c_str(), 1);
+    return firstCopy(templatePath, rounds);
+  }
   if (argc > 1 && std::string(argv[1]) == "--long") {
     const int names = argc > 2 ? std::max(100, std::atoi(argv[2])) : 4000;
     const fs::path source = argc > 3 ? fs::path(argv[3]) : fs::path(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx");

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes a picture of the main window as it shows on a screen: the program runs under a private
-# Xvfb display, and ImageMagick captures its window. Usage: scripts/screenshot.sh [out.png]
+# Takes a picture of the main window as it shows on a screen, and one of its file dialog
+# (docs/screenshot-dialog.png, or DIALOG_OUT): the program runs under a private Xvfb display,
+# xdotool opens the dialog and ImageMagick captures the windows. Usage: scripts/screenshot.sh [out.png]
 # Then the same of the Win32 window, build-windows/bin/BatchPrint.exe (scripts/windows-lane.sh
 # builds it), under Wine: docs/screenshot-windows.png, or WINDOWS_OUT.
 set -euo pipefail
@@ -26,7 +27,8 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" "$program" 2>"$work/program.log" &
+# Started in the examples' folder, where the file dialog first opens: it has a template to show.
+(cd examples && QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" exec "$OLDPWD/$program") 2>"$work/program.log" &
 pids+=($!)
 window=
 for _ in $(seq 200); do
@@ -40,6 +42,22 @@ sleep 1  # let it paint
 mkdir -p "$(dirname "$out")"
 import -window "$window" "$out"
 echo "$out"
+
+# The file dialog behind "选择文件", in Qt's own words, which are Chinese: focus starts in the
+# path box, and the button is next in tab order.
+dialog_out=${DIALOG_OUT:-docs/screenshot-dialog.png}
+xdotool windowfocus --sync "$window" key Tab space
+dialog=
+for _ in $(seq 100); do
+  dialog=$(xwininfo -root -tree 2>/dev/null | grep -F "($class)" | awk '{print $1}' | grep -vx "$window" | head -n 1) || true
+  [[ -n $dialog ]] && break
+  sleep 0.1
+done
+[[ -n $dialog ]] || { echo "the file dialog did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
+sleep 1
+import -window "$dialog" "$dialog_out"
+echo "$dialog_out"
+xdotool windowfocus --sync "$dialog" key Escape
 
 windows_out=${WINDOWS_OUT:-docs/screenshot-windows.png}
 windows_program=$PWD/${WINDOWS_BUILD_DIR:-build-windows}/bin/BatchPrint.exe

@@ -18,6 +18,7 @@ native=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev   # the window
   qt6-translations-l10n         # Qt's own dialogs and buttons in Chinese
   xvfb x11-utils imagemagick    # the window's screenshot: a display, xwininfo, import
+  xdotool                       # ...and the keys that open its file dialog for the other one
   xdg-utils                     # the desktop's default opener, for the two links
 )
 windows=(

@@ -18,7 +18,8 @@ native=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev   # the window
   qt6-translations-l10n         # Qt's own dialogs and buttons in Chinese
   xvfb x11-utils imagemagick    # the window's screenshot: a display, xwininfo, import
-  xdotool                       # ...and the keys that open its file dialog for the other one
+  xdotool                       # ...and the keys that open its file dialog; the window's input in a test
+  openbox                       # a window manager, for the test of the window under one
   xdg-utils                     # the desktop's default opener, for the two links
 )
 windows=(

@@ -21,8 +21,35 @@ struct ComApartment {
 };
 }  // namespace
 #else
+#include <unistd.h>
+
+#include <atomic>
+
 #include "QtWaitHook.h"
+#include "StopSignals.h"
 #include "WordServer.h"
+
+namespace {
+
+std::atomic<bool> closeAsked{false};
+
+// The first SIGTERM, SIGHUP or Ctrl+C closes the window as its close button does: a run stops
+// after the current name, and the office goes as it does at every close. A second one ends the
+// program at once, the office with it.
+void closeTheWindow() {
+  // Before the application exists the flag alone does it; main looks at it once the window shows.
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    QMetaObject::invokeMethod(
+        application, [] { if (Form1) Form1->close(); }, Qt::QueuedConnection);
+  }
+}
+
+[[noreturn]] void endNow() {
+  wordserver::endAllNow();
+  _exit(130);
+}
+
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -31,6 +58,8 @@ int main(int argc, char** argv) {
   // Word turns calls away while it is busy; the filter retries them for a while.
   const automation::com::MessageFilterRegistration retryWhileBusy;
 #else
+  // Before the server's threads start, which inherit the blocked signals.
+  const app::StopSignals stopSignals(closeAsked, endNow, closeTheWindow);
   auto wordApplication = wordserver::registerWordApplication();
 #endif
   QApplication application(argc, argv);
@@ -47,8 +76,11 @@ int main(int argc, char** argv) {
 #ifndef _WIN32
   // The first "开始打印" finds an office up already, and every run after it a fresh one.
   wordApplication.keepOfficeReady();
-#endif
+  // Asked to close before there was a window to close: it goes at once.
+  const int code = closeAsked ? 0 : QApplication::exec();
+#else
   const int code = QApplication::exec();
+#endif
   Form1 = nullptr;
   return code;
 }

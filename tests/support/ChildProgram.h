@@ -42,6 +42,7 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  int pid() const { return pid_; }
   bool hasEnded();
   // Waits for its end: true when it exited with status 0.
   bool succeeds();

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
 
   // Ctrl+C, SIGTERM or SIGHUP lets the current name finish; a second one ends the program at
   // once, and the office goes with it.
-  const cli::StopSignals stopSignals(interrupted, endNow);
+  const app::StopSignals stopSignals(interrupted, endNow);
 
   return cli::exitCodeOf(
       [&] {

@@ -189,3 +189,47 @@ TEST_F(WindowEndToEnd, RunsAdoptTheOfficeStartedAheadAndEachGetsAFreshOne) {
   EXPECT_TRUE(testsupport::officeChildren().empty());
   EXPECT_TRUE(fs::is_empty(temporary));
 }
+
+// The program as it is started, told to end by the system: it closes as through its close button,
+// and the office it started ahead goes with it, leaving nothing behind.
+TEST(WindowProgram, EndsOnATerminationSignalLeavingNothingBehind) {
+  struct Case {
+    const char* name;
+    int signal;
+    bool officeUp;  // or still starting
+  };
+  for (const Case& c : {Case{"SIGTERM, the office up", SIGTERM, true}, Case{"SIGHUP, the office up", SIGHUP, true},
+                        Case{"SIGINT, the office starting", SIGINT, false}}) {
+    SCOPED_TRACE(c.name);
+    files::TempFolder folder("batchprint-window-signal");
+    const fs::path temporary = folder.path() / "tmp";
+    fs::create_directory(temporary);
+    testsupport::ScopedEnvironment environment;
+    environment.set("TMPDIR", temporary.string());
+    environment.set("XDG_RUNTIME_DIR", folder.path().string());  // Qt's own, not in the way
+    testsupport::ChildProcess program({BATCHPRINT_WINDOW_PROGRAM}, folder.path() / "program.log");
+    const int pid = program.pid();
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    std::vector<int> offices;
+    while (offices.empty() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(20ms);
+      offices = testsupport::officesStartedBy(pid);
+    }
+    ASSERT_FALSE(offices.empty()) << "no office started ahead";
+    if (c.officeUp) {
+      ASSERT_EQ(oneOfficeFolder(temporary, 60s).size(), 1u);
+      std::this_thread::sleep_for(3s);  // connected, past the restart a new profile asks for
+    }
+
+    ASSERT_EQ(kill(pid, c.signal), 0);
+    const auto signalled = std::chrono::steady_clock::now();
+    while (!program.hasEnded() && std::chrono::steady_clock::now() - signalled < 20s) std::this_thread::sleep_for(20ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 20s) << "still running";
+    EXPECT_TRUE(testsupport::officesStartedBy(pid).empty());
+    EXPECT_TRUE(fs::is_empty(temporary));
+    for (const auto& entry : fs::directory_iterator("/tmp")) {
+      EXPECT_EQ(entry.path().filename().string().find("_batchprint-" + std::to_string(pid) + "-"), std::string::npos)
+          << entry.path();
+    }
+  }
+}

@@ -12,7 +12,10 @@ template=$2
 work=$(mktemp -d)
 chmod 700 "$work"
 pids=()
+office=
 cleanup() {
+  # The program closes as through its close button, which needs an office that answers.
+  [[ -n $office ]] && kill -CONT "$office" 2>/dev/null
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -44,7 +47,6 @@ done
 [[ -n $window ]] || fail "the window did not appear"
 
 # The office the window starts ahead; on a new profile its first process restarts itself.
-office=
 stable=0
 for _ in $(seq 600); do
   now=$(pgrep -P "$program_pid" -x soffice.bin | head -n 1) || true

@@ -1,9 +1,10 @@
 #include "StopSignals.h"
 
-namespace cli {
+namespace app {
 
-StopSignals::StopSignals(std::atomic<bool>& stopRequested, std::function<void()> endNow)
-    : stopRequested_(stopRequested), endNow_(std::move(endNow)) {
+StopSignals::StopSignals(std::atomic<bool>& stopRequested, std::function<void()> endNow,
+                         std::function<void()> stopAsked)
+    : stopRequested_(stopRequested), endNow_(std::move(endNow)), stopAsked_(std::move(stopAsked)) {
   sigemptyset(&signals_);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals_, signal);
   pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
@@ -21,9 +22,12 @@ void StopSignals::wait() {
     int signal = 0;
     if (sigwait(&signals_, &signal) != 0) continue;
     if (ending_) return;
-    if (!stopRequested_.exchange(true)) continue;
+    if (!stopRequested_.exchange(true)) {
+      if (stopAsked_) stopAsked_();
+      continue;
+    }
     endNow_();
   }
 }
 
-}  // namespace cli
+}  // namespace app

@@ -20,6 +20,7 @@
 #include "automation/Utf.h"
 #include "files/TempFolder.h"
 #include "office/OfficeSockets.h"
+#include "office/OfficeStandby.h"
 
 using namespace std::chrono_literals;
 using automation::AutomationError;
@@ -247,4 +248,51 @@ TEST(OfficeProcess, OfficeThatCannotStartInTimeIsReported) {
   } catch (const AutomationError& e) {
     EXPECT_EQ(e.text(), u"办公软件在 0.001 秒内没有启动");
   }
+}
+
+// The office started ahead goes to one taker only; one that died meanwhile to none, and leaves
+// nothing behind.
+TEST(OfficeStandby, GivesItsOfficeOnceAndNoneThatDied) {
+  OwnTemporaryFolder temporary("standby");
+  wordserver::OfficeStandby standby;
+  EXPECT_EQ(standby.take(), nullptr);  // none asked for
+
+  standby.prepare();
+  standby.prepare();  // one is starting already
+  auto office = standby.take();
+  ASSERT_NE(office, nullptr);
+  EXPECT_TRUE(office->running());
+  EXPECT_EQ(testsupport::officeChildren(), std::vector<int>{office->pid()});
+  EXPECT_EQ(callFailure(*office), u"(no failure)");
+  EXPECT_EQ(standby.take(), nullptr);
+  office.reset();
+
+  // Killed while it starts or while it waits: either way nobody gets it.
+  standby.prepare();
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (testsupport::officeChildren().empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_EQ(testsupport::officeChildren().size(), 1u);
+  const int pid = testsupport::officeChildren().front();
+  kill(pid, SIGKILL);
+  EXPECT_EQ(standby.take(), nullptr);
+  EXPECT_TRUE(goneWithin(pid, 5s));
+  EXPECT_TRUE(testsupport::officeChildren().empty());
+  EXPECT_TRUE(temporary.entries().empty());
+}
+
+TEST(OfficeStandby, EndingWhileItsOfficeStartsLeavesNothing) {
+  OwnTemporaryFolder temporary("standby");
+  {
+    wordserver::OfficeStandby standby;
+    standby.prepare();
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (testsupport::officeChildren().empty() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_FALSE(testsupport::officeChildren().empty());
+  }
+  EXPECT_TRUE(testsupport::officeChildren().empty());
+  EXPECT_TRUE(temporary.entries().empty());
 }

@@ -82,8 +82,14 @@ int runAndWait(std::vector<std::string> args) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The resident size of this process's office, from /proc; 0 when there is none.
-long officeResidentKilobytes() {
+struct OfficeReading {
+  pid_t pid = 0;
+  long residentKilobytes = 0;
+};
+
+// This process's office (the last one found when there are more), from /proc; pid 0 for none.
+OfficeReading officeOfThisProcess() {
+  OfficeReading found;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator("/proc", error)) {
     const std::string name = entry.path().filename();
@@ -96,10 +102,12 @@ long officeResidentKilobytes() {
       if (line.starts_with("PPid:")) parent = std::stol(line.substr(5));
       if (line.starts_with("VmRSS:")) resident = std::stol(line.substr(6));
     }
-    if (command == "soffice.bin" && parent == getpid()) return resident;
+    if (command == "soffice.bin" && parent == getpid()) found = {std::stoi(name), resident};
   }
-  return 0;
+  return found;
 }
+
+long officeResidentKilobytes() { return officeOfThisProcess().residentKilobytes; }
 
 // Many names in one run: the office's largest resident size and the time per name in each
 // hundred, so growth over the run shows. The size is read every ten names, since the server
@@ -150,27 +158,27 @@ pid_t settledOffice() {
   pid_t seen = 0;
   auto since = Clock::now();
   while (Clock::now() < deadline) {
-    pid_t now = 0;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc", error)) {
-      const std::string name = entry.path().filename();
-      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream status(entry.path() / "status");
-      std::string line, command;
-      long parent = -1;
-      while (std::getline(status, line)) {
-        if (line.starts_with("Name:")) command = line.substr(line.find_first_not_of(" \t", 5));
-        if (line.starts_with("PPid:")) parent = std::stol(line.substr(5));
-      }
-      const pid_t pid = std::stoi(name);
-      if (command == "soffice.bin" && parent == getpid() && !wordserver::namedSocketsOf(pid).empty()) now = pid;
-    }
-    if (now != seen) seen = now, since = Clock::now();
+    const pid_t now = officeOfThisProcess().pid;
+    const bool listening = now && !wordserver::namedSocketsOf(now).empty();
+    if (!listening || now != seen) seen = listening ? now : 0, since = Clock::now();
     if (seen && Clock::now() - since > std::chrono::seconds(3)) return seen;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return 0;
 }
+
+// A private copy of the template and a PDF folder as the printer, for the length of one bench.
+struct Workbench {
+  files::TempFolder work{"batchprint-bench"};
+  fs::path templatePath;
+
+  explicit Workbench(const fs::path& source) : templatePath(work.path() / source.filename()) {
+    fs::copy_file(source, templatePath);
+    setenv("BATCHPRINT_PRINTER", ("pdf:" + (work.path() / "pdf").string()).c_str(), 1);
+  }
+};
+
+const fs::path kExampleTemplate = BATCHPRINT_SOURCE_DIR "/examples/certificate.docx";
 
 // What "开始打印" costs until the first copy is out: the connection's Create, openfile, the cell
 // and the first Print, with the office the window started ahead and without it, against a bare
@@ -242,28 +250,19 @@ int firstCopy(const fs::path& templatePath, int rounds) {
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--first-copy") {
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    const fs::path source = argc > 3 ? fs::path(argv[3]) : fs::path(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx");
-    files::TempFolder work("batchprint-bench");
-    const fs::path templatePath = work.path() / source.filename();
-    fs::copy_file(source, templatePath);
-    setenv("BATCHPRINT_PRINTER", ("pdf:" + (work.path() / "pdf").string()).c_str(), 1);
-    return firstCopy(templatePath, rounds);
+    const Workbench bench(argc > 3 ? fs::path(argv[3]) : kExampleTemplate);
+    return firstCopy(bench.templatePath, rounds);
   }
   if (argc > 1 && std::string(argv[1]) == "--long") {
     const int names = argc > 2 ? std::max(100, std::atoi(argv[2])) : 4000;
-    const fs::path source = argc > 3 ? fs::path(argv[3]) : fs::path(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx");
-    files::TempFolder work("batchprint-bench");
-    const fs::path templatePath = work.path() / source.filename();
-    fs::copy_file(source, templatePath);
-    setenv("BATCHPRINT_PRINTER", ("pdf:" + (work.path() / "pdf").string()).c_str(), 1);
-    return longRun(templatePath, names);
+    const Workbench bench(argc > 3 ? fs::path(argv[3]) : kExampleTemplate);
+    return longRun(bench.templatePath, names);
   }
-  const fs::path source = argc > 1 ? fs::path(argv[1]) : fs::path(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx");
+  const fs::path source = argc > 1 ? fs::path(argv[1]) : kExampleTemplate;
   const int rounds = argc > 2 ? std::max(3, std::atoi(argv[2])) : 20;
-  files::TempFolder work("batchprint-bench");
-  const fs::path templatePath = work.path() / source.filename();
-  fs::copy_file(source, templatePath);
-  setenv("BATCHPRINT_PRINTER", ("pdf:" + (work.path() / "pdf").string()).c_str(), 1);
+  const Workbench bench(source);
+  const fs::path& templatePath = bench.templatePath;
+  const fs::path work = bench.work.path();
 
   // 1. The run's per-name calls through the automation layer.
   std::vector<double> perName, cellOnly;
@@ -289,7 +288,7 @@ int main(int argc, char** argv) {
 
   // 2. The same page exported by the office directly, and a filled copy for the one-shot run.
   std::vector<double> export_;
-  const fs::path filled = work.path() / "filled.docx";
+  const fs::path filled = work / "filled.docx";
   {
     wordserver::OfficeProcess office;
     Reference<css::frame::XComponentLoader> loader(office.desktop(), css::uno::UNO_QUERY_THROW);
@@ -302,7 +301,7 @@ int main(int argc, char** argv) {
     Reference<css::text::XTextTable> table(all->getByIndex(0), css::uno::UNO_QUERY_THROW);
     Reference<css::text::XTextRange> cell(table->getCellByName("B1"), css::uno::UNO_QUERY_THROW);
     Reference<css::frame::XStorable> storable(document, css::uno::UNO_QUERY_THROW);
-    const auto pdf = urlOf(work.path() / "direct.pdf");
+    const auto pdf = urlOf(work / "direct.pdf");
     for (int i = -2; i < rounds; ++i) {
       const double ms = millisecondsOf([&] {
         cell->setString(wordserver::toOU(u"张三" + automation::fromUtf8(std::to_string(i))));
@@ -319,7 +318,7 @@ int main(int argc, char** argv) {
   files::TempFolder profile("batchprint-bench-profile");
   const std::vector<std::string> convert = {"/usr/bin/soffice", "--headless", "--norestore",
                                             "-env:UserInstallation=file://" + profile.path().string(),
-                                            "--convert-to", "pdf", "--outdir", (work.path() / "oneshot").string(),
+                                            "--convert-to", "pdf", "--outdir", (work / "oneshot").string(),
                                             filled.string()};
   if (std::getenv("BENCH_SKIP_ONESHOT")) {
     std::printf("per name %.1f ms (cellvalue %.1f), own export %.1f ms, ratio %.2f\n", median(perName),

@@ -230,8 +230,6 @@ void ServerThread::post(std::function<void()> work) {
   if (!queue_->push(std::move(work))) throw AutomationError::failedStatus(status::kDisconnected);
 }
 
-bool ServerThread::isCurrent() const { return queue_->isCurrent(); }
-
 Variant ServerThread::serve(Variant object) const { return served(queue_, std::move(object)); }
 
 void ServerThread::runWaiting(const std::function<void()>& work) { runOn(*queue_, work); }

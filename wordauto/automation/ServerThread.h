@@ -31,7 +31,6 @@ class ServerThread {
   auto run(F&& work) -> decltype(work());
   // Queues work without waiting for it; the work must not throw.
   void post(std::function<void()> work);
-  bool isCurrent() const;
 
   // The object as its callers reach it: each get, call and put runs on the thread, objects
   // handed back are served the same way, objects of its own passed as arguments arrive as

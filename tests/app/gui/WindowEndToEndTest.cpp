@@ -98,8 +98,8 @@ TEST_F(WindowEndToEnd, TwoNamesBecomeTwoPdfs) {
 }
 
 // The office stops while 李四 is being written. Meanwhile the window shows what it holds, and the
-// user's input waits: a click on a link and a drag of the caption, both taken once the office
-// answers again.
+// user's input waits: a click on a link, keys typed into a box and a drag of the caption, all
+// taken once the office answers again.
 TEST_F(WindowEndToEnd, PaintsWhileTheOfficeIsStoppedAndTakesTheInputAfterwards) {
   int office = -1;
   std::atomic<bool> resumed = false;
@@ -119,11 +119,13 @@ TEST_F(WindowEndToEnd, PaintsWhileTheOfficeIsStoppedAndTakesTheInputAfterwards) 
     EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：正在打印李四"));
     EXPECT_TRUE(showsWhatItHolds(form.Label7)) << "the status on screen is not the status set";
     QTest::mouseClick(form.Label8, Qt::LeftButton);
+    QTest::keyClicks(form.Edit4, QStringLiteral("No. "));
     QTest::mousePress(window, Qt::LeftButton, {}, onCaption);
     QTest::mouseMove(window, onCaption + QPoint(40, 30));
     QTest::mouseRelease(window, Qt::LeftButton, {}, onCaption + QPoint(40, 30));
     QTest::qWait(100);
     EXPECT_TRUE(linkClicks.empty()) << "input taken while the office worked";
+    EXPECT_EQ(form.Edit4->text(), QString()) << "input taken while the office worked";
     EXPECT_EQ(form.geometry(), before) << "input taken while the office worked";
   };
   form.sleeper = [&](std::chrono::milliseconds) {
@@ -154,6 +156,7 @@ TEST_F(WindowEndToEnd, PaintsWhileTheOfficeIsStoppedAndTakesTheInputAfterwards) 
   EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
   EXPECT_NE(pageText("证书-0002.pdf").find("李四"), std::string::npos);
   EXPECT_EQ(linkClicks, std::vector<bool>{true}) << "the click is taken once, after the office answered";
+  EXPECT_EQ(form.Edit4->text(), QStringLiteral("No. "));
   EXPECT_EQ(form.geometry(), before.translated(40, 30));
   // The drag ended with its release: the window stays when the mouse moves on.
   QTest::mouseMove(window, onCaption + QPoint(120, 90));

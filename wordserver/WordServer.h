@@ -24,9 +24,8 @@ class WordApplicationServer {
   // two sessions share an office. It costs an idle office's memory meanwhile.
   void keepOfficeReady();
 
-  struct State;
-
  private:
+  struct State;
   std::shared_ptr<State> state_;
   automation::ServerRegistration registration_;
 };

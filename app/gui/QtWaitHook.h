@@ -21,7 +21,6 @@ class QtWaitHook final : public QObject, public automation::WaitHook {
   QtWaitHook& operator=(const QtWaitHook&) = delete;
 
   void wait(automation::PendingCall& call) override;
-  bool waiting() const { return depth_ > 0; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

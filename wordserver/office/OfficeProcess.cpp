@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,8 +60,7 @@ Reference<css::uno::XComponentContext> localContext() {
 std::string uniquePipeName() {
   static std::atomic<unsigned> counter{0};
   std::random_device random;
-  return "batchprint-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
-         std::to_string(random());
+  return "batchprint-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" + std::to_string(random());
 }
 
 // The office's own conversion: a temporary folder may hold spaces, '#' or '%'.
@@ -134,7 +134,7 @@ OfficeProcess::OfficeProcess(OfficeLimits limits, std::stop_token abandon)
       }
       if (exited_) {
         const std::string how = WIFSIGNALED(exitStatus_) ? "被信号 " + std::to_string(WTERMSIG(exitStatus_)) + " 终止"
-                                                        : "退出码 " + std::to_string(WEXITSTATUS(exitStatus_));
+                                                         : "退出码 " + std::to_string(WEXITSTATUS(exitStatus_));
         throw officeError(u"办公软件 LibreOffice 启动失败（" + automation::fromUtf8(how) + u"）");
       }
       throw officeError(u"办公软件在 " + secondsText(limits_.startup) + u" 秒内没有启动");
@@ -202,13 +202,20 @@ void OfficeProcess::start() {
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
-  pid_ = pid;
-  exited_ = false;
+  // Opened before anyone can reap the child, so it is the office's for certain.
+  files::UniqueFd pidfd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+  {
+    std::lock_guard lock(mutex_);
+    pid_ = pid;
+    exited_ = false;
+    pidfd_ = std::move(pidfd);
+  }
   folder_.setOffice(pid);
 }
 
 bool OfficeProcess::connect(std::chrono::steady_clock::time_point deadline) {
-  const rtl::OUString url = rtl::OUString::fromUtf8(("uno:pipe,name=" + pipeName_ + ";urp;StarOffice.ComponentContext").c_str());
+  const rtl::OUString url =
+      rtl::OUString::fromUtf8(("uno:pipe,name=" + pipeName_ + ";urp;StarOffice.ComponentContext").c_str());
   const auto resolver = css::bridge::UnoUrlResolver::create(localContext());
   while (std::chrono::steady_clock::now() < deadline) {
     try {
@@ -242,19 +249,41 @@ bool OfficeProcess::running() {
 
 void OfficeProcess::reap(bool block) {
   if (pid_ <= 0 || exited_) return;
-  int status = 0;
-  const pid_t done = waitpid(pid_, &status, block ? 0 : WNOHANG);
-  if (done == pid_ || (done < 0 && errno == ECHILD)) {
-    exited_ = true;
-    exitStatus_ = status;
-    // A killed office leaves its pipes behind.
-    folder_.setOffice(-1);
-    folder_.removePipes();
+  // Seen ended but left a zombie: until it is marked exited below, nothing else can get its pid.
+  siginfo_t info{};
+  int found;
+  while ((found = waitid(P_PID, pid_, &info, WEXITED | WNOWAIT | (block ? 0 : WNOHANG))) != 0 && errno == EINTR) {
   }
+  const bool reapedElsewhere = found != 0 && errno == ECHILD;  // SIGCHLD ignored, say
+  if (!reapedElsewhere && (found != 0 || info.si_pid != pid_)) return;
+  {
+    std::lock_guard lock(mutex_);
+    exited_ = true;
+    pidfd_.reset();
+  }
+  folder_.setOffice(-1);
+  int status = 0;
+  if (!reapedElsewhere) waitpid(pid_, &status, 0);  // a zombie: at once
+  {
+    std::lock_guard lock(mutex_);
+    exitStatus_ = status;
+  }
+  // A killed office leaves its pipes behind.
+  folder_.removePipes();
 }
 
 void OfficeProcess::killNow() noexcept {
-  if (pid_ > 0 && !exited_) kill(pid_, SIGKILL);
+  std::lock_guard lock(mutex_);
+  killLocked();
+}
+
+void OfficeProcess::killLocked() noexcept {
+  if (pid_ <= 0 || exited_) return;
+  if (pidfd_) {
+    syscall(SYS_pidfd_send_signal, pidfd_.get(), SIGKILL, nullptr, 0);
+  } else {
+    kill(pid_, SIGKILL);  // unreaped, so still the office's pid
+  }
 }
 
 void OfficeProcess::shutdown() noexcept {
@@ -302,7 +331,7 @@ void OfficeProcess::watch() {
                std::chrono::steady_clock::now() >= *deadline_) {
       killedAsHung_ = true;
       deadline_.reset();
-      killNow();
+      killLocked();
     }
   }
 }

@@ -10,12 +10,13 @@
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <type_traits>
 #include <thread>
+#include <type_traits>
 
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
+#include "files/UniqueFd.h"
 #include "office/OfficeLimits.h"
 #include "office/RunFolder.h"
 
@@ -53,6 +54,7 @@ class OfficeProcess {
   bool connect(std::chrono::steady_clock::time_point deadline);
   void reap(bool block);
   void killNow() noexcept;
+  void killLocked() noexcept;  // mutex_ held
   void beginCall();
   void endCall();
   [[noreturn]] void rethrowAsAutomationError();
@@ -63,14 +65,18 @@ class OfficeProcess {
   std::stop_token abandon_;
   RunFolder folder_;
   std::string pipeName_;
-  pid_t pid_ = -1;
-  bool exited_ = false;
-  int exitStatus_ = 0;
   css::uno::Reference<css::uno::XComponentContext> context_;
   css::uno::Reference<css::frame::XDesktop2> desktop_;
 
   // The watchdog: kills the office when a call runs past its deadline.
   std::mutex mutex_;
+  // The process: changed by the owner's thread only, under mutex_, which the watchdog holds to
+  // signal it. The office stays unreaped until it is marked exited, so its pid never names
+  // another process while it may still be signalled; the pidfd names it even past that.
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int exitStatus_ = 0;
+  files::UniqueFd pidfd_;  // none when the kernel has no pidfd_open
   std::condition_variable wake_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
   int depth_ = 0;  // calls may nest; the outermost one sets the deadline

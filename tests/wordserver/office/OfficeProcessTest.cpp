@@ -3,16 +3,23 @@
 
 #include "office/OfficeProcess.h"
 
+#include <linux/sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
-#include <com/sun/star/frame/XDesktop2.hpp>
 #include <gtest/gtest.h>
+#include <com/sun/star/frame/XDesktop2.hpp>
 
 #include "ChildProgram.h"
 #include "ScopedEnvironment.h"
@@ -65,6 +72,66 @@ mode_t modeOf(const fs::path& path) {
   struct stat status {};
   return lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 07777;
 }
+
+// Polls until the condition holds, at most a minute: long enough for a loaded machine.
+template <typename Condition>
+bool within(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// A process started with a pid chosen by the test (clone3's set_tid, for root only), that
+// sleeps until it is ended.
+class ProcessWithPid {
+ public:
+  // The pid is taken when errno stays 0; EEXIST when another process has it, EPERM when not
+  // allowed.
+  explicit ProcessWithPid(pid_t wanted) {
+    const char* argv[] = {"/bin/sleep", "infinity", nullptr};
+    clone_args args{};
+    args.exit_signal = SIGCHLD;
+    args.set_tid = reinterpret_cast<std::uintptr_t>(&wanted);
+    args.set_tid_size = 1;
+    const pid_t parent = getpid();
+    const long pid = syscall(SYS_clone3, &args, sizeof args);
+    if (pid == 0) {
+      // Only async-signal-safe calls until exec.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != parent) _exit(127);
+      execv(argv[0], const_cast<char* const*>(argv));
+      _exit(127);
+    }
+    error_ = pid < 0 ? errno : 0;
+    pid_ = pid < 0 ? -1 : static_cast<pid_t>(pid);
+  }
+  ~ProcessWithPid() {
+    if (pid_ > 0) endIt();
+  }
+  ProcessWithPid(const ProcessWithPid&) = delete;
+  ProcessWithPid& operator=(const ProcessWithPid&) = delete;
+
+  pid_t pid() const { return pid_; }
+  int error() const { return error_; }
+  bool stillRunning() const {
+    siginfo_t info{};
+    return waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+  }
+  // Sends SIGTERM and reaps it: the signal it died of.
+  int endIt() {
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(std::exchange(pid_, -1), &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int error_ = 0;
+};
 
 std::u16string callFailure(OfficeProcess& office) {
   try {
@@ -168,6 +235,54 @@ TEST(OfficeProcess, HungOfficeIsKilledByTheWatchdog) {
     }
     EXPECT_EQ(failure, u"办公软件没有响应，已被强制结束");
     EXPECT_TRUE(goneWithin(pid, 2s));
+    return;
+  }
+}
+
+// A stopped office is killed at the call's deadline while the owner's thread reaps it: the
+// watchdog and the owner reach the process at the same moment, which the thread sanitizer's
+// lane checks for unguarded access.
+TEST(OfficeProcess, HungOfficeKilledAtTheDeadlineWhileItsOwnerReapsIt) {
+  OfficeProcess office({.startup = 60s, .call = 500ms});
+  const pid_t pid = office.pid();
+  kill(pid, SIGSTOP);
+  ASSERT_TRUE(stoppedWithin(pid, 10s));
+  bool ended = false;
+  office.call([&] { ended = within([&] { return !office.running(); }); });
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(office.killedAsHung());
+  EXPECT_FALSE(processExists(pid));
+  EXPECT_EQ(callFailure(office), u"办公软件已停止运行");
+}
+
+// The office ends during a call and its owner reaps it; another process then gets its pid
+// before the call's deadline. The watchdog fires all the same and must leave that one alone.
+TEST(OfficeProcess, WatchdogLeavesAloneAProcessThatGotTheOfficesPid) {
+  if (getuid() != 0) GTEST_SKIP() << "only root may choose a new process's pid";
+  constexpr int kTries = 3;
+  auto limit = 2000ms;
+  for (int attempt = 1; attempt <= kTries; ++attempt, limit *= 2) {
+    OfficeProcess office({.startup = 60s, .call = limit});
+    const pid_t pid = office.pid();
+    std::optional<ProcessWithPid> other;
+    bool beforeTheDeadline = false, watchdogFired = false;
+    office.call([&] {
+      kill(pid, SIGKILL);
+      if (!within([&] { return !office.running(); })) return;
+      other.emplace(pid);
+      beforeTheDeadline = !office.killedAsHung();
+      watchdogFired = within([&] { return office.killedAsHung(); });
+    });
+    ASSERT_TRUE(other) << "the killed office was not reaped";
+    if (other->error() == EPERM) GTEST_SKIP() << "choosing a pid is not allowed here";
+    // Another process took the pid first, or the machine was too slow for the deadline.
+    if ((other->error() == EEXIST || !beforeTheDeadline) && attempt < kTries) continue;
+    ASSERT_EQ(other->error(), 0) << std::strerror(other->error());
+    ASSERT_EQ(other->pid(), pid);
+    ASSERT_TRUE(beforeTheDeadline);
+    EXPECT_TRUE(watchdogFired);
+    EXPECT_TRUE(other->stillRunning());
+    EXPECT_EQ(other->endIt(), SIGTERM);
     return;
   }
 }

@@ -8,8 +8,10 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-for _ in $(seq 100); do
+# Xvfb writes its display's number once it takes connections; up to 30 s on a loaded machine.
+for _ in $(seq 300); do
   [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
   sleep 0.1
 done
 if [ ! -s "$work/display" ]; then

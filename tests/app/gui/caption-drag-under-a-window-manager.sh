@@ -4,10 +4,11 @@
 # and meanwhile the caption is dragged and let go. Once the office answers, the window has moved
 # by the drag and stays put when the mouse moves on: the drag handed on after the call must not
 # leave the window manager moving the window with no button held.
-# Usage: caption-drag-under-a-window-manager.sh PROGRAM TEMPLATE
+# Usage: caption-drag-under-a-window-manager.sh PROGRAM TEMPLATE X11_SETTLE
 set -euo pipefail
 program=$1
 template=$2
+settle=$3
 
 work=$(mktemp -d)
 chmod 700 "$work"
@@ -27,10 +28,35 @@ fail() {
   [[ -f $work/program.log ]] && cat "$work/program.log" >&2
   exit 1
 }
+# within SECONDS COMMAND...: true once the command succeeds, polled a tenth of a second apart.
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
 position() { xdotool getwindowgeometry --shell "$window" | grep -E '^[XY]=' | tr '\n' ' '; }
+at() { eval "$(position)" && [[ $X == "$1" && $Y == "$2" ]]; }
+# Everything sent so far has been taken by the program and by the window manager.
+settled() { "$settle" "$window" || fail "no answer from the program or the window manager"; }
 
+# Up once the root window names the window manager's check window and that window names itself,
+# as EWMH has a window manager announce itself; xdotool's activation also needs it listed.
+window_manager_up() {
+  kill -0 "$openbox" 2>/dev/null || fail "openbox ended: $(cat "$work/openbox.log")"
+  local named
+  named=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
+  [[ $named =~ \#\ (0x[0-9a-f]+)$ ]] || return 1
+  [[ $(xprop -id "${BASH_REMATCH[1]}" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null) == "$named" ]] &&
+    [[ $(xprop -root -notype _NET_SUPPORTED 2>/dev/null) == *_NET_ACTIVE_WINDOW* ]]
+}
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
+openbox=$!
+pids+=("$openbox")
+within 30 window_manager_up || fail "openbox did not take the screen"
+
 mkdir "$work/tmp"
 cp "$template" "$work/template.docx"
 TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb BATCHPRINT_PRINTER=pdf:$work/pdf \
@@ -38,64 +64,71 @@ TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb BATCHPRINT_PRINTER=pd
 program_pid=$!
 pids+=("$program_pid")
 
+# The program's window, once the window manager manages it.
+managed_window() {
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended"
+  local clients id
+  clients=$(xprop -root -notype _NET_CLIENT_LIST 2>/dev/null) || return 1
+  for id in $(xdotool search --class BatchPrint 2>/dev/null); do
+    if [[ "${clients//,/ } " == *" $(printf '0x%x' "$id") "* ]]; then
+      window=$id
+      return 0
+    fi
+  done
+  return 1
+}
 window=
-for _ in $(seq 200); do
-  window=$(xdotool search --class BatchPrint 2>/dev/null | tail -n 1) || true
-  [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || fail "the window did not appear"
+within 30 managed_window || fail "the window did not appear"
+xdotool windowactivate "$window"
+has_focus() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]]; }
+within 30 has_focus || fail "the window did not get the focus"
 
-# The office the window starts ahead; on a new profile its first process restarts itself.
-stable=0
-for _ in $(seq 600); do
-  now=$(pgrep -P "$program_pid" -x soffice.bin | head -n 1) || true
-  if [[ -n $now && $now == "$office" ]]; then
-    stable=$((stable + 1))
-    [[ $stable -ge 30 ]] && break
-  else
-    office=$now
-    stable=0
-  fi
-  sleep 0.1
-done
-[[ $stable -ge 30 ]] || fail "no office was started ahead"
-
-# Each box is clicked, then typed into: a key sent while the focus moves may be lost. Points
-# are the controls' middles, in the window: the client area starts below the 28-pixel caption,
-# inside the 4-pixel frame.
-click() { xdotool mousemove --window "$window" $((4 + $1)) $((28 + $2)) click 1; sleep 0.2; }
-xdotool windowactivate --sync "$window"
+# Each box is clicked, then typed into. The server hands the clicks and keys to the program in
+# the order sent, so each key goes to the box clicked before it. Points are the controls'
+# middles, in the window: the client area starts below the 28-pixel caption, inside the
+# 4-pixel frame.
+click() { xdotool mousemove --window "$window" $((4 + $1)) $((28 + $2)) click 1; }
 click 179 182 && xdotool type --delay 5 "$work/template.docx"  # 模板位置
 click 138 223 && xdotool type 1                                  # 行
 click 242 223 && xdotool type 2                                  # 列
 click 140 426 && xdotool type Zhang                              # the names
+
+# The office the window started ahead, once it has taken the window's connection on its pipe:
+# on a new profile the first office process restarts itself before it listens, so the one
+# connected is the one that stays.
+connected_office() {
+  local candidate inode
+  for candidate in $(pgrep -P "$program_pid" -x soffice.bin); do
+    # /proc/net/unix: connected (state 03) sockets bound to the pipe's path are accepted ones.
+    for inode in $(awk -v pipe="_batchprint-$program_pid-" '$6 == "03" && index($8, pipe) { print $7 }' /proc/net/unix); do
+      if [[ -n $(find "/proc/$candidate/fd" -lname "socket:\[$inode\]" 2>/dev/null) ]]; then
+        office=$candidate
+        return 0
+      fi
+    done
+  done
+  return 1
+}
+within 60 connected_office || fail "no office was started ahead"
 kill -STOP "$office"
 click 308 495  # 开始打印
-sleep 1
+# The click taken: the run now waits on the stopped office, the program in its first call.
+settled
 start=$(position)
 eval "$start"
 x0=$X y0=$Y
 xdotool mousemove --window "$window" 150 12 mousedown 1
-sleep 0.2
 xdotool mousemove_relative 60 40
-sleep 0.2
 xdotool mouseup 1
-sleep 0.5
-eval "$(position)"
-[[ $X == "$x0" && $Y == "$y0" ]] || fail "the window moved while the office worked: $start -> $(position)"
+settled
+at "$x0" "$y0" || fail "the window moved while the office worked: $start -> $(position)"
 kill -CONT "$office"
 
-for _ in $(seq 300); do
-  [[ -n $(ls "$work/pdf" 2>/dev/null) ]] && break
-  sleep 0.1
-done
-[[ -n $(ls "$work/pdf" 2>/dev/null) ]] || fail "nothing was printed"
-sleep 1
-eval "$(position)"
-[[ $X == $((x0 + 60)) && $Y == $((y0 + 40)) ]] || fail "the drag was not taken afterwards: $start -> $(position)"
+printed() { [[ -n $(ls "$work/pdf" 2>/dev/null) ]]; }
+within 60 printed || fail "nothing was printed"
+[[ $(pdftotext "$work/pdf/template-0001.pdf" - 2>/dev/null) == *Zhang* ]] || fail "the copy does not hold the name typed"
+within 30 at $((x0 + 60)) $((y0 + 40)) || fail "the drag was not taken afterwards: $start -> $(position)"
 xdotool mousemove_relative 100 100
-sleep 0.5
-eval "$(position)"
-[[ $X == $((x0 + 60)) && $Y == $((y0 + 40)) ]] || fail "the window follows the mouse with no button held"
+settled
+at $((x0 + 60)) $((y0 + 40)) || fail "the window follows the mouse with no button held"
 echo "moved by the drag once, and no further"

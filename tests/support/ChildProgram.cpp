@@ -4,19 +4,48 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
 namespace testsupport {
+
+namespace {
+
+// The mask of the /proc/<pid>/status line that starts with the field, e.g. "ShdPnd:".
+unsigned long long signalMask(int pid, std::string_view field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(field)) return std::stoull(line.substr(field.size()), nullptr, 16);
+  }
+  return 0;
+}
+
+bool hasSignal(unsigned long long mask, int signal) { return mask & (1ULL << (signal - 1)); }
+
+// Until the process has taken the signal, which then no longer waits to be delivered.
+void awaitTaken(int pid, int signal) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (processExists(pid) && std::chrono::steady_clock::now() < deadline &&
+         (hasSignal(signalMask(pid, "ShdPnd:"), signal) || hasSignal(signalMask(pid, "SigPnd:"), signal))) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+}  // namespace
 
 ProgramResult runProgram(const std::vector<std::string>& argv, const ProgramOptions& options) {
   int in[2], out[2], err[2];
@@ -38,8 +67,10 @@ ProgramResult runProgram(const std::vector<std::string>& argv, const ProgramOpti
   if (pid == 0) {
     dup2(in[0], 0), dup2(out[1], 1), dup2(err[1], 2);
     for (const auto& [name, value] : options.environment) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
     execv(args[0], args.data());
     _exit(127);
@@ -57,12 +88,20 @@ ProgramResult runProgram(const std::vector<std::string>& argv, const ProgramOpti
   int open = 2;
   while (open > 0) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    if (!interrupted && ((options.interruptAfter && elapsed >= *options.interruptAfter) ||
-                         (!options.interruptWhenOutputHas.empty() &&
-                          result.out.find(options.interruptWhenOutputHas) != std::string::npos))) {
+    const auto interruptNow = [&] {
+      if (!options.interruptWhenOutputHas.empty() &&
+          result.out.find(options.interruptWhenOutputHas) != std::string::npos) {
+        return true;
+      }
+      if (!options.interruptWhen) return false;
+      int unread = 0;
+      if (options.inputStaysOpen) ioctl(in[1], FIONREAD, &unread);
+      return options.interruptWhen({.pid = pid, .unreadInput = static_cast<std::size_t>(unread)});
+    };
+    if (!interrupted && interruptNow()) {
       for (std::size_t i = 0; i < options.interruptSignals.size(); ++i) {
-        // Apart, or two of the same kind would merge into one while pending.
-        if (i > 0) usleep(30'000);
+        // Two of the same kind would merge into one while pending.
+        if (i > 0) awaitTaken(pid, options.interruptSignals[i - 1]);
         kill(pid, options.interruptSignals[i]);
       }
       interrupted = true;
@@ -152,6 +191,10 @@ char processState(int pid) {
   return state;
 }
 
+bool handlesSignal(int pid, int signal) {
+  return hasSignal(signalMask(pid, "SigCgt:") | signalMask(pid, "SigBlk:"), signal);
+}
+
 bool processExists(int pid) {
   const char state = processState(pid);
   return state != '?' && state != 'Z';
@@ -203,6 +246,38 @@ std::vector<int> officesStartedBy(int pid) {
     if (cmdline.find(mark) != std::string::npos) pids.push_back(std::stoi(name));
   }
   return pids;
+}
+
+std::vector<int> connectedOfficesStartedBy(int pid) {
+  // In /proc/net/unix (Num RefCount Protocol Flags Type St Inode Path) an accepted connection is
+  // a connected socket (St 03) bound to the listener's path.
+  const std::string mark = "_batchprint-" + std::to_string(pid) + "-";
+  std::vector<std::string> accepted;
+  std::ifstream listing("/proc/net/unix");
+  std::string line;
+  std::getline(listing, line);
+  while (std::getline(listing, line)) {
+    std::istringstream fields(line);
+    std::string skipped, state, inode, path;
+    for (int i = 0; i < 5; ++i) fields >> skipped;
+    if (fields >> state >> inode >> path && state == "03" && path.find(mark) != std::string::npos) {
+      accepted.push_back("socket:[" + inode + "]");
+    }
+  }
+  std::vector<int> connected;
+  for (const int office : officesStartedBy(pid)) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry("/proc/" + std::to_string(office) + "/fd", error), end;
+         !error && entry != end; entry.increment(error)) {
+      std::error_code unreadable;
+      const std::string target = std::filesystem::read_symlink(entry->path(), unreadable).string();
+      if (!unreadable && std::find(accepted.begin(), accepted.end(), target) != accepted.end()) {
+        connected.push_back(office);
+        break;
+      }
+    }
+  }
+  return connected;
 }
 
 bool hasFileOpen(int pid, const std::filesystem::path& file) {

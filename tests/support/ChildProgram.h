@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,15 +20,21 @@ struct ProgramResult {
   std::string err;
 };
 
+// What a test sees of a program while it runs.
+struct RunningProgram {
+  int pid = -1;
+  std::size_t unreadInput = 0;  // what it has not read yet of what was written to its standard input
+};
+
 struct ProgramOptions {
   std::string input = {};                                              // written to its standard input
   std::map<std::string, std::optional<std::string>> environment = {};  // set, or unset when nullopt
-  std::optional<std::chrono::milliseconds> interruptAfter = {};        // SIGINT after this long
+  std::function<bool(const RunningProgram&)> interruptWhen = {};       // SIGINT once this holds
   std::string interruptWhenOutputHas = {};                             // ...or once its stdout contains this
-  std::vector<int> interruptSignals = {SIGINT};                        // sent then, 30 ms apart
-  std::chrono::milliseconds limit{120'000};                            // killed past this
-  bool errorOnTerminal = false;                                        // standard error is a pseudo-terminal
-  bool inputStaysOpen = false;  // its standard input ends only with the program, as a terminal's
+  std::vector<int> interruptSignals = {SIGINT};  // sent then, each once the program has taken the one before
+  std::chrono::milliseconds limit{120'000};      // killed past this
+  bool errorOnTerminal = false;                  // standard error is a pseudo-terminal
+  bool inputStaysOpen = false;                   // its standard input ends only with the program, as a terminal's
 };
 
 // Runs the program to its end and collects what it wrote.
@@ -55,6 +62,8 @@ class ChildProcess {
 
 // The state letter of /proc/<pid>/stat ('R', 'S', 'T', 'Z', ...), '?' when there is no such process.
 char processState(int pid);
+// The signal is caught or blocked (to be waited for), not left to its default action.
+bool handlesSignal(int pid, int signal);
 // A zombie counts as gone: only its entry in the table is left.
 bool processExists(int pid);
 bool goneWithin(int pid, std::chrono::milliseconds limit);
@@ -63,6 +72,9 @@ bool goneWithin(int pid, std::chrono::milliseconds limit);
 std::vector<int> officeChildren();
 // soffice.bin processes started by the given process, whoever their parent is now.
 std::vector<int> officesStartedBy(int pid);
+// Those of them that have taken a connection on their pipe: up, and past the restart a new
+// profile asks for, which comes before the office listens.
+std::vector<int> connectedOfficesStartedBy(int pid);
 // The process holds the file open now (false when it or its file table is out of reach).
 bool hasFileOpen(int pid, const std::filesystem::path& file);
 

@@ -66,8 +66,8 @@ TEST_F(Cli, PrintsNamesFromAFileOrStandardInput) {
                         {{"--names", utf16.string()}, ""}};
   int printed = 0;
   for (const auto& c : cases) {
-    std::vector<std::string> args = {"--template", templatePath.string(), "--row", "1", "--column", " 2",
-                                      "--prefix", "优秀：", "--pause", "0"};
+    std::vector<std::string> args = {
+        "--template", templatePath.string(), "--row", "1", "--column", " 2", "--prefix", "优秀：", "--pause", "0"};
     args.insert(args.end(), c.source.begin(), c.source.end());
     const auto result = run(args, {.input = c.input});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -220,12 +220,17 @@ TEST_F(Cli, CtrlCBeforeTheFirstCopyPrintsNothing) {
     std::vector<std::string> source;
     testsupport::ProgramOptions options;
   };
+  // Ctrl+C comes once the program takes it: before that it would only end the program.
+  const auto readingNames = [](const testsupport::RunningProgram& program) {
+    return program.unreadInput == 0 && testsupport::handlesSignal(program.pid, SIGINT);
+  };
+  const auto officeStarting = [](const testsupport::RunningProgram& program) {
+    return !testsupport::officesStartedBy(program.pid).empty();
+  };
   const Case cases[] = {
-      // names still typed at a terminal: its input has not ended
-      {"while reading names",
-       {},
-       {.input = "张三\n", .interruptAfter = std::chrono::milliseconds(500), .inputStaysOpen = true}},
-      {"while the office starts", {"--names", names.string()}, {.interruptAfter = std::chrono::milliseconds(300)}},
+      // names still typed at a terminal: its input has not ended, what was typed is read
+      {"while reading names", {}, {.input = "张三\n", .interruptWhen = readingNames, .inputStaysOpen = true}},
+      {"while the office starts", {"--names", names.string()}, {.interruptWhen = officeStarting}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> all = args;

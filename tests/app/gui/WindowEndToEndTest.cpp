@@ -3,6 +3,7 @@
 
 #include <signal.h>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
-#include <gtest/gtest.h>
 
 #include "ChildProgram.h"
 #include "QtWaitHook.h"
@@ -123,11 +123,27 @@ TEST_F(WindowEndToEnd, PaintsWhileTheOfficeIsStoppedAndTakesTheInputAfterwards) 
     QTest::mousePress(window, Qt::LeftButton, {}, onCaption);
     QTest::mouseMove(window, onCaption + QPoint(40, 30));
     QTest::mouseRelease(window, Qt::LeftButton, {}, onCaption + QPoint(40, 30));
-    QTest::qWait(100);
+    // Whatever the input set going would have been delivered by now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(linkClicks.empty()) << "input taken while the office worked";
     EXPECT_EQ(form.Edit4->text(), QString()) << "input taken while the office worked";
     EXPECT_EQ(form.geometry(), before) << "input taken while the office worked";
   };
+  // Looks in on the window wherever it runs its events. The status says 李四 only once the
+  // pause is over, and the next events it runs are those of the wait for the office: the call is
+  // under way. The input comes once the screen shows the status too, or at the bound, to fail.
+  QTimer watch;
+  watch.setInterval(20);
+  std::chrono::steady_clock::time_point stopped;
+  QObject::connect(&watch, &QTimer::timeout, &form, [&] {
+    if (form.Label7->text() != QStringLiteral("状态：正在打印李四")) return;
+    if (!showsWhatItHolds(form.Label7) && std::chrono::steady_clock::now() - stopped < 30s) return;
+    watch.stop();
+    duringTheCall();
+    resumed = true;
+    kill(office, SIGCONT);
+  });
   form.sleeper = [&](std::chrono::milliseconds) {
     if (office > 0) return;
     // The pause after 张三: the office stops before 李四 is written.
@@ -135,16 +151,13 @@ TEST_F(WindowEndToEnd, PaintsWhileTheOfficeIsStoppedAndTakesTheInputAfterwards) 
     ASSERT_EQ(offices.size(), 1u);
     office = offices.front();
     ASSERT_EQ(kill(office, SIGSTOP), 0);
-    QTimer::singleShot(800, &form, duringTheCall);
-    QTimer::singleShot(1500, &form, [&] {
-      resumed = true;
-      kill(office, SIGCONT);
-    });
+    stopped = std::chrono::steady_clock::now();
+    watch.start();
   };
-  // Should the window not get to the timers while the call waits, the office goes on anyway.
+  // Should the window not run its events while the call waits, the office goes on anyway.
   std::atomic<bool> done = false;
   std::thread safety([&] {
-    for (int i = 0; i < 200 && !done; ++i) std::this_thread::sleep_for(50ms);
+    for (int i = 0; i < 1200 && !done; ++i) std::this_thread::sleep_for(50ms);
     if (office > 0) kill(office, SIGCONT);
   });
 
@@ -221,13 +234,19 @@ TEST(WindowProgram, EndsOnATerminationSignalLeavingNothingBehind) {
     ASSERT_FALSE(offices.empty()) << "no office started ahead";
     if (c.officeUp) {
       ASSERT_EQ(oneOfficeFolder(temporary, 60s).size(), 1u);
-      std::this_thread::sleep_for(3s);  // connected, past the restart a new profile asks for
+      while (testsupport::connectedOfficesStartedBy(pid).empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+      }
+      ASSERT_FALSE(testsupport::connectedOfficesStartedBy(pid).empty()) << "the office started ahead did not connect";
     }
 
     ASSERT_EQ(kill(pid, c.signal), 0);
     const auto signalled = std::chrono::steady_clock::now();
-    while (!program.hasEnded() && std::chrono::steady_clock::now() - signalled < 20s) std::this_thread::sleep_for(20ms);
-    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 20s) << "still running";
+    bool ended = false;
+    while (!(ended = program.hasEnded()) && std::chrono::steady_clock::now() - signalled < 60s) {
+      std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(ended) << "still running";
     EXPECT_TRUE(testsupport::officesStartedBy(pid).empty());
     EXPECT_TRUE(fs::is_empty(temporary));
     for (const auto& entry : fs::directory_iterator("/tmp")) {

@@ -80,10 +80,14 @@ TEST(ConsoleControl, ClosingTheConsoleWaitsForTheRunToEnd) {
   for (const DWORD event : {DWORD{CTRL_CLOSE_EVENT}, DWORD{CTRL_LOGOFF_EVENT}, DWORD{CTRL_SHUTDOWN_EVENT}}) {
     cli::ConsoleControl control;
     auto handled = std::async(std::launch::async, [event] { return cli::ConsoleControl::handle(event); });
-    EXPECT_EQ(handled.wait_for(300ms), std::future_status::timeout) << event;
+    // The handler asks the run to stop, whenever its thread gets to run...
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!control.stopRequested() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
     EXPECT_TRUE(control.stopRequested()) << event;
+    // ...and goes on waiting for the run: given a moment to return, it does not.
+    EXPECT_EQ(handled.wait_for(300ms), std::future_status::timeout) << event;
     control.runEnded();
-    ASSERT_EQ(handled.wait_for(5s), std::future_status::ready) << event;
+    ASSERT_EQ(handled.wait_for(30s), std::future_status::ready) << event;
     EXPECT_TRUE(handled.get()) << event;
   }
 }

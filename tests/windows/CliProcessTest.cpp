@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "ChildProcess.h"
 #include "Lines.h"
@@ -159,13 +158,14 @@ TEST_F(CliProcess, ClientKilledMidRunLeavesTheServerHoldingTheReadOnlyTemplate) 
   const auto cli = startCli(args);
   ASSERT_TRUE(serverLogHas(kPrint));
   cli->kill();
-  ASSERT_TRUE(cli->exitCode(10s));
+  ASSERT_TRUE(cli->exitCode(30s));
   const Lines seen = serverLog();
-  std::this_thread::sleep_for(3s);
-  EXPECT_EQ(serverLog(), seen);  // no close, no quit
   EXPECT_THAT(seen.at(3), HasSubstr("ReadOnly:=bool -1"));
   stop.set();
-  EXPECT_EQ(serverEnd(), "stopped: 2 live objects: App, Doc");
+  const std::string end = "stopped: 2 live objects: App, Doc";
+  EXPECT_EQ(serverEnd(), end);
+  // From the kill to its end the server heard nothing more: no close, no quit, no release.
+  EXPECT_EQ(serverLog(), seen + Lines{end});
 }
 
 TEST_F(CliProcess, CtrlCStopsAfterTheCurrentNameAndClosesAndQuitsWord) {

@@ -69,8 +69,9 @@ void pump() {
 
 // The clipboard holding text, as another program would leave it.
 void putOnClipboard(HWND owner, const std::wstring& text) {
+  // Another program may hold it open a while; ten seconds is long even on a loaded machine.
   for (int attempt = 0; !OpenClipboard(owner); ++attempt) {
-    ASSERT_LT(attempt, 100) << "the clipboard stays open";
+    ASSERT_LT(attempt, 500) << "the clipboard stays open";
     Sleep(20);
   }
   EmptyClipboard();

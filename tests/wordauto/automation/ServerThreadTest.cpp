@@ -153,20 +153,16 @@ TEST_F(Served, CallerWaitsInItsHookWhileTheServerWorks) {
   const automation::WaitHookRegistration installed(hook);
   std::vector<std::string> nested;
   hook.inRound = [&](int round) {
-    // The call is still under way in the second round: the server is blocked until now.
-    if (round == 2) {
-      // A request made meanwhile waits behind the one under way, in the hook again.
-      std::thread([this] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        app->unblock();
-      }).detach();
-      nested.push_back(std::to_string(served.get(u"Count").asInt32()));
-    }
+    // The call is still under way in the second round: the server is blocked until now. A
+    // request made meanwhile waits behind the one under way, in the hook again.
+    if (round == 2) nested.push_back(std::to_string(served.get(u"Count").asInt32()));
+    // That wait's first round: the request is queued, and only now does the server go on.
+    if (round == 3) app->unblock();
   };
   served.callDropping(u"block");
   EXPECT_TRUE(hook.sawUnfinished);
   EXPECT_TRUE(hook.woken);
-  EXPECT_GE(hook.rounds, 2);
+  EXPECT_GE(hook.rounds, 3);
   EXPECT_EQ(hook.waits, 2);
   EXPECT_EQ(nested, std::vector<std::string>{"7"});
   const auto order = what();

@@ -1,18 +1,15 @@
 #include "docx/WordTables.h"
 
-#include <expat.h>
-
+#include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <memory>
 #include <stdexcept>
+
+#include "docx/XmlParser.h"
 
 namespace wordserver::docx {
 
 namespace {
 
-// Expat reports a name in a namespace as "<namespace URI>|<local name>".
-constexpr char kSeparator = '|';
 constexpr std::string_view kWordMain = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr std::string_view kWordStrict = "http://purl.oclc.org/ooxml/wordprocessingml/main";
 constexpr std::string_view kCompatibility = "http://schemas.openxmlformats.org/markup-compatibility/2006";
@@ -31,7 +28,7 @@ struct Name {
 
 Name split(const char* name) {
   const std::string_view full(name);
-  const auto at = full.rfind(kSeparator);
+  const auto at = full.rfind(kNamespaceSeparator);
   if (at == std::string_view::npos) return {{}, full};
   return {full.substr(0, at), full.substr(at + 1)};
 }
@@ -51,40 +48,11 @@ int number(const char* text) {
   return end != text && value > 0 && value < 10'000 ? static_cast<int>(value) : 0;
 }
 
-// Runs expat over the text with the given element handlers.
-void parse(std::string_view xml, const std::function<void(const char*, const char**)>& start,
-           const std::function<void(const char*)>& end) {
-  const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreateNS(nullptr, kSeparator),
-                                                                            &XML_ParserFree);
-  if (!parser) throw std::runtime_error("no XML parser");
-  struct Handlers {
-    const std::function<void(const char*, const char**)>& start;
-    const std::function<void(const char*)>& end;
-  } handlers{start, end};
-  XML_SetUserData(parser.get(), &handlers);
-  XML_SetElementHandler(
-      parser.get(),
-      [](void* data, const char* name, const char** attributes) {
-        static_cast<Handlers*>(data)->start(name, attributes);
-      },
-      [](void* data, const char* name) { static_cast<Handlers*>(data)->end(name); });
-  // Large parts are fed in pieces: expat takes an int length.
-  constexpr std::size_t kPiece = 1 << 24;
-  do {
-    const std::size_t length = std::min(xml.size(), kPiece);
-    const bool last = length == xml.size();
-    if (XML_Parse(parser.get(), xml.data(), static_cast<int>(length), last) != XML_STATUS_OK) {
-      throw std::runtime_error(XML_ErrorString(XML_GetErrorCode(parser.get())));
-    }
-    xml.remove_prefix(length);
-  } while (!xml.empty());
-}
-
 // Walks document.xml keeping track of where it is: in the body, in how many tables, and in
 // content that Word keeps out of the main text.
-class BodyTableReader {
+class BodyTableWalker final : public XmlHandler {
  public:
-  void start(const char* rawName, const char** attributes) {
+  void start(const char* rawName, const char** attributes) override {
     const Name name = split(rawName);
     if (skipped_ > 0 || (name.word() && name.local == "txbxContent") ||
         (name.space == kCompatibility && name.local == "Fallback")) {
@@ -95,16 +63,22 @@ class BodyTableReader {
     if (!inBody_) return;
     if (name.is("trPrChange") || name.is("tcPrChange")) ++formerProperties_;
     if (name.is("tbl")) {
-      if (++depth_ == 1) tables_.emplace_back();
+      if (++depth_ == 1) {
+        if (tables_.size() == kMaxTables) throw std::runtime_error("the document holds too many tables");
+        tables_.emplace_back();
+      }
       return;
     }
     if (depth_ != 1 || formerProperties_ > 0) return;
     auto& table = tables_.back();
     if (name.is("tr")) {
+      if (rows_ == kMaxRows) throw std::runtime_error("the document's tables hold too many rows");
+      ++rows_;
       table.rows.emplace_back();
     } else if (table.rows.empty()) {
       return;
     } else if (name.is("tc")) {
+      if (table.rows.back().cells == kMaxCellsInRow) throw std::runtime_error("a table row holds too many cells");
       ++table.rows.back().cells;
     } else if (name.is("gridBefore")) {
       table.rows.back().gridBefore = number(attribute(attributes, "val"));
@@ -117,7 +91,7 @@ class BodyTableReader {
     }
   }
 
-  void end(const char* rawName) {
+  void end(const char* rawName) override {
     if (skipped_ > 0) {
       --skipped_;
       return;
@@ -133,10 +107,34 @@ class BodyTableReader {
 
  private:
   std::vector<TableLayout> tables_;
+  std::size_t rows_ = 0;  // in all tables
   bool inBody_ = false;
   int depth_ = 0;             // tables open around this point
   int skipped_ = 0;           // elements open inside a text box or fallback content
   int formerProperties_ = 0;  // inside the record of properties before a tracked change
+};
+
+// The first relationship of the package to its main document.
+class MainPartWalker final : public XmlHandler {
+ public:
+  void start(const char* rawName, const char** attributes) override {
+    const Name name = split(rawName);
+    if (name.space != kRelationships || name.local != "Relationship" || !part_.empty()) return;
+    const char* type = attribute(attributes, "Type");
+    const char* target = attribute(attributes, "Target");
+    if (type && target && (type == kOfficeDocument || type == kOfficeDocumentStrict)) part_ = target;
+  }
+
+  void end(const char*) override {}
+
+  std::string part() && {
+    // Targets are relative to the package's root, sometimes written with a leading slash.
+    while (!part_.empty() && part_.front() == '/') part_.erase(part_.begin());
+    return std::move(part_);
+  }
+
+ private:
+  std::string part_;
 };
 
 }  // namespace
@@ -148,29 +146,48 @@ bool TableLayout::hasUnevenRows() const {
   return false;
 }
 
+struct BodyTableReader::State {
+  explicit State(std::size_t pieceSize) : parser(walker, pieceSize) {}
+  BodyTableWalker walker;
+  XmlParser parser;
+};
+
+BodyTableReader::BodyTableReader(std::size_t pieceSize) : state_(std::make_unique<State>(pieceSize)) {}
+BodyTableReader::~BodyTableReader() = default;
+
+void BodyTableReader::feed(std::string_view piece) { state_->parser.feed(piece); }
+
+std::vector<TableLayout> BodyTableReader::finish() {
+  state_->parser.finish();
+  return std::move(state_->walker).tables();
+}
+
 std::vector<TableLayout> bodyTables(std::string_view documentXml) {
   BodyTableReader reader;
-  parse(
-      documentXml, [&](const char* name, const char** attributes) { reader.start(name, attributes); },
-      [&](const char* name) { reader.end(name); });
-  return std::move(reader).tables();
+  reader.feed(documentXml);
+  return reader.finish();
+}
+
+struct MainPartReader::State {
+  explicit State(std::size_t pieceSize) : parser(walker, pieceSize) {}
+  MainPartWalker walker;
+  XmlParser parser;
+};
+
+MainPartReader::MainPartReader(std::size_t pieceSize) : state_(std::make_unique<State>(pieceSize)) {}
+MainPartReader::~MainPartReader() = default;
+
+void MainPartReader::feed(std::string_view piece) { state_->parser.feed(piece); }
+
+std::string MainPartReader::finish() {
+  state_->parser.finish();
+  return std::move(state_->walker).part();
 }
 
 std::string mainDocumentPart(std::string_view packageRelationships) {
-  std::string part;
-  parse(
-      packageRelationships,
-      [&](const char* rawName, const char** attributes) {
-        const Name name = split(rawName);
-        if (name.space != kRelationships || name.local != "Relationship" || !part.empty()) return;
-        const char* type = attribute(attributes, "Type");
-        const char* target = attribute(attributes, "Target");
-        if (type && target && (type == kOfficeDocument || type == kOfficeDocumentStrict)) part = target;
-      },
-      [](const char*) {});
-  // Targets are relative to the package's root, sometimes written with a leading slash.
-  while (!part.empty() && part.front() == '/') part.erase(part.begin());
-  return part;
+  MainPartReader reader;
+  reader.feed(packageRelationships);
+  return reader.finish();
 }
 
 }  // namespace wordserver::docx

@@ -198,13 +198,17 @@ std::optional<std::vector<docx::TableLayout>> WordSession::readWordTables(
   }
   if (!filter.startsWith("MS Word 2007 XML") && !filter.startsWith("Office Open XML Text")) return std::nullopt;
   try {
-    const auto relationships = readPackagePart(office_->context(), url, "_rels/.rels");
-    if (!relationships) return std::nullopt;
-    const auto part = docx::mainDocumentPart(*relationships);
+    // Both parts go to their readers a piece at a time: a hostile one of any size is refused or
+    // read without being held whole.
+    docx::MainPartReader relationships;
+    const auto toRelationships = [&](std::string_view piece) { relationships.feed(piece); };
+    if (!readPackagePart(office_->context(), url, "_rels/.rels", toRelationships)) return std::nullopt;
+    const auto part = relationships.finish();
     if (part.empty()) return std::nullopt;
-    const auto document = readPackagePart(office_->context(), url, rtl::OUString::fromUtf8(part.c_str()));
-    if (!document) return std::nullopt;
-    return docx::bodyTables(*document);
+    docx::BodyTableReader tables;
+    const auto toTables = [&](std::string_view piece) { tables.feed(piece); };
+    if (!readPackagePart(office_->context(), url, rtl::OUString::fromUtf8(part.c_str()), toTables)) return std::nullopt;
+    return tables.finish();
   } catch (const std::runtime_error&) {
     return std::nullopt;
   } catch (const css::lang::DisposedException&) {

@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 
 out=${1:-docs/screenshot.png}
 program=${BUILD_DIR:-build}/bin/BatchPrint
+settle=$PWD/${BUILD_DIR:-build}/bin/x11-settle  # built with the tests
 # The window is found by its class (the program's name), not by its caption.
 class='"BatchPrint" "BatchPrint"'
 
@@ -20,27 +21,65 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# within SECONDS COMMAND...: true once the command succeeds, polled a tenth of a second apart.
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+# The first window of the class besides those given, once it is shown.
+window_of() {
+  local class=$1 id
+  shift
+  for id in $(xwininfo -root -tree 2>/dev/null | grep -F "($class)" | awk '{print $1}'); do
+    [[ " $* " == *" $id "* ]] && continue
+    [[ $(xwininfo -id "$id" 2>/dev/null) == *"Map State: IsViewable"* ]] || continue
+    echo "$id"
+    return 0
+  done
+  return 1
+}
+# capture WINDOW OUT: the picture once it has settled. The program has taken all the server gave
+# it, paints included (x11-settle), and a second look after another such round trip sees the same.
+capture() {
+  local window=$1 out=$2 deadline=$((SECONDS + 30))
+  "$settle" "$window" && import -window "$window" "$work/before.ppm" || return 1
+  while "$settle" "$window" && import -window "$window" "$work/after.ppm"; do
+    if cmp -s "$work/before.ppm" "$work/after.ppm"; then
+      convert "$work/after.ppm" "$out"
+      return 0
+    fi
+    ((SECONDS < deadline)) || break
+    mv "$work/after.ppm" "$work/before.ppm"
+  done
+  echo "the window $window did not settle" >&2
+  return 1
+}
 
 Xvfb -displayfd 3 -screen 0 640x760x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "Xvfb did not start" >&2; exit 1; }
+# Xvfb writes its display's number once it takes connections.
+xvfb_up() {
+  [[ -s $work/display ]] && return 0
+  kill -0 "${pids[0]}" 2>/dev/null || { echo "Xvfb ended:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  return 1
+}
+within 30 xvfb_up || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$work/display")"
 
 # Started in the examples' folder, where the file dialog first opens: it has a template to show.
 (cd examples && QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work" exec "$OLDPWD/$program") 2>"$work/program.log" &
-pids+=($!)
+program_pid=$!
+pids+=("$program_pid")
 window=
-for _ in $(seq 200); do
-  window=$(xwininfo -root -tree 2>/dev/null | grep -F "($class)" | awk '{print $1}' | head -n 1) || true
-  [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || { echo "the window did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
-sleep 1  # let it paint
+found_window() { window=$(window_of "$class"); }
+within 30 found_window || { echo "the window did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
 
 mkdir -p "$(dirname "$out")"
-import -window "$window" "$out"
+capture "$window" "$out"
 echo "$out"
 
 # The file dialog behind "选择文件", in Qt's own words, which are Chinese: focus starts in the
@@ -48,14 +87,18 @@ echo "$out"
 dialog_out=${DIALOG_OUT:-docs/screenshot-dialog.png}
 xdotool windowfocus --sync "$window" key Tab space
 dialog=
-for _ in $(seq 100); do
-  dialog=$(xwininfo -root -tree 2>/dev/null | grep -F "($class)" | awk '{print $1}' | grep -vx "$window" | head -n 1) || true
-  [[ -n $dialog ]] && break
-  sleep 0.1
-done
-[[ -n $dialog ]] || { echo "the file dialog did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
-sleep 1
-import -window "$dialog" "$dialog_out"
+found_dialog() { dialog=$(window_of "$class" "$window"); }
+within 30 found_dialog || { echo "the file dialog did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
+# The dialog reads the folder on a thread of its own, which waits for more work once it is done.
+folder_read() {
+  local task
+  for task in /proc/"$program_pid"/task/*; do
+    [[ $(cat "$task/comm" 2>/dev/null) == QFileInfoGather ]] || continue
+    [[ $(sed 's/.*) //' "$task/stat" 2>/dev/null) == S* ]] || return 1
+  done
+}
+within 30 folder_read || { echo "the file dialog did not read its folder" >&2; exit 1; }
+capture "$dialog" "$dialog_out"
 echo "$dialog_out"
 xdotool windowfocus --sync "$dialog" key Escape
 

@@ -1,9 +1,10 @@
-// x11-settle WINDOW: returns once the program that owns the window and the window manager have
-// handled everything the X server had given them before. A round trip to each: the program
-// answers the window manager's ping (_NET_WM_PING) from its event loop, which it runs even while
-// it holds the user's input, and the window manager answers a request for a window's frame
-// extents by setting them. What either did on the way (a move, a grab) is on the server by then,
-// so a look at the window afterwards sees it. Exit 1 when one does not answer within 30 s.
+// x11-settle WINDOW: returns once the program that owns the window, and the window manager when
+// there is one, have handled everything the X server had given them before. A round trip to
+// each: the program answers the window manager's ping (_NET_WM_PING) from its event loop, which
+// it runs even while it holds the user's input, and the window manager answers a request for a
+// window's frame extents by setting them. What either did on the way (a move, a grab, a paint)
+// is on the server by then, so a look at the window afterwards sees it. Exit 1 when one does not
+// answer within 30 s.
 
 #include <poll.h>
 #include <xcb/xcb.h>
@@ -97,6 +98,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "x11-settle: the program of window 0x%x does not answer a ping\n", window);
       return 1;
     }
+  }
+
+  // No window manager has announced itself: nobody else to wait for.
+  const Reply<xcb_get_property_reply_t> announced(xcb_get_property_reply(
+      x, xcb_get_property(x, 0, root, atom(x, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr));
+  if (!announced || xcb_get_property_value_length(announced.get()) == 0) {
+    xcb_disconnect(x);
+    return 0;
   }
 
   // A window of our own, never shown, whose frame extents the window manager is asked for.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a lane needs: scripts/setup-debian.sh [native|windows]. native
+# Installs the Debian packages a lane needs: scripts/setup-debian.sh [native|windows|fuzz]. native
 # (the default) is what the build, the tests, the demo and the screenshot use; windows is the
-# cross build and Wine. Safe to run again: packages already present are left alone, and the
-# package lists are refreshed only when something is missing.
+# cross build and Wine; fuzz is what scripts/fuzz.sh builds and seeds its fuzz targets with. Safe
+# to run again: packages already present are left alone, and the package lists are refreshed only
+# when something is missing.
 set -euo pipefail
 
 native=(
@@ -31,11 +32,18 @@ windows=(
   xvfb                          # a display, without which Wine's console answers no console call
   fonts-wine fonts-wqy-microhei x11-utils imagemagick   # the Win32 window's screenshot: glyphs, xwininfo, import
 )
+fuzz=(
+  clang cmake ninja-build       # the build, with clang's sanitizers
+  libclang-rt-14-dev            # libFuzzer and the sanitizers' runtimes
+  libexpat1-dev                 # the .docx table reader's parser
+  python3                       # unpacks the test documents' XML as seeds
+)
 
 case ${1:-native} in
   native) packages=("${native[@]}") ;;
   windows) packages=("${windows[@]}") ;;
-  *) echo "usage: scripts/setup-debian.sh [native|windows]" >&2; exit 2 ;;
+  fuzz) packages=("${fuzz[@]}") ;;
+  *) echo "usage: scripts/setup-debian.sh [native|windows|fuzz]" >&2; exit 2 ;;
 esac
 
 missing=()

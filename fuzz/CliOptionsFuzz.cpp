@@ -1,0 +1,160 @@
+// The command line, for any arguments (the input's NUL-separated pieces): parsing either refuses
+// with a usage error or the window's integer message, or gives what a reading of the arguments
+// written here from the usage gives: the same action, the same values, and a row and a column
+// that the integer rule accepts. Nothing else is ever thrown.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CliOptions.h"
+#include "FuzzCheck.h"
+#include "ReferenceInteger.h"
+#include "TextRules.h"
+#include "automation/Utf.h"
+
+namespace {
+
+using fuzz::check;
+using Args = std::vector<std::string>;
+
+struct Expected {
+  enum class Kind { print, usage, version, usageError, conversionError } kind = Kind::print;
+  std::string templatePath, row, column, prefix, namesFile = "-";
+  long long pauseMilliseconds = 5000;
+  std::string pauseText;   // the last --pause's value, if any
+  std::string badInteger;  // for a conversion error: the box's text
+};
+
+// --pause's value: seconds from 0 to 3600, as strtod reads a number.
+std::optional<long long> pauseOf(const std::string& value) {
+  char* end = nullptr;
+  const double seconds = std::strtod(value.c_str(), &end);
+  if (value.empty() || *end != '\0' || !(seconds >= 0 && seconds <= 3600)) return std::nullopt;
+  return std::llround(seconds * 1000);
+}
+
+Expected refused() {
+  Expected e;
+  e.kind = Expected::Kind::usageError;
+  return e;
+}
+
+// The usage: "--name value" or "--name=value" (split at the first "="), the last of each option
+// counting; --help, -h and --version take no value and end the reading; --template, --row and
+// --column must be there, and the column is read before the row.
+Expected reading(const Args& args) {
+  Expected e;
+  bool haveTemplate = false, haveRow = false, haveColumn = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i], value;
+    const std::size_t equals = name.find('=');
+    const bool joined = name.starts_with("--") && equals != std::string::npos;
+    if (joined) value = name.substr(equals + 1), name.resize(equals);
+    if (name == "--help" || name == "-h" || name == "--version") {
+      e.kind = joined                ? Expected::Kind::usageError
+               : name == "--version" ? Expected::Kind::version
+                                     : Expected::Kind::usage;
+      return e;
+    }
+    if (!joined) {
+      if (i + 1 == args.size()) return refused();
+      value = args[++i];
+    }
+    if (name == "--template") {
+      e.templatePath = value, haveTemplate = true;
+    } else if (name == "--row") {
+      e.row = value, haveRow = true;
+    } else if (name == "--column") {
+      e.column = value, haveColumn = true;
+    } else if (name == "--prefix") {
+      e.prefix = value;
+    } else if (name == "--names") {
+      e.namesFile = value;
+    } else if (name == "--pause") {
+      const auto pause = pauseOf(value);
+      if (!pause) return refused();
+      e.pauseMilliseconds = *pause, e.pauseText = value;
+    } else {
+      return refused();
+    }
+  }
+  if (!haveTemplate || !haveRow || !haveColumn) return refused();
+  for (const std::string* box : {&e.column, &e.row}) {
+    if (!fuzz::referenceInteger(automation::fromUtf8(*box))) {
+      e.badInteger = *box;
+      e.kind = Expected::Kind::conversionError;
+      return e;
+    }
+  }
+  return e;
+}
+
+// A pause written plainly in decimal ("12", "0.5", "3600.000") is read exactly.
+void checkPlainPause(const std::string& value, const cli::CliOptions& options) {
+  const std::size_t point = value.find('.');
+  const std::string whole = value.substr(0, point);
+  const std::string fraction = point == std::string::npos ? "" : value.substr(point + 1);
+  const auto digits = [](const std::string& s) { return s.find_first_not_of("0123456789") == std::string::npos; };
+  if (whole.empty() || whole.size() > 4 || fraction.size() > 3 || !digits(whole) || !digits(fraction)) return;
+  if (point != std::string::npos && fraction.empty()) return;
+  const long long milliseconds = std::stoll(whole) * 1000 + std::stoll((fraction + "000").substr(0, 3));
+  check(options.pause.count() == milliseconds, "a plain decimal pause is read exactly");
+}
+
+Args argumentsOf(const std::uint8_t* data, std::size_t size) {
+  Args args(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == '\0') {
+      args.emplace_back();
+    } else {
+      args.back() += static_cast<char>(data[i]);
+    }
+  }
+  if (args.back().empty()) args.pop_back();
+  return args;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const Args args = argumentsOf(data, size);
+  const Expected expected = reading(args);
+  using Kind = Expected::Kind;
+  try {
+    const cli::CliOptions options = cli::parseCliOptions(args);
+    switch (options.action) {
+      case cli::CliOptions::Action::showUsage:
+        check(expected.kind == Kind::usage, "--help and -h show the usage");
+        break;
+      case cli::CliOptions::Action::showVersion:
+        check(expected.kind == Kind::version, "--version shows the version");
+        break;
+      case cli::CliOptions::Action::print: check(expected.kind == Kind::print, "a complete command line prints"); break;
+    }
+    if (options.action != cli::CliOptions::Action::print) return 0;
+    check(options.templatePath == automation::fromUtf8(expected.templatePath), "the template is the one given last");
+    check(options.row == automation::fromUtf8(expected.row), "the row is the one given last");
+    check(options.column == automation::fromUtf8(expected.column), "the column is the one given last");
+    check(options.prefix == automation::fromUtf8(expected.prefix), "the prefix is the one given last");
+    check(options.namesFile == expected.namesFile, "the names file is the one given last, or standard input");
+    check(options.pause.count() == expected.pauseMilliseconds, "the pause is the one given last, or 5 s");
+    check(options.pause.count() >= 0 && options.pause.count() <= 3'600'000, "the pause lies within an hour");
+    // The row and the column are what the run will convert.
+    check(batch::toInteger(options.row) == fuzz::referenceInteger(options.row), "the row is an integer");
+    check(batch::toInteger(options.column) == fuzz::referenceInteger(options.column), "the column is an integer");
+    checkPlainPause(expected.pauseText, options);
+  } catch (const cli::UsageError& e) {
+    check(expected.kind == Kind::usageError, "a usage error only for a command line the usage does not allow");
+    check(*e.what() != '\0', "a usage error says what is wrong");
+  } catch (const batch::ConversionError& e) {
+    check(expected.kind == Kind::conversionError, "an integer message only for a row or column that is no integer");
+    check(e.text() == u"''" + automation::fromUtf8(expected.badInteger) + u"'' is not a valid integer value",
+          "the message names the column before the row");
+  }
+  return 0;
+}

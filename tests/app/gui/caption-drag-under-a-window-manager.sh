@@ -110,7 +110,14 @@ connected_office() {
   return 1
 }
 within 60 connected_office || fail "no office was started ahead"
+all_stopped() {
+  local task
+  for task in /proc/"$office"/task/*/stat; do
+    [[ $(sed 's/.*) //' "$task" 2>/dev/null) == T* ]] || return 1
+  done
+}
 kill -STOP "$office"
+within 30 all_stopped || fail "the office did not stop"
 click 308 495  # 开始打印
 # The click taken: the run now waits on the stopped office, the program in its first call.
 settled

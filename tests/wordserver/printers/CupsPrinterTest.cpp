@@ -39,8 +39,9 @@ using testsupport::ChildProcess;
 using testsupport::ScopedEnvironment;
 using testsupport::writeFile;
 
-constexpr auto kStartBound = 20s;
-constexpr auto kJobBound = 20s;
+// Bounds for a loaded machine; either ends as soon as cupsd answers or the job has ended.
+constexpr auto kStartBound = 60s;
+constexpr auto kJobBound = 60s;
 
 // One A4 page showing the text, with a correct cross-reference table.
 std::string smallPdf(const std::string& text) {

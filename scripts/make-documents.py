@@ -299,6 +299,46 @@ W_NS = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"'
 V_NS = 'xmlns:v="urn:schemas-microsoft-com:vml" xmlns:o="urn:schemas-microsoft-com:office:office"'
 
 
+def comment_on(paragraph, number):
+    """Marks the paragraph's text as commented on, as Word does: a range around it, then the mark."""
+    p = paragraph._p
+    runs = p.findall(qn("w:r"))
+    p.insert(p.index(runs[0]), parse_xml(f'<w:commentRangeStart {W_NS} w:id="{number}"/>'))
+    p.append(parse_xml(f'<w:commentRangeEnd {W_NS} w:id="{number}"/>'))
+    p.append(parse_xml(f'<w:r {W_NS}><w:rPr><w:rStyle w:val="CommentReference"/></w:rPr>'
+                       f'<w:commentReference w:id="{number}"/></w:r>'))
+
+
+def make_reviewed(path, comments=True):
+    """A template as colleagues hand it back: comments everywhere, and Track Changes left on."""
+    from docx.opc.constants import RELATIONSHIP_TYPE
+    from docx.opc.packuri import PackURI
+    from docx.opc.part import Part
+
+    doc = new_document("Reviewed")
+    first = doc.add_paragraph("A paragraph with a comment.")
+    table = doc.add_table(rows=2, cols=2)
+    table.style = doc.styles["Table Grid"]
+    fill(table, [["R1C1", "R1C2"], ["R2C1", "R2C2"]])
+    doc.add_paragraph("The end.")
+    doc.settings.element.append(parse_xml(f"<w:trackRevisions {W_NS}/>"))
+    if not comments:
+        save_deterministic(doc, path)
+        return
+    comment_on(first, 0)
+    comment_on(table.cell(0, 0).paragraphs[0], 1)
+    comment_on(table.cell(0, 1).paragraphs[0], 2)
+    texts = ["正文里的批注", "表格里的批注", "填写姓名的单元格"]
+    comments = f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<w:comments {W_NS}>' + "".join(
+        f'<w:comment w:id="{n}" w:author="审阅人" w:date="2026-01-01T00:00:00Z" w:initials="SY">'
+        f'<w:p><w:r><w:t>{text}</w:t></w:r></w:p></w:comment>' for n, text in enumerate(texts)) + "</w:comments>"
+    part = Part(PackURI("/word/comments.xml"),
+                "application/vnd.openxmlformats-officedocument.wordprocessingml.comments+xml",
+                comments.encode("utf-8"), doc.part.package)
+    doc.part.relate_to(part, RELATIONSHIP_TYPE.COMMENTS)
+    save_deterministic(doc, path)
+
+
 def small_table_xml(prefix, floats_to=None):
     """A 2 x 2 table, its cells named prefix + R1C1 and so on; positioned at the margin's left
     or right when floats_to says so, and then narrow."""
@@ -393,6 +433,37 @@ def make_password_doc(source, target, password):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def make_unknown_encryption(source, target):
+    """password.docx with its encryption's version set to one no reader knows (9.9), as tools
+    with encryption of their own write it: the office then asks for no password at all."""
+    import struct
+    data = bytearray(source.read_bytes())
+    size = 1 << struct.unpack_from("<H", data, 0x1E)[0]
+    fat = []
+    for i in range(struct.unpack_from("<I", data, 0x2C)[0]):
+        fat += struct.unpack_from(f"<{size // 4}I", data, (struct.unpack_from("<I", data, 0x4C + 4 * i)[0] + 1) * size)
+
+    def chain(sector):
+        while sector < 0xFFFFFFFA:
+            yield sector
+            sector = fat[sector]
+
+    entries = {}
+    for sector in chain(struct.unpack_from("<I", data, 0x30)[0]):
+        for at in range((sector + 1) * size, (sector + 2) * size, 128):
+            length = struct.unpack_from("<H", data, at + 0x40)[0]
+            name = data[at:at + max(length - 2, 0)].decode("utf-16le")
+            entries[name] = struct.unpack_from("<I", data, at + 0x74)[0]
+    # EncryptionInfo is small: it lies in the mini stream, 64-byte sectors kept in the root's chain.
+    root = list(chain(entries["Root Entry"]))
+    offset = entries["EncryptionInfo"] * 64
+    at = (root[offset // size] + 1) * size + offset % size
+    if struct.unpack_from("<HH", data, at) != (4, 4):
+        sys.exit(f"{source} does not start its EncryptionInfo with version 4.4")
+    struct.pack_into("<HH", data, at, 9, 9)
+    target.write_bytes(bytes(data))
+
+
 # ---------------------------------------------------------------- soffice
 
 def run_soffice(args, workdir):
@@ -456,6 +527,10 @@ def main():
     make_vmerge(FIXTURES / "vmerge.docx")
     convert_to_doc(FIXTURES / "vmerge.docx", FIXTURES / "vmerge.doc")
     make_floating(FIXTURES / "floating.docx")
+    make_reviewed(FIXTURES / "reviewed.docx")
+    make_reviewed(FIXTURES / "tracked.docx", comments=False)
+    convert_to_doc(FIXTURES / "reviewed.docx", FIXTURES / "reviewed.doc")
+    make_unknown_encryption(FIXTURES / "password.docx", FIXTURES / "encrypted-unknown.docx")
     if not (FIXTURES / "password.doc").exists():
         make_password_doc(FIXTURES / "table.doc", FIXTURES / "password.doc", "BatchPrint")
 
@@ -465,7 +540,8 @@ def main():
                FIXTURES / "merged.docx", FIXTURES / "nested-first.docx",
                FIXTURES / "no-table.docx", FIXTURES / "not-a-document.docx",
                FIXTURES / "uneven.docx", FIXTURES / "vmerge.docx", FIXTURES / "vmerge.doc",
-               FIXTURES / "floating.docx"])
+               FIXTURES / "floating.docx", FIXTURES / "reviewed.docx", FIXTURES / "reviewed.doc",
+               FIXTURES / "tracked.docx"])
 
 
 if __name__ == "__main__":

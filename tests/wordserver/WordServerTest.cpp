@@ -298,6 +298,10 @@ TEST_F(WordServer, PrintsIntoTheCellWordWouldFill) {
       {"uneven.docx", u"1", u"1", "R1C1", "R1C2"},       {"uneven.docx", u"2", u"2", "R2C2", "R2C1"},
       {"vmerge.docx", u"1", u"2", "MERGED", "R1C1"},     {"vmerge.doc", u"1", u"2", "MERGED", "R1C1"},
       {"floating.docx", u"1", u"1", "F1R1C1", "F1R1C2"},
+      // Track Changes left on: the name stands alone, not beside the old text struck through;
+      // then comments too, in the text, in a cell and on the cell itself.
+      {"tracked.docx", u"1", u"2", "R1C2", "R1C1"},      {"reviewed.docx", u"1", u"2", "R1C2", "R1C1"},
+      {"reviewed.doc", u"1", u"2", "R1C2", "R1C1"},
   };
   int number = 0;
   for (const auto& c : cases) {
@@ -317,7 +321,8 @@ TEST_F(WordServer, PrintsIntoTheCellWordWouldFill) {
 }
 
 TEST_F(WordServer, PasswordProtectedTemplatesAreSaidToBe) {
-  for (const std::string fixture : {"password.docx", "password.doc"}) {
+  // encrypted-unknown.docx: an encryption the office cannot read, so it asks for no password.
+  for (const std::string fixture : {"password.docx", "password.doc", "encrypted-unknown.docx"}) {
     const fs::path path = copy(fixture);
     std::vector<std::string> log;
     fake::RecordingHost host(log);
@@ -327,7 +332,8 @@ TEST_F(WordServer, PasswordProtectedTemplatesAreSaidToBe) {
               u"无法打开模板文件“" + host.edit1 + u"”：文档受密码保护，请先在 Word 中取消它的密码再试")
         << fixture;
   }
-  EXPECT_EQ(templateFolder(), (std::vector<std::string>{"password.doc", "password.docx"}));
+  EXPECT_EQ(templateFolder(),
+            (std::vector<std::string>{"encrypted-unknown.docx", "password.doc", "password.docx"}));
 }
 
 // The office is killed while it reads the template, as a document that brings it down would.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include <osl/process.h>
@@ -23,10 +24,12 @@
 
 #include "automation/ScopeExit.h"
 #include "automation/Utf.h"
+#include "docx/EncryptedPackage.h"
 #include "docx/WordTables.h"
 #include "files/FileErrorText.h"
 #include "model/FileUrl.h"
 #include "model/ModelObject.h"
+#include "office/DocumentLoad.h"
 #include "office/LoadInteraction.h"
 #include "office/PackagePart.h"
 #include "office/UnoProperties.h"
@@ -92,6 +95,18 @@ std::u16string exportFailure(const std::filesystem::path& folder) {
   return u"无法生成打印页面：办公软件无法把文档写入" + where;
 }
 
+AutomationError passwordProtected() {
+  return AutomationError::serverException(u"文档受密码保护，请先在 Word 中取消它的密码再试",
+                                          status::word::kWrongPassword);
+}
+
+bool encrypted(const rtl::OUString& url) {
+  rtl::OUString path;
+  if (osl::FileBase::getSystemPathFromFileURL(url, path) != osl::FileBase::E_None) return false;
+  std::ifstream file(std::filesystem::path(path.toUtf8().getStr()), std::ios::binary);
+  return file && docx::isEncryptedPackage(file);
+}
+
 void requireOpen(const OpenDocument& document) {
   if (document.closed) throw AutomationError::serverException(u"文档已关闭", status::word::kNoDocument);
 }
@@ -135,6 +150,9 @@ std::shared_ptr<OpenDocument> WordSession::open(const std::u16string& path) {
       throw AutomationError::serverException(u"无法读取这个文件", status::word::kCannotOpen);
     }
   }
+  // The office asks for a password only for the kinds of encryption it can read; for any other
+  // it says no more than that it cannot load the file.
+  if (encrypted(url)) throw passwordProtected();
 
   const auto name = std::filesystem::path(path).filename().u16string();
   const rtl::Reference<LoadInteraction> interaction = new LoadInteraction;
@@ -142,26 +160,16 @@ std::shared_ptr<OpenDocument> WordSession::open(const std::u16string& path) {
   try {
     return call([&] {
       loading = true;
-      Reference<css::frame::XComponentLoader> loader(office_->desktop(), css::uno::UNO_QUERY_THROW);
       Reference<css::lang::XComponent> component;
       try {
-        // Read-only: no lock file beside the template, and nothing can be saved over it.
-        component = loader->loadComponentFromURL(
-            url, "_blank", 0,
-            properties(
-                {property("Hidden", Any(true)), property("ReadOnly", Any(true)),
-                 property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
-                 property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE)),
-                 property("InteractionHandler", Any(Reference<css::task::XInteractionHandler>(interaction.get())))}));
+        component = loadDocument(office_->context(), office_->desktop(), url,
+                                 Reference<css::task::XInteractionHandler>(interaction.get()));
       } catch (const css::lang::IllegalArgumentException&) {
       } catch (const css::io::IOException&) {
       }
       if (!component.is() || importedAsPlainText(component, name)) {
         if (component.is()) closeQuietly(Reference<css::text::XTextDocument>(component, UNO_QUERY));
-        if (interaction->passwordRequested()) {
-          throw AutomationError::serverException(u"文档受密码保护，请先在 Word 中取消它的密码再试",
-                                                 status::word::kWrongPassword);
-        }
+        if (interaction->passwordRequested()) throw passwordProtected();
         if (lowOnSpace(office_->folder().temporary())) {
           throw AutomationError::serverException(
               u"办公软件的" + temporaryFolderText(office_->folder().temporary()) + u"空间不足，请腾出磁盘空间后再试",

@@ -30,11 +30,12 @@ within() {
     sleep 0.1
   done
 }
-# The first window of the class besides those given, once it is shown.
+# window_of TEXT [EXCEPT...]: the first window whose line in the tree holds the text, besides
+# those given, once it is shown.
 window_of() {
-  local class=$1 id
+  local text=$1 id
   shift
-  for id in $(xwininfo -root -tree 2>/dev/null | grep -F "($class)" | awk '{print $1}'); do
+  for id in $(xwininfo -root -tree 2>/dev/null | grep -F "$text" | awk '{print $1}'); do
     [[ " $* " == *" $id "* ]] && continue
     [[ $(xwininfo -id "$id" 2>/dev/null) == *"Map State: IsViewable"* ]] || continue
     echo "$id"
@@ -75,7 +76,7 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 program_pid=$!
 pids+=("$program_pid")
 window=
-found_window() { window=$(window_of "$class"); }
+found_window() { window=$(window_of "($class)"); }
 within 30 found_window || { echo "the window did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
 
 mkdir -p "$(dirname "$out")"
@@ -87,7 +88,7 @@ echo "$out"
 dialog_out=${DIALOG_OUT:-docs/screenshot-dialog.png}
 xdotool windowfocus --sync "$window" key Tab space
 dialog=
-found_dialog() { dialog=$(window_of "$class" "$window"); }
+found_dialog() { dialog=$(window_of "($class)" "$window"); }
 within 30 found_dialog || { echo "the file dialog did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
 # The dialog reads the folder on a thread of its own, which waits for more work once it is done.
 folder_read() {
@@ -132,15 +133,26 @@ fi
 wine explorer /desktop=screenshot,640x760 "$windows_program" >"$work/wine.log" 2>&1 &
 pids+=($!)
 desktop=
-for _ in $(seq 300); do
-  desktop=$(xwininfo -root -tree 2>/dev/null | grep -F '"screenshot - Wine desktop"' | awk '{print $1}' | head -n 1) || true
-  [[ -n $desktop ]] && break
-  sleep 0.1
-done
-[[ -n $desktop ]] || { echo "Wine's desktop did not appear" >&2; cat "$work/wine.log" >&2; exit 1; }
-sleep 5  # the program starts, then paints
-import -window "$desktop" "$work/desktop.png"
-# The desktop's plain background cut away: the window alone.
-convert "$work/desktop.png" -trim +repage "$windows_out"
+found_desktop() { desktop=$(window_of '"screenshot - Wine desktop": ("explorer.exe"'); }
+within 60 found_desktop || { echo "Wine's desktop did not appear" >&2; cat "$work/wine.log" >&2; exit 1; }
+program_window=
+found_program() { program_window=$(window_of '"岚舟word表格智能批量打印": ("batchprint.exe"'); }
+within 60 found_program || { echo "the program's window did not appear" >&2; cat "$work/wine.log" >&2; exit 1; }
+# Wine paints the window in parts, each reaching the display as it is done, and answers a ping
+# between them. The picture is the desktop with its plain background cut away: taken once that
+# is the whole window, and a look after another round trip to the program sees the same.
+painted() {
+  local size
+  size=$(xwininfo -id "$program_window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+  "$settle" "$program_window" && import -window "$desktop" "$work/desktop.ppm" || return 1
+  convert "$work/desktop.ppm" -trim +repage "$work/now.ppm"
+  if [[ $(identify -format %wx%h "$work/now.ppm") == "$size" ]] && cmp -s "$work/now.ppm" "$work/before.ppm"; then
+    return 0
+  fi
+  mv "$work/now.ppm" "$work/before.ppm"
+  return 1
+}
+within 60 painted || { echo "the program's window did not finish painting" >&2; exit 1; }
+convert "$work/now.ppm" "$windows_out"
 wineserver -k || true
 echo "$windows_out"

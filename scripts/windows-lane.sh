@@ -48,6 +48,7 @@ if [[ ! -f $stamp ]]; then
 fi
 
 # One server for the whole lane, instead of one started and stopped around every test program.
+# It returns once the server holds its lock and listens on its socket: ready for the first one.
 wineserver -p
 trap 'wineserver -k || true' EXIT
 

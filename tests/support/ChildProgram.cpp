@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -234,6 +233,22 @@ std::vector<int> officeChildren() {
 
 namespace testsupport {
 
+namespace {
+
+// The whole of a file under /proc; empty when its process ended meanwhile, which a stream would
+// report by throwing.
+std::string procFile(const std::filesystem::path& path) {
+  std::string text;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+  close(fd);
+  return text;
+}
+
+}  // namespace
+
 // The office's pipe is named after the process that started it.
 std::vector<int> officesStartedBy(int pid) {
   std::vector<int> pids;
@@ -241,9 +256,7 @@ std::vector<int> officesStartedBy(int pid) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-    const std::string cmdline{std::istreambuf_iterator<char>(in), {}};
-    if (cmdline.find(mark) != std::string::npos) pids.push_back(std::stoi(name));
+    if (procFile(entry.path() / "cmdline").find(mark) != std::string::npos) pids.push_back(std::stoi(name));
   }
   return pids;
 }

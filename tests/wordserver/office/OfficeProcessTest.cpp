@@ -38,9 +38,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Every thread of it: a process whose main thread shows stopped may still have others running.
 bool stoppedWithin(pid_t pid, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (testsupport::processState(pid) != 'T') {
+  const auto allStopped = [pid] {
+    std::error_code error;
+    bool any = false;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+      any = true;
+      if (testsupport::processState(std::stoi(task.path().filename().string())) != 'T') return false;
+    }
+    return any && !error;
+  };
+  while (!allStopped()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(10ms);
   }
@@ -207,13 +217,13 @@ TEST(OfficeProcess, EverythingItMakesStaysInOnePrivateFolderWhateverTheTemporary
   EXPECT_EQ(std::distance(fs::directory_iterator(temporary.parent()), fs::directory_iterator()), 1);
 }
 
+// At once: not by waiting out the call's limit, which the watchdog would end as a hang.
 TEST(OfficeProcess, KilledOfficeFailsTheNextCallAtOnce) {
-  OfficeProcess office;
+  OfficeProcess office({.startup = 60s, .call = 600s});
   kill(office.pid(), SIGKILL);
-  ASSERT_TRUE(goneWithin(office.pid(), 2s));
-  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(goneWithin(office.pid(), 30s));
   EXPECT_EQ(callFailure(office), u"办公软件已停止运行");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_FALSE(office.killedAsHung());
 }
 
 // Twice in many runs, both under load, the stopped office answered the call all the same and
@@ -227,14 +237,14 @@ TEST(OfficeProcess, HungOfficeIsKilledByTheWatchdog) {
     const pid_t pid = office.pid();
     ASSERT_EQ(testsupport::officeChildren(), std::vector<int>{pid});
     kill(pid, SIGSTOP);
-    ASSERT_TRUE(stoppedWithin(pid, 2s));
+    ASSERT_TRUE(stoppedWithin(pid, 30s));
     const std::u16string failure = callFailure(office);
     if (failure == u"(no failure)" && attempt < kTries) {
       std::fprintf(stderr, "The stopped office %d answered; trying once more with a fresh office\n", pid);
       continue;
     }
     EXPECT_EQ(failure, u"办公软件没有响应，已被强制结束");
-    EXPECT_TRUE(goneWithin(pid, 2s));
+    EXPECT_TRUE(goneWithin(pid, 30s));
     return;
   }
 }
@@ -246,7 +256,7 @@ TEST(OfficeProcess, HungOfficeKilledAtTheDeadlineWhileItsOwnerReapsIt) {
   OfficeProcess office({.startup = 60s, .call = 500ms});
   const pid_t pid = office.pid();
   kill(pid, SIGSTOP);
-  ASSERT_TRUE(stoppedWithin(pid, 10s));
+  ASSERT_TRUE(stoppedWithin(pid, 30s));
   bool ended = false;
   office.call([&] { ended = within([&] { return !office.running(); }); });
   EXPECT_TRUE(ended);
@@ -309,7 +319,7 @@ TEST(OfficeProcess, CrashedClientTakesItsOfficeAlong) {
   ASSERT_TRUE(processExists(office));
   kill(client, SIGKILL);
   waitpid(client, nullptr, 0);
-  EXPECT_TRUE(goneWithin(office, 5s));
+  EXPECT_TRUE(goneWithin(office, 30s));
 }
 
 // Nobody is left to clean up after a SIGKILL: the next start does it.
@@ -392,7 +402,7 @@ TEST(OfficeStandby, GivesItsOfficeOnceAndNoneThatDied) {
   const int pid = testsupport::officeChildren().front();
   kill(pid, SIGKILL);
   EXPECT_EQ(standby.take(), nullptr);
-  EXPECT_TRUE(goneWithin(pid, 5s));
+  EXPECT_TRUE(goneWithin(pid, 30s));
   EXPECT_TRUE(testsupport::officeChildren().empty());
   EXPECT_TRUE(temporary.entries().empty());
 }

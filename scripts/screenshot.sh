@@ -21,15 +21,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# within SECONDS COMMAND...: true once the command succeeds, polled a tenth of a second apart.
-within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/within.sh"
 # window_of TEXT [EXCEPT...]: the first window whose line in the tree holds the text, besides
 # those given, once it is shown.
 window_of() {

@@ -45,22 +45,6 @@ using css::uno::UNO_QUERY;
 
 namespace {
 
-void closeQuietly(const Reference<css::text::XTextDocument>& document) {
-  try {
-    Reference<css::util::XCloseable> closeable(document, UNO_QUERY);
-    if (closeable.is()) {
-      closeable->close(true);
-      return;
-    }
-  } catch (const css::uno::Exception&) {
-  }
-  try {
-    Reference<css::lang::XComponent> component(document, UNO_QUERY);
-    if (component.is()) component->dispose();
-  } catch (const css::uno::Exception&) {
-  }
-}
-
 // The office reads any bytes it cannot place as plain text; a .docx full of junk is no template.
 bool importedAsPlainText(const Reference<css::lang::XComponent>& component, const std::u16string& name) {
   const auto extension = std::filesystem::path(name).extension().u16string();
@@ -168,7 +152,7 @@ std::shared_ptr<OpenDocument> WordSession::open(const std::u16string& path) {
       } catch (const css::io::IOException&) {
       }
       if (!component.is() || importedAsPlainText(component, name)) {
-        if (component.is()) closeQuietly(Reference<css::text::XTextDocument>(component, UNO_QUERY));
+        if (component.is()) closeQuietly(component);
         if (interaction->passwordRequested()) throw passwordProtected();
         if (lowOnSpace(office_->folder().temporary())) {
           throw AutomationError::serverException(

@@ -79,16 +79,6 @@ Reading detect(const Reference<css::uno::XComponentContext>& office, Sequence<Pr
   return reading;
 }
 
-void closeModel(const Reference<css::uno::XInterface>& model) {
-  try {
-    Reference<css::util::XCloseable> closeable(model, UNO_QUERY);
-    if (closeable.is()) closeable->close(true);
-  } catch (const css::lang::DisposedException&) {
-    throw;
-  } catch (const css::uno::Exception&) {
-  }
-}
-
 // Every comment, wherever it is anchored: the body, a table cell, a header, a frame.
 void removeComments(const Reference<css::uno::XInterface>& model) {
   Reference<css::text::XTextFieldsSupplier> supplier(model, UNO_QUERY);
@@ -115,6 +105,22 @@ void stopRecordingChanges(const Reference<css::uno::XInterface>& model) {
 
 }  // namespace
 
+void closeQuietly(const Reference<css::uno::XInterface>& document) {
+  try {
+    Reference<css::util::XCloseable> closeable(document, UNO_QUERY);
+    if (closeable.is()) {
+      closeable->close(true);
+      return;
+    }
+  } catch (const css::uno::Exception&) {
+  }
+  try {
+    Reference<css::lang::XComponent> component(document, UNO_QUERY);
+    if (component.is()) component->dispose();
+  } catch (const css::uno::Exception&) {
+  }
+}
+
 Reference<css::lang::XComponent> loadDocument(const Reference<css::uno::XComponentContext>& office,
                                               const Reference<css::frame::XDesktop2>& desktop, const rtl::OUString& url,
                                               const Reference<css::task::XInteractionHandler>& interaction) {
@@ -135,10 +141,10 @@ Reference<css::lang::XComponent> loadDocument(const Reference<css::uno::XCompone
   try {
     loadable->load(descriptor);
   } catch (const css::lang::IllegalArgumentException&) {
-    closeModel(model);
+    closeQuietly(model);
     return {};
   } catch (const css::io::IOException&) {
-    closeModel(model);
+    closeQuietly(model);
     return {};
   }
   try {
@@ -149,10 +155,10 @@ Reference<css::lang::XComponent> loadDocument(const Reference<css::uno::XCompone
     // The model loaded above gets its view; nothing is read again.
     auto document = loader->loadComponentFromURL(
         "private:object", "_blank", 0, properties({property("Model", Any(model)), property("Hidden", Any(true))}));
-    if (!document.is()) closeModel(model);
+    if (!document.is()) closeQuietly(model);
     return document;
   } catch (...) {
-    closeModel(model);
+    closeQuietly(model);
     throw;
   }
 }

@@ -23,4 +23,8 @@ css::uno::Reference<css::lang::XComponent> loadDocument(
     const css::uno::Reference<css::frame::XDesktop2>& desktop, const rtl::OUString& url,
     const css::uno::Reference<css::task::XInteractionHandler>& interaction);
 
+// Closes a document unsaved, or disposes of it when it cannot be closed; a failure is ignored
+// (a dead office is noticed by the next call).
+void closeQuietly(const css::uno::Reference<css::uno::XInterface>& document);
+
 }  // namespace wordserver

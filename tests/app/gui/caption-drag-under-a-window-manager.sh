@@ -28,15 +28,7 @@ fail() {
   [[ -f $work/program.log ]] && cat "$work/program.log" >&2
   exit 1
 }
-# within SECONDS COMMAND...: true once the command succeeds, polled a tenth of a second apart.
-within() {
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/../../../scripts/within.sh"
 position() { xdotool getwindowgeometry --shell "$window" | grep -E '^[XY]=' | tr '\n' ' '; }
 at() { eval "$(position)" && [[ $X == "$1" && $Y == "$2" ]]; }
 # Everything sent so far has been taken by the program and by the window manager.

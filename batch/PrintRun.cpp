@@ -1,9 +1,14 @@
 #include "PrintRun.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "RunWatch.h"
+#include "TemplatePath.h"
 #include "TextRules.h"
+#include "WordFailureText.h"
+#include "automation/AutomationError.h"
 #include "automation/Utf.h"
 #include "qozWord.h"
 
@@ -46,30 +51,58 @@ int countNames(RunHost& host, int count) {
   return names;
 }
 
-// Returns how many copies were printed; stopped tells whether a stop ended the run early.
-int printNames(RunHost& host, TqozWord& word, const RunSettings& settings, bool& stopped) {
-  if (!word.isStarted()) throw RunError(u"无法启动 Word：" + word.lastFailure());
+// A call into Word given up because the user asked to stop while Word did not answer.
+struct GivenUp {};
 
-  const std::u16string path = host.templatePath();
+// The status of the failure being handled, 0 when it has none.
+std::uint32_t currentStatus() {
+  try {
+    throw;
+  } catch (const automation::AutomationError& e) {
+    return e.code();
+  } catch (...) {
+    return 0;
+  }
+}
+
+// Word's failure with the advice for its status, where there is one.
+[[noreturn]] void throwExplained(const std::u16string& application) {
+  if (const auto advice = adviceForStatus(currentStatus(), application)) throw RunError(*advice);
+  throw;
+}
+
+void printNames(RunHost& host, RunWatch& watch, TqozWord& word, const RunSettings& settings, RunOutcome& outcome) {
+  if (!word.isStarted()) {
+    if (isGivenUp(word.lastFailureStatus()) && host.stopRequested()) throw GivenUp{};
+    if (const auto advice = adviceForStatus(word.lastFailureStatus(), u"Word")) throw RunError(*advice);
+    throw RunError(u"无法启动 Word：" + word.lastFailure());
+  }
+  const std::u16string& application = word.applicationName();
+  watch.setApplication(application);
+  host.applicationStarted(application, word.wasRunningBefore());
+
+  const std::u16string path = templatePathForWord(host.templatePath());
   word.openfile(path);
+  watch.callReturned();
   if (!word.isDocumentOpen()) {
-    throw RunError(u"无法打开模板文件“" + path + u"”：" + word.lastFailure());
+    if (isGivenUp(word.lastFailureStatus()) && host.stopRequested()) throw GivenUp{};
+    const auto advice = adviceForStatus(word.lastFailureStatus(), application);
+    throw RunError(u"无法打开模板文件“" + path + u"”：" + (advice ? *advice : withoutPath(word.lastFailure(), path)));
   }
 
   // Taken once: lines added later are never read, and turns past a shrunk list read empty text.
   const int count = host.nameLineCount();
   Progress progress{.number = 0, .total = countNames(host, count)};
-  int printed = 0;
   for (int i = 0; i < count; ++i) {
     const std::u16string name = nameOf(host.nameLine(i));
     if (name.empty()) continue;
     // Also before the first name: a stop asked for while Word started prints nothing.
     if (host.stopRequested()) {
-      stopped = true;
+      outcome.stopped = true;
       break;
     }
 
-    host.setStatus(u"状态：正在打印" + name);
+    watch.show(u"状态：正在打印" + name);
     ++progress.number;
     // A line that was blank when counted may hold a name by now.
     progress.total = std::max(progress.total, progress.number);
@@ -78,17 +111,18 @@ int printNames(RunHost& host, TqozWord& word, const RunSettings& settings, bool&
     const std::u16string cellText = host.prefixText() + name;
     const std::int32_t row = toInteger(host.rowText());
     word.cellvalue(kFirstTable, row, column, cellText);
+    watch.callReturned();
     word.Print();
-    ++printed;
+    watch.callReturned();
+    ++outcome.printed;
     if (pausedUntilStopped(host, settings.pause)) {
-      stopped = true;
+      outcome.stopped = true;
       break;
     }
   }
 
   word.closefile();
   word.free();
-  return printed;
 }
 
 std::u16string stoppedStatus(int printed) {
@@ -103,15 +137,32 @@ RunOutcome runBatchPrint(RunHost& host, const RunSettings& settings) {
     host.setStatus(stoppedStatus(0));
     return {.printed = 0, .stopped = true};
   }
+  RunWatch watch(host, settings.slowCallNotice);
+  const automation::CallWatchRegistration watching(watch);
   TqozWord word(true);
+  watch.callReturned();
   RunOutcome outcome;
   try {
-    outcome.printed = printNames(host, word, settings, outcome.stopped);
+    printNames(host, watch, word, settings, outcome);
+  } catch (const GivenUp&) {
+    word.abandon();
+    outcome.stopped = outcome.wordLeftAsIs = true;
   } catch (...) {
-    shutDownQuietly(word);
-    throw;
+    if (isGivenUp(currentStatus()) && host.stopRequested()) {
+      // A further call would wait for Word as this one did.
+      word.abandon();
+      outcome.stopped = outcome.wordLeftAsIs = true;
+    } else {
+      shutDownQuietly(word);
+      throwExplained(word.applicationName());
+    }
   }
-  host.setStatus(outcome.stopped ? stoppedStatus(outcome.printed) : u"状态：完成任务");
+  if (outcome.wordLeftAsIs) {
+    host.setStatus(stoppedStatus(outcome.printed) + u"；" + word.applicationName() + u" 没有响应，已保持原样：请到 " +
+                   word.applicationName() + u" 的窗口中处理它");
+  } else {
+    host.setStatus(outcome.stopped ? stoppedStatus(outcome.printed) : u"状态：完成任务");
+  }
   return outcome;
 }
 

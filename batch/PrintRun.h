@@ -19,16 +19,22 @@ struct RunSettings {
   // The wait after each printed name, taken as rounds of a sleep of at most 100 ms followed by
   // one message-pump step, as many rounds as the length needs.
   std::chrono::milliseconds pause{5000};
+  // How long a call into Word may go unanswered before the status line says that Word may be
+  // showing a dialog.
+  std::chrono::milliseconds slowCallNotice{15000};
 };
 
 struct RunOutcome {
   int printed = 0;       // copies printed
   bool stopped = false;  // a stop ended it early, if only by cutting the last pause short
+  // Stopped while Word did not answer: Word was let go as it was, neither closed nor quit.
+  bool wordLeftAsIs = false;
 };
 
 // Runs to the end of the list, or until the host asks to stop: before Word starts, before each
-// name, and in every round of a pause. On any failure Word is shut down without saving before the
-// failure propagates; its text is what the error box shows.
+// name, in every round of a pause, and during a call that Word does not answer, which is then
+// given up. On any failure Word is shut down without saving before the failure propagates; its
+// text is what the error box shows.
 RunOutcome runBatchPrint(RunHost& host, const RunSettings& settings = {});
 
 }  // namespace batch

@@ -31,13 +31,17 @@ class RunHost {
   virtual void setStatus(const std::u16string& text) = 0;  // Label7's caption
   // Told right after the status of a name's turn; a front end that shows no count ignores it.
   virtual void nameStarted(const Progress&) {}
+  // Told once Word has started: the name of what answered ("Microsoft Word", "WPS 文字"), and
+  // whether it is the one the user had running already.
+  virtual void applicationStarted(const std::u16string& /*name*/, bool /*wasRunning*/) {}
 
   // Handle the messages already waiting, repaints included, and return without waiting.
   virtual void processMessages() = 0;
   virtual void sleep(std::chrono::milliseconds duration) = 0;
 
-  // Asked before Word starts, before each name and in every round of a pause: true ends the run
-  // as after its last name, with a status that says it was stopped.
+  // Asked before Word starts, before each name, in every round of a pause and while a call into
+  // Word goes unanswered: true ends the run as after its last name, with a status that says it
+  // was stopped.
   virtual bool stopRequested() = 0;
 };
 

@@ -9,6 +9,10 @@ namespace word {
 constexpr std::int32_t wdDoNotSaveChanges = 0;
 constexpr std::int32_t msoAutomationSecurityForceDisable = 3;
 
+// Application.DisplayAlerts.
+constexpr std::int32_t wdAlertsNone = 0;
+constexpr std::int32_t wdAlertsAll = -1;
+
 // Units and the extend flag of the selection's moves.
 constexpr std::int32_t wdLine = 5;
 constexpr std::int32_t wdStory = 6;

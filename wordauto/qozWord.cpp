@@ -1,7 +1,9 @@
 #include "qozWord.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "automation/AutomationError.h"
 #include "automation/Failure.h"
 #include "WordConstants.h"
 #include "automation/ObjectFactory.h"
@@ -15,12 +17,56 @@ using namespace word;
 
 Variant flag(bool on) { return Variant(std::int32_t{on ? 1 : 0}); }
 
+// Sent as the password to open with: no template has it, so Word refuses a protected one at once
+// instead of asking for its password in a dialog that would stop the run.
+constexpr char16_t kPasswordNoDocumentHas[] = u"BatchPrint-7f3c9a51-no-password";
+
+// Windows compares file names without regard to case, and takes either slash.
+bool sameFileName(std::u16string_view a, std::u16string_view b) {
+  const auto fold = [](char16_t c) -> char16_t {
+    if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c - u'A' + u'a');
+    return c == u'/' ? u'\\' : c;
+  };
+  return std::ranges::equal(a, b, [&](char16_t x, char16_t y) { return fold(x) == fold(y); });
+}
+
+// A setting that makes the run safer but that not every Word or WPS has: its failure is no
+// reason to stop.
+void putIfItCan(const Variant& object, std::u16string_view member, const Variant& value) {
+  try {
+    object.put(member, value);
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
 TqozWord::TqozWord(bool ynshow) {
   try {
-    wd = automation::createObject(u"Word.application");
-    wd.put(u"visible", Variant::boolean(ynshow));
+    auto started = automation::startApplication({u"Word.application", u"KWPS.Application", u"WPS.Application"});
+    wd = std::move(started.object);
+    ynrunning = started.wasRunning;
+    try {
+      wd.put(u"visible", Variant::boolean(ynshow));
+    } catch (...) {
+      // A Word of our own that cannot be shown would stay hidden and running.
+      const Variant app = std::exchange(wd, Variant());
+      if (!ynrunning) {
+        try {
+          app.callDropping(u"quit", {{Variant(wdDoNotSaveChanges)}});
+        } catch (...) {
+        }
+      }
+      throw;
+    }
+    // Word's questions (margins outside the printable area, updating links, saving Normal.dotm)
+    // would wait for a click in Word's window, which may be behind ours.
+    putIfItCan(wd, u"DisplayAlerts", Variant(wdAlertsNone));
+    try {
+      const Variant name = wd.get(u"Name");
+      if (name.kind() == automation::VariantKind::String && !name.asString().empty()) appname = name.asString();
+    } catch (...) {
+    }
     ynok = true;
     ynopen = false;
   } catch (...) {
@@ -37,7 +83,16 @@ TqozWord::~TqozWord() {
   }
 }
 
-void TqozWord::swallowCurrentFailure() { lastfailure = automation::describeCurrentException(); }
+void TqozWord::swallowCurrentFailure() {
+  lastfailure = automation::describeCurrentException();
+  laststatus = 0;
+  try {
+    throw;
+  } catch (const automation::AutomationError& e) {
+    laststatus = e.code();
+  } catch (...) {
+  }
+}
 
 Variant TqozWord::selection() const { return wd.get(u"Selection"); }
 
@@ -54,6 +109,17 @@ void TqozWord::createnewfile() {
   }
 }
 
+void TqozWord::refuseWhenOpenAlready(const Variant& documents, const std::u16string& afilename) {
+  const std::int32_t count = documents.get(u"Count").asInt32();
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const Variant fullName = documents.call(u"Item", {{Variant(i)}}).get(u"FullName");
+    if (fullName.kind() == automation::VariantKind::String && sameFileName(fullName.asString(), afilename)) {
+      throw automation::Failure(u"这个文件已在 " + appname + u" 中打开，可能还有没保存的修改：请先在 " + appname +
+                                u" 中保存并关闭它，再开始打印");
+    }
+  }
+}
+
 void TqozWord::openfile(const std::u16string& afilename) {
   if (!ynok) return;
   // Word started by automation enables every macro; a template's macros must never run.
@@ -63,14 +129,26 @@ void TqozWord::openfile(const std::u16string& afilename) {
     swallowCurrentFailure();
   }
   try {
+    const Variant documents = wd.get(u"documents");
+    // Word would hand back the user's open document instead of opening the file: the names would
+    // go into it, and the close would throw the user's edits away.
+    refuseWhenOpenAlready(documents, afilename);
     // Read-only: Word neither locks the template nor can save over it, also when this program
     // dies and leaves Word behind with it open. Kept out of the recent files, and opened
     // without a conversion question that would stop the run.
-    doc = wd.get(u"documents")
-              .call(u"open", {{Variant(afilename)},
-                              {{u"ReadOnly", Variant::boolean(true)},
-                               {u"AddToRecentFiles", Variant::boolean(false)},
-                               {u"ConfirmConversions", Variant::boolean(false)}}});
+    Variant opened = documents.call(u"open", {{Variant(afilename)},
+                                              {{u"ReadOnly", Variant::boolean(true)},
+                                               {u"AddToRecentFiles", Variant::boolean(false)},
+                                               {u"ConfirmConversions", Variant::boolean(false)},
+                                               {u"PasswordDocument", Variant(kPasswordNoDocumentHas)}}});
+    if (!opened.isObject()) {
+      throw automation::Failure(appname +
+                                u" 没有交回打开的文档，可能把它放进了“受保护的视图”：请在 " + appname +
+                                u" 的信任中心把模板所在的文件夹设为受信任位置，或先在它里面启用编辑，再开始打印");
+    }
+    // A template saved with its changes tracked would print the name as a marked revision.
+    putIfItCan(opened, u"TrackRevisions", Variant::boolean(false));
+    doc = std::move(opened);
     ynopen = true;
   } catch (...) {
     ynopen = false;
@@ -115,10 +193,26 @@ void TqozWord::free() {
   if (!app.isObject()) return;
   closeDocument();
   // Word is visible, and the user may have opened documents of their own in it meanwhile:
-  // quitting would throw their unsaved work away, so Word is then left running with them.
-  if (app.get(u"documents").get(u"Count").asInt32() == 0) {
+  // quitting would throw their unsaved work away, so Word is then left running with them. A Word
+  // or WPS that was running before is the user's, whatever it holds (WPS does not count its
+  // spreadsheets among the documents).
+  if (!ynrunning && app.get(u"documents").get(u"Count").asInt32() == 0) {
+    // Otherwise Word may ask whether to save the global template, with nobody to answer.
+    try {
+      putIfItCan(app.get(u"NormalTemplate"), u"Saved", Variant::boolean(true));
+    } catch (...) {
+    }
     app.callDropping(u"quit", {{Variant(wdDoNotSaveChanges)}});
+    return;
   }
+  putIfItCan(app, u"DisplayAlerts", Variant(wdAlertsAll));
+}
+
+void TqozWord::abandon() noexcept {
+  doc = Variant();
+  wd = Variant();
+  ynok = false;
+  ynopen = false;
 }
 
 void TqozWord::addtext(const std::u16string& atext, const TFont& afont, std::int32_t duiqi, bool huanghang) {

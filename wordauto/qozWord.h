@@ -27,8 +27,10 @@ struct TFont {
 // means the operation does nothing, sending nothing, unless the last create or open succeeded.
 class TqozWord {
  public:
-  // Starts Word and shows or hides its window. Swallows: when Word cannot be started, every
-  // guarded operation does nothing.
+  // Starts Word (where "Word.application" is not registered, WPS Office: KWPS.Application, then
+  // WPS.Application), shows or hides its window and turns its alerts off, so that no question
+  // of Word's stops a call. Swallows: when Word cannot be started, every guarded operation does
+  // nothing. A Word started here that cannot be shown is quit again.
   explicit TqozWord(bool ynshow);
   // Quits a Word that this connection started and that free() has not quit, swallowing failures.
   ~TqozWord();
@@ -39,9 +41,11 @@ class TqozWord {
   void show(bool yn);
   // A new empty document, kept as the connection's document. Needs a started Word; swallows.
   void createnewfile();
-  // Opens the file read-only, with macros disabled, not added to the recent files and without a
-  // conversion question, and keeps it as the connection's document (a failed open keeps the one
-  // held before). Needs a started Word; swallows.
+  // Opens the file read-only, with macros disabled, not added to the recent files, without a
+  // conversion question and with a password no document has (a protected one fails at once),
+  // with its change tracking off, and keeps it as the connection's document (a failed open keeps
+  // the one held before). A file the user has open in that Word already is refused: Word would
+  // hand back the user's own document, edits and all. Needs a started Word; swallows.
   void openfile(const std::u16string& afilename);
   // Writes atext into cell (acol, arow) of table tablenum of the connection's document. Word
   // reads Cell(row, column), so acol carries the ROW and arow the COLUMN. Needs a document;
@@ -54,10 +58,13 @@ class TqozWord {
   // nothing. Needs a document; throws.
   void closefile();
   // Closes the connection's document if it is still open, then quits Word without saving when
-  // no other document is open in it; otherwise Word keeps running with the user's documents.
-  // The references are released also when a call fails, whose failure reaches the caller.
-  // Throws.
+  // this connection started it and no other document is open in it; otherwise Word keeps running
+  // with the user's documents, its alerts back on. The references are released also when a call
+  // fails, whose failure reaches the caller. Throws.
   void free();
+  // Lets Word go as it is, sending nothing: for a Word that does not answer (a dialog of its own
+  // waits for the user), which a further call would only wait for too.
+  void abandon() noexcept;
 
   // The editing operations act at Word's selection in the active document and throw. All but
   // addtext need a document; addtext's colour step alone swallows.
@@ -79,8 +86,14 @@ class TqozWord {
   void saveto(const std::u16string& afilename);
 
   bool isStarted() const { return ynok; }          // Word was started and made visible as asked
+  // What answered: Word's Application.Name ("Microsoft Word", "WPS 文字"), or "Word" when it
+  // did not say.
+  const std::u16string& applicationName() const { return appname; }
+  // The application was running for the user before: it is never quit.
+  bool wasRunningBefore() const { return ynrunning; }
   bool isDocumentOpen() const { return ynopen; }   // the last create or open succeeded
   const std::u16string& lastFailure() const { return lastfailure; }  // the last failure swallowed
+  std::uint32_t lastFailureStatus() const { return laststatus; }     // its status, 0 for none known
 
   // Passes of replacetext before it gives up; see there.
   static constexpr int kMaxReplacePasses = 10000;
@@ -89,10 +102,14 @@ class TqozWord {
   automation::Variant selection() const;
   void swallowCurrentFailure();
   void closeDocument();
+  void refuseWhenOpenAlready(const automation::Variant& documents, const std::u16string& afilename);
 
   automation::Variant wd;
   automation::Variant doc;  // the document that openfile or createnewfile got back
   bool ynopen = false;
   bool ynok = false;
+  bool ynrunning = false;
+  std::u16string appname = u"Word";
   std::u16string lastfailure;
+  std::uint32_t laststatus = 0;
 };

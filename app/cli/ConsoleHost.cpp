@@ -24,6 +24,11 @@ void ConsoleHost::nameStarted(const batch::Progress& progress) {
                                         std::to_string(progress.total) + " 个\n"));
 }
 
+void ConsoleHost::applicationStarted(const std::u16string& name, bool wasRunning) {
+  if (!notices_) return;
+  notices_->write((wasRunning ? u"使用已经在运行的 " : u"使用 ") + name + u"\n");
+}
+
 void ConsoleHost::processMessages() {
   if (pump_) pump_();
 }

@@ -27,6 +27,10 @@ class ConsoleHost : public batch::RunHost {
   std::u16string nameLine(int i) override { return names_.line(i); }
   void setStatus(const std::u16string& text) override;
   void nameStarted(const batch::Progress& progress) override;
+  void applicationStarted(const std::u16string& name, bool wasRunning) override;
+  // Where to say which program answered as "Word.application" (Word or WPS), where that can
+  // differ; by default nowhere.
+  void tellApplicationOn(Output& notices) { notices_ = &notices; }
   void processMessages() override;
   void sleep(std::chrono::milliseconds duration) override;
   bool stopRequested() override { return interrupted_; }
@@ -37,6 +41,7 @@ class ConsoleHost : public batch::RunHost {
   const std::atomic<bool>& interrupted_;
   Output& status_;
   Output* progress_;
+  Output* notices_ = nullptr;
   std::function<void()> pump_;
 };
 

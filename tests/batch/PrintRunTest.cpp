@@ -7,11 +7,15 @@
 
 #include <functional>
 
+#include "ConnectionTraffic.h"
 #include "FakeWordServer.h"
 #include "Lines.h"
 #include "RecordingHost.h"
 #include "NameList.h"
+#include "TemplatePath.h"
 #include "TextRules.h"
+#include "automation/CallWatch.h"
+#include "automation/Status.h"
 #include "automation/Utf.h"
 
 using automation::AutomationError;
@@ -26,15 +30,14 @@ const std::string kPrint = "call Doc.PrintOut(Background:=bool 0)";
 
 // Not stopped yet: Word started and the template opened, then the list's lines counted and each
 // read once to count the names.
+// The path as Word gets it: made absolute on Windows.
+std::string forWord(const std::string& typed) {
+  return automation::toUtf8(batch::templatePathForWord(automation::fromUtf8(typed)));
+}
+
 Lines opening(const std::string& path, int lines) {
-  Lines entries{"stop?",
-                "put App.visible = bool -1",
-                "read Edit1",
-                "put App.AutomationSecurity = i4 3",
-                "get App.documents",
-                "call App.documents.open(str \"" + path +
-                    "\", ReadOnly:=bool -1, AddToRecentFiles:=bool 0, ConfirmConversions:=bool 0) -> result",
-                "count lines"};
+  Lines entries = Lines{"stop?"} + fake::startLines() + Lines{"read Edit1"} + fake::openLines(forWord(path)) +
+                  Lines{"count lines"};
   for (int i = 0; i < lines; ++i) entries.push_back("read line " + std::to_string(i));
   return entries;
 }
@@ -65,8 +68,7 @@ Lines turn(int line, const std::string& name, int row, int column, const std::st
 }
 
 // The template closed unsaved, then Word quit, as nothing else is open in it.
-const Lines kShutDown = {"call Doc.Close(i4 0)", "get App.documents", "get App.documents.Count",
-                         "call App.quit(i4 0)"};
+const Lines kShutDown = Lines{"call Doc.Close(i4 0)"} + fake::kQuitLines;
 const Lines kClosing = kShutDown + Lines{"status 状态：完成任务"};
 
 // Runs and returns the text of the failure that ended the run, empty when none did.
@@ -203,7 +205,7 @@ TEST(PrintRunStart, WordThatCannotStartStopsBeforeReadingAnything) {
   Lines log;
   fake::RecordingHost host(log);
   host.memo = u"张三";
-  EXPECT_EQ(runFailure(host), u"无法启动 Word：Invalid class string, ProgID: \"Word.application\"");
+  EXPECT_EQ(runFailure(host), u"没有找到 Word 或 WPS：请先安装 Microsoft Word 或 WPS Office");
   EXPECT_EQ(log, Lines{"stop?"});
   EXPECT_EQ(host.status, u"状态：");
 }
@@ -212,8 +214,7 @@ TEST_F(PrintRun, WordThatCannotBeShownIsReportedAndQuit) {
   word.failOn("put App.visible", wordSays(u"拒绝访问。"));
   host.memo = u"张三";
   EXPECT_EQ(runFailure(host), u"无法启动 Word：拒绝访问。");
-  EXPECT_EQ(log, (Lines{"stop?", "put App.visible = bool -1", "get App.documents", "get App.documents.Count",
-                        "call App.quit(i4 0)"}));
+  EXPECT_EQ(log, (Lines{"stop?", "put App.visible = bool -1", "call App.quit(i4 0)"}));
 }
 
 TEST_F(PrintRun, TemplateThatCannotBeOpenedStopsBeforeTheFirstNameAndQuitsWord) {
@@ -221,11 +222,11 @@ TEST_F(PrintRun, TemplateThatCannotBeOpenedStopsBeforeTheFirstNameAndQuitsWord) 
   host.edit1 = u" D:\\缺少.docx";
   host.memo = u"张三";
   const std::u16string failure = runFailure(host);
-  EXPECT_EQ(failure, u"无法打开模板文件“ D:\\缺少.docx”：此文件不存在。");
+  EXPECT_EQ(failure, u"无法打开模板文件“" + batch::templatePathForWord(host.edit1) + u"”：此文件不存在。");
   EXPECT_EQ(batch::withFullStop(failure), failure + u".");
   Lines expected = opening(" D:\\缺少.docx", 0);
-  expected.pop_back();  // the list is never counted
-  EXPECT_EQ(log, (expected + Lines{"get App.documents", "get App.documents.Count", "call App.quit(i4 0)"}));
+  expected.resize(expected.size() - 2);  // no document to stop tracking in, and the list is never counted
+  EXPECT_EQ(log, expected + fake::kQuitLines);
   EXPECT_EQ(host.status, u"状态：");
 }
 
@@ -238,7 +239,7 @@ TEST_F(PrintRun, DocumentTheUserOpensDuringAPauseKeepsWordRunning) {
   EXPECT_EQ(
       log,
       (opening("D:\\证书.docx", 2) + turn(0, "张三", 2, 3, "获奖者：张三") + turn(1, "李四", 2, 3, "获奖者：李四") +
-       Lines{"call Doc.Close(i4 0)", "get App.documents", "get App.documents.Count", "status 状态：完成任务"}));
+       Lines{"call Doc.Close(i4 0)"} + fake::kReleaseLines + Lines{"status 状态：完成任务"}));
   EXPECT_EQ(word.liveObjects(), 0);
 }
 
@@ -369,4 +370,126 @@ TEST_F(PrintRun, ThePauseTakesAsManyRoundsAsItsLengthNeeds) {
                     fake::pauseEntries(length) + kClosing))
         << length.count() << " ms";
   }
+}
+
+// Statuses that mean Word is missing, gone, busy or protected: advice in place of the system's
+// words, which tell the user nothing they can act on.
+TEST(PrintRunFailures, StatusesWordGivesWithoutWordsTheUserCanActOnComeWithAdvice) {
+  namespace st = automation::status;
+  using automation::AutomationError;
+  struct Case {
+    const char* failing;  // "" for the start
+    std::uint32_t status;
+    std::u16string message;
+  };
+  const std::u16string opening = u"无法打开模板文件“" + batch::templatePathForWord(u"D:\\证书.docx") + u"”：";
+  const Case cases[] = {
+      {"", st::kServerExecFailure,
+       u"Word 没能启动：请先自己打开一次 Word，关闭它显示的对话框（如激活、许可协议、首次使用的设置），然后再试"},
+      {"", st::kClassNotRegistered, u"没有找到 Word 或 WPS：请先安装 Microsoft Word 或 WPS Office"},
+      {"call App.documents.open", st::word::kWrongPassword,
+       opening + u"模板设有打开密码：请在 WPS 文字 中去掉密码后另存一份，再用它打印"},
+      {"call Doc.PrintOut", st::kDisconnected, u"WPS 文字 已被关闭：打印没有完成，请重新开始打印（已打印的姓名可以从名单中删去）"},
+      {"put Doc.tables.Item.Cell.Range.Text", st::kServerUnavailable,
+       u"WPS 文字 已被关闭：打印没有完成，请重新开始打印（已打印的姓名可以从名单中删去）"},
+      {"call Doc.PrintOut", st::kCallRejected, u"WPS 文字 正忙：请关闭 WPS 文字 中打开的对话框或菜单，然后再试"},
+      // Word's own words where it has some
+      {"call Doc.PrintOut", st::word::kCommandFailed, u"命令失败。"},
+  };
+  for (const auto& c : cases) {
+    Lines log;
+    fake::FakeWordServer word(log);
+    word.answer("App.Name", Variant(u"WPS 文字"));
+    fake::RecordingHost host(log);
+    host.edit1 = u"D:\\证书.docx", host.edit2 = u"1", host.edit3 = u"1";
+    host.memo = u"张三";
+    const auto error = c.status == st::word::kCommandFailed ? AutomationError::serverException(u"命令失败。", c.status)
+                                                             : AutomationError::failedStatus(c.status);
+    if (*c.failing) {
+      word.failOn(c.failing, error);
+    } else {
+      word.failCreation(error);
+    }
+    EXPECT_EQ(automation::toUtf8(runFailure(host)), automation::toUtf8(c.message)) << c.failing << " " << c.status;
+  }
+}
+
+// Word's descriptions span lines with bare CRs and name the path the message names already.
+TEST_F(PrintRun, WordsMultiLineDescriptionBecomesCleanLinesNamingThePathOnce) {
+  const std::u16string path = batch::templatePathForWord(host.edit1);
+  word.failOn("call App.documents.open",
+              automation::AutomationError::serverException(
+                  u"抱歉，找不到您的文件。该项目是否已移动、重命名或删除?\r (" + path + u")\r\n", 0x800A1436));
+  host.memo = u"张三";
+  EXPECT_EQ(runFailure(host), u"无法打开模板文件“" + path + u"”：抱歉，找不到您的文件。该项目是否已移动、重命名或删除?");
+}
+
+TEST_F(PrintRun, TellsTheFrontEndWhatAnsweredAsWord) {
+  word.answer("App.Name", Variant(u"WPS 文字"));
+  host.memo = u"张三";
+  EXPECT_EQ(runFailure(host), u"");
+  EXPECT_EQ(host.application, u"WPS 文字");
+  EXPECT_FALSE(host.applicationWasRunning);
+}
+
+// What the message filter does while Word does not answer, played by the fake from inside the
+// call: the watch the run installs for it.
+TEST_F(PrintRun, StatusSaysWhileWordIsBusyOrSilentAndComesBackWhenItAnswers) {
+  word.answer("Doc.PrintOut", [](const fake::Request&) {
+    automation::CallWatch* watch = automation::currentCallWatch();
+    watch->serverBusy();
+    watch->serverBusy();  // said once
+    watch->stillWaiting(std::chrono::seconds(14));
+    watch->stillWaiting(std::chrono::seconds(15));
+    watch->stillWaiting(std::chrono::seconds(16));
+    EXPECT_FALSE(watch->cancelWanted(std::chrono::minutes(5)));
+    return Variant();
+  });
+  host.memo = u"张三";
+  EXPECT_EQ(runFailure(host), u"");
+  const auto print = std::find(log.begin(), log.end(), kPrint);
+  ASSERT_NE(print, log.end());
+  EXPECT_EQ(Lines(print + 1, print + 5),
+            (Lines{"status 状态：Word 正忙，正在重试：请关闭 Word 中打开的对话框或菜单",
+                   "status 状态：Word 已经 15 秒没有响应，可能正在显示对话框：请查看 Word 的窗口", "stop?",
+                   "status 状态：正在打印张三"}));
+}
+
+// A stop while Word does not answer gives the call up a moment later; Word is let go as it is,
+// since a close or quit would wait for it just the same.
+TEST_F(PrintRun, StopWhileWordDoesNotAnswerGivesTheCallUpAndLeavesWordAsItIs) {
+  host.memo = u"张三\n李四";
+  int prints = 0;
+  word.answer("Doc.PrintOut", [&](const fake::Request&) {
+    if (++prints == 1) return Variant();
+    automation::CallWatch* watch = automation::currentCallWatch();
+    EXPECT_FALSE(watch->cancelWanted(std::chrono::minutes(1)));
+    host.stop = true;
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!watch->cancelWanted(std::chrono::minutes(1))) {
+      if (std::chrono::steady_clock::now() > bound) {
+        ADD_FAILURE() << "never given up";
+        break;
+      }
+    }
+    throw automation::AutomationError::failedStatus(automation::status::kCallCanceled);
+  });
+  batch::RunOutcome outcome;
+  EXPECT_NO_THROW(outcome = batch::runBatchPrint(host, {.pause = std::chrono::milliseconds(0)}));
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_TRUE(outcome.wordLeftAsIs);
+  EXPECT_EQ(outcome.printed, 1);
+  EXPECT_EQ(log.back(), "status 状态：已停止，打印了 1 份；Word 没有响应，已保持原样：请到 Word 的窗口中处理它");
+  // nothing sent after the call given up, only the stop asked after
+  const auto lastPrint = std::find(log.rbegin(), log.rend(), kPrint).base();
+  EXPECT_EQ(std::count(lastPrint, log.end() - 1, "stop?"), log.end() - 1 - lastPrint);
+  EXPECT_EQ(word.liveObjects(), 0);     // and nothing held
+}
+
+// Without a stop a failed call is a failure like any other, and Word is shut down.
+TEST_F(PrintRun, CallTurnedAwayWithoutAStopIsAFailure) {
+  word.failOn("call Doc.PrintOut", automation::AutomationError::failedStatus(automation::status::kCallCanceled));
+  host.memo = u"张三";
+  EXPECT_NE(runFailure(host), u"");
+  EXPECT_EQ(Lines(log.end() - static_cast<long>(kShutDown.size()), log.end()), kShutDown);
 }

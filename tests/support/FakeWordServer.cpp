@@ -115,16 +115,21 @@ std::string describe(const Variant& value) {
   return "?";
 }
 
-FakeWordServer::FakeWordServer() : state_(std::make_shared<State>()) {
-  answer("App.documents.Count", Variant(0));
-  registration_ = automation::registerServer(u"Word.application", [state = state_]() -> std::shared_ptr<Dispatch> {
-    ++state->creations;
-    if (state->creationFailure) throw *state->creationFailure;
-    return std::make_shared<FakeObject>(state, "App");
-  });
-}
+FakeWordServer::FakeWordServer() : FakeWordServer(Registered{}) {}
 
 FakeWordServer::FakeWordServer(std::vector<std::string>& log) : FakeWordServer() { state_->log = &log; }
+
+FakeWordServer::FakeWordServer(const Registered& as) : state_(std::make_shared<State>()) {
+  answer("App.documents.Count", Variant(0));
+  registration_ = automation::registerServer(
+      as.progId,
+      [state = state_]() -> std::shared_ptr<Dispatch> {
+        ++state->creations;
+        if (state->creationFailure) throw *state->creationFailure;
+        return std::make_shared<FakeObject>(state, "App");
+      },
+      as.runningInstance);
+}
 
 FakeWordServer::~FakeWordServer() = default;
 

@@ -44,6 +44,12 @@ class FakeWordServer {
   // Logs into log (shared with a RecordingHost, so reads and calls interleave), or its own.
   FakeWordServer();
   explicit FakeWordServer(std::vector<std::string>& log);
+  // Registered under another ProgID (WPS's), or as the instance the user had running already.
+  struct Registered {
+    std::u16string progId = u"Word.application";
+    bool runningInstance = false;
+  };
+  explicit FakeWordServer(const Registered& as);
   ~FakeWordServer();
 
   std::vector<std::string>& log();

@@ -32,6 +32,13 @@ class RecordingHost : public batch::RunHost {
   std::u16string nameLine(int i) override;
   void setStatus(const std::u16string& text) override;
   void nameStarted(const batch::Progress& notice) override { progress.push_back(notice); }
+  // What answered as Word, and whether it was running before, kept apart from the log.
+  std::u16string application;
+  bool applicationWasRunning = false;
+  void applicationStarted(const std::u16string& name, bool wasRunning) override {
+    application = name;
+    applicationWasRunning = wasRunning;
+  }
   void processMessages() override;
   void sleep(std::chrono::milliseconds duration) override;
   bool stopRequested() override;

@@ -161,23 +161,6 @@ TEST(CommandLine, ArgumentsComeAsTheSystemSplitsThem) {
   EXPECT_TRUE(cli::commandLineArguments(L"batchprint-cli.exe").empty());
 }
 
-TEST(TemplatePath, RelativePathsAreCompletedFromTheCurrentFolder) {
-  wchar_t current[MAX_PATH];
-  GetCurrentDirectoryW(MAX_PATH, current);
-  std::u16string folder(current, current + wcslen(current));
-  if (folder.back() != u'\\') folder += u'\\';
-  const std::u16string deep(300, u'长');  // past MAX_PATH
-  const std::pair<std::u16string, std::u16string> cases[] = {
-      {u"模板\\证书.docx", folder + u"模板\\证书.docx"},
-      {u".\\a\\..\\证书.docx", folder + u"证书.docx"},
-      {u"D:\\证书.docx", u"D:\\证书.docx"},
-      {u"D:/模板/证书.docx", u"D:\\模板\\证书.docx"},
-      {deep + u".docx", folder + deep + u".docx"},
-      {u"", u""},
-  };
-  for (const auto& [given, absolute] : cases) EXPECT_EQ(cli::absolutePath(given), absolute);
-}
-
 TEST(Usage, NamesOnlyWhatWindowsHas) {
   EXPECT_THAT(cli::kUsage, Not(HasSubstr("BATCHPRINT_PRINTER")));
   EXPECT_THAT(cli::kUsage, Not(HasSubstr("CUPS")));

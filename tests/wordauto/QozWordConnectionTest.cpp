@@ -4,10 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "ConnectionTraffic.h"
 #include "FailureText.h"
 #include "FakeWordServer.h"
 #include "Lines.h"
 #include "qozWord.h"
+#include "automation/Utf.h"
 
 using automation::AutomationError;
 using automation::Variant;
@@ -18,14 +20,9 @@ using testsupport::failureText;
 
 namespace {
 
-// What openfile sends for the path once Word has started.
-Lines opening(const std::string& path) {
-  return {"put App.AutomationSecurity = i4 3", "get App.documents",
-          "call App.documents.open(str \"" + path +
-              "\", ReadOnly:=bool -1, AddToRecentFiles:=bool 0, ConfirmConversions:=bool 0) -> result"};
-}
-
-const Lines kQuit = {"get App.documents", "get App.documents.Count", "call App.quit(i4 0)"};
+using fake::kQuitLines;
+using fake::openLines;
+using fake::startLines;
 
 }  // namespace
 
@@ -40,7 +37,7 @@ TEST(QozWordConnection, PrintRunConversation) {
     w.free();
     EXPECT_EQ(word.liveObjects(), 0);
   }
-  EXPECT_EQ(word.log(), (Lines{"put App.visible = bool -1"} + opening("C:\\模板\\证书.docx") +
+  EXPECT_EQ(word.log(), (startLines() + openLines("C:\\模板\\证书.docx") +
                          Lines{
                              "get Doc.tables",
                              "call Doc.tables.Item(i4& 1) -> result",
@@ -50,7 +47,7 @@ TEST(QozWordConnection, PrintRunConversation) {
                              "call Doc.PrintOut(Background:=bool 0)",
                              "call Doc.Close(i4 0)",
                          } +
-                         kQuit));
+                         kQuitLines));
 }
 
 // The user opens a document of their own in the visible Word while the run pauses; Word makes
@@ -70,8 +67,7 @@ TEST(QozWordConnection, DocumentTheUserOpensMeanwhileIsNeverTouched) {
   }
   for (const auto& line : word.log()) EXPECT_THAT(line, testing::Not(testing::HasSubstr("ActiveDocument")));
   EXPECT_THAT(word.log(), testing::Not(testing::Contains(testing::HasSubstr("quit"))));
-  EXPECT_EQ(Lines(word.log().end() - 3, word.log().end()),
-            (Lines{"call Doc.Close(i4 0)", "get App.documents", "get App.documents.Count"}));
+  EXPECT_EQ(Lines(word.log().end() - 4, word.log().end()), Lines{"call Doc.Close(i4 0)"} + fake::kReleaseLines);
   EXPECT_EQ(word.liveObjects(), 0);  // Word is released, not quit
 }
 
@@ -82,7 +78,7 @@ TEST(QozWordConnection, FreeWithoutCloseFileClosesTheTemplateFirst) {
     w.createnewfile();
     word.log().clear();
   }  // the destructor frees
-  EXPECT_EQ(word.log(), Lines{"call Doc.Close(i4 0)"} + kQuit);
+  EXPECT_EQ(word.log(), Lines{"call Doc.Close(i4 0)"} + kQuitLines);
   EXPECT_EQ(word.liveObjects(), 0);
 }
 
@@ -114,7 +110,7 @@ TEST(QozWordConnection, SmallerOperations) {
 TEST(QozWordConnection, StartsHiddenWhenAsked) {
   fake::FakeWordServer word;
   TqozWord w(false);
-  EXPECT_EQ(word.log(), (Lines{"put App.visible = bool 0"}));
+  EXPECT_EQ(word.log(), startLines(false));
   EXPECT_TRUE(w.isStarted());
   EXPECT_FALSE(w.isDocumentOpen());
 }
@@ -153,7 +149,8 @@ TEST(QozWordConnection, WordThatCannotBeShownIsNotStartedButStillQuit) {
     w.openfile(u"t.docx");  // not started: sends nothing
     w.free();
   }
-  EXPECT_EQ(word.log(), Lines{"put App.visible = bool -1"} + kQuit);
+  // quit at once: nothing else is asked of a Word that does not do as it is told
+  EXPECT_EQ(word.log(), (Lines{"put App.visible = bool -1", "call App.quit(i4 0)"}));
   EXPECT_EQ(word.liveObjects(), 0);
 }
 
@@ -172,7 +169,7 @@ TEST(QozWordConnection, TemplateThatCannotBeOpenedIsSwallowedAndWordStillQuits) 
   w.Print();
   w.closefile();
   w.free();
-  EXPECT_EQ(word.log(), kQuit);
+  EXPECT_EQ(word.log(), kQuitLines);
 }
 
 TEST(QozWordConnection, FailedSecondOpenClearsTheDocumentFlag) {
@@ -188,7 +185,7 @@ TEST(QozWordConnection, FailedSecondOpenClearsTheDocumentFlag) {
   w.closefile();
   EXPECT_TRUE(word.log().empty());
   w.free();  // the first document is still the connection's, and goes unsaved
-  EXPECT_EQ(word.log(), Lines{"call Doc.Close(i4 0)"} + kQuit);
+  EXPECT_EQ(word.log(), Lines{"call Doc.Close(i4 0)"} + kQuitLines);
 }
 
 TEST(QozWordConnection, FailedCreateNewFileIsSwallowed) {
@@ -206,7 +203,7 @@ TEST(QozWordConnection, RefusedMacroSecurityDoesNotStopTheOpen) {
   TqozWord w(true);
   w.openfile(u"t.docx");
   EXPECT_TRUE(w.isDocumentOpen());
-  EXPECT_EQ(Lines(word.log().end() - 3, word.log().end()), opening("t.docx"));
+  EXPECT_EQ(Lines(word.log().end() - 5, word.log().end()), openLines("t.docx"));
 }
 
 TEST(QozWordConnection, CellAndPrintFailuresReachTheCallerAndReleaseTheirObjects) {
@@ -242,7 +239,7 @@ TEST(QozWordConnection, FailingQuitReachesTheCallerOnceAndReleasesWord) {
     EXPECT_EQ(failureText([&] { w.free(); }), u"busy");
     EXPECT_EQ(word.liveObjects(), 0);
   }  // the destructor sends no second quit
-  EXPECT_EQ(word.log(), Lines{"put App.visible = bool -1"} + kQuit);
+  EXPECT_EQ(word.log(), startLines() + kQuitLines);
 }
 
 TEST(QozWordConnection, DestroyedWithoutFreeStillQuitsWord) {
@@ -254,4 +251,125 @@ TEST(QozWordConnection, DestroyedWithoutFreeStillQuitsWord) {
   }
   EXPECT_EQ(word.log().back(), "call App.quit(i4 0)");
   EXPECT_EQ(word.liveObjects(), 0);
+}
+
+// Word hands back the user's own open document when asked to open its file again: the names
+// would go into it and the close would throw the user's edits away.
+TEST(QozWordConnection, TemplateTheUserHasOpenAlreadyIsRefusedAndTheirDocumentUntouched) {
+  fake::FakeWordServer word;
+  word.answer("App.documents.Count", Variant(std::int32_t{2}));
+  int item = 0;
+  word.answer("App.documents.Item.FullName", [&](const fake::Request&) {
+    // Windows' names differ in case and slashes and still mean the one file.
+    return Variant(++item == 1 ? u"D:\\其他.docx" : u"c:/模板/证书.DOCX");
+  });
+  {
+    TqozWord w(true);
+    w.openfile(u"C:\\模板\\证书.docx");
+    EXPECT_FALSE(w.isDocumentOpen());
+    EXPECT_EQ(w.lastFailure(), u"这个文件已在 Word 中打开，可能还有没保存的修改：请先在 Word 中保存并关闭它，再开始打印");
+    w.Print();
+    w.closefile();
+    w.free();
+  }
+  EXPECT_EQ(word.log(), (startLines() + Lines{"put App.AutomationSecurity = i4 3", "get App.documents",
+                                              "get App.documents.Count", "call App.documents.Item(i4 1) -> result",
+                                              "get App.documents.Item.FullName", "call App.documents.Item(i4 2) -> result",
+                                              "get App.documents.Item.FullName"} +
+                         fake::kReleaseLines));
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+
+TEST(QozWordConnection, OpenThatHandsBackNoDocumentFailsSayingWhy) {
+  fake::FakeWordServer word;
+  word.answer("App.documents.open", Variant());
+  TqozWord w(true);
+  w.openfile(u"C:\\下载\\证书.docx");
+  EXPECT_FALSE(w.isDocumentOpen());
+  EXPECT_NE(w.lastFailure().find(u"受保护的视图"), std::u16string::npos) << automation::toUtf8(w.lastFailure());
+  word.log().clear();
+  w.cellvalue(1, 1, 1, u"张三");
+  w.Print();
+  EXPECT_TRUE(word.log().empty());
+}
+
+// WPS hands every client its one running instance, which may hold the user's spreadsheets that
+// its documents do not count; a Word the user had running is theirs too.
+TEST(QozWordConnection, InstanceTheUserHadRunningIsNeverQuit) {
+  fake::FakeWordServer word(fake::FakeWordServer::Registered{.runningInstance = true});
+  {
+    TqozWord w(true);
+    EXPECT_TRUE(w.wasRunningBefore());
+    w.openfile(u"t.docx");
+    w.free();
+  }
+  EXPECT_EQ(word.log(), (startLines() + openLines("t.docx") +
+                         Lines{"call Doc.Close(i4 0)", "put App.DisplayAlerts = i4 -1"}));
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+
+TEST(QozWordConnection, WpsAnswersWhereWordIsNotRegistered) {
+  for (const char16_t* progId : {u"KWPS.Application", u"WPS.Application"}) {
+    fake::FakeWordServer wps(fake::FakeWordServer::Registered{.progId = progId});
+    wps.answer("App.Name", Variant(u"WPS 文字"));
+    TqozWord w(true);
+    EXPECT_TRUE(w.isStarted()) << automation::toUtf8(w.lastFailure());
+    EXPECT_EQ(w.applicationName(), u"WPS 文字");
+    w.openfile(u"t.docx");
+    EXPECT_TRUE(w.isDocumentOpen());
+  }
+}
+
+TEST(QozWordConnection, WordIsPreferredToWps) {
+  fake::FakeWordServer wps(fake::FakeWordServer::Registered{.progId = u"KWPS.Application"});
+  fake::FakeWordServer word;
+  TqozWord w(true);
+  EXPECT_EQ(word.creations(), 1);
+  EXPECT_EQ(wps.creations(), 0);
+  EXPECT_EQ(w.applicationName(), u"Word");  // the fake says no name
+}
+
+// A failure of Word's own start is not a missing Word: WPS is not tried in its place.
+TEST(QozWordConnection, WordThatFailsToStartIsNotReplacedByWps) {
+  fake::FakeWordServer wps(fake::FakeWordServer::Registered{.progId = u"KWPS.Application"});
+  fake::FakeWordServer word;
+  word.failCreation(AutomationError::creationFailed(0x80080005, u"Word.application"));
+  TqozWord w(true);
+  EXPECT_FALSE(w.isStarted());
+  EXPECT_EQ(w.lastFailureStatus(), 0x80080005u);
+  EXPECT_EQ(wps.creations(), 0);
+}
+
+// Settings that keep dialogs and revisions out, which not every Word or WPS has: the run goes on
+// without them.
+TEST(QozWordConnection, SettingsThatWordOrWpsLacksDoNotStopTheRun) {
+  for (const char* failing : {"put App.DisplayAlerts", "get App.Name", "put Doc.TrackRevisions",
+                              "get App.NormalTemplate", "put App.NormalTemplate.Saved"}) {
+    fake::FakeWordServer word;
+    word.failOn(failing, AutomationError::unknownMember(u"x"), 0);
+    {
+      TqozWord w(true);
+      EXPECT_TRUE(w.isStarted()) << failing;
+      EXPECT_EQ(w.applicationName(), u"Word") << failing;
+      w.openfile(u"t.docx");
+      EXPECT_TRUE(w.isDocumentOpen()) << failing;
+      w.free();
+    }
+    EXPECT_EQ(word.log().back(), "call App.quit(i4 0)") << failing;
+    EXPECT_EQ(word.liveObjects(), 0) << failing;
+  }
+}
+
+TEST(QozWordConnection, AbandonSendsNothingAndLetsEverythingGo) {
+  fake::FakeWordServer word;
+  {
+    TqozWord w(true);
+    w.openfile(u"t.docx");
+    word.log().clear();
+    w.abandon();
+    EXPECT_EQ(word.liveObjects(), 0);
+    w.Print();
+    w.free();
+  }
+  EXPECT_TRUE(word.log().empty());
 }

@@ -47,9 +47,26 @@ AutomationError AutomationError::creationFailed(std::uint32_t code, std::u16stri
 }
 
 std::u16string trimServerDescription(std::u16string_view description) {
-  std::size_t end = description.size();
-  while (end > 0 && (description[end - 1] <= u' ' || description[end - 1] == u'.')) --end;
-  return std::u16string(description.substr(0, end));
+  // Word breaks its descriptions with bare CRs, CR LF or vertical tabs; a bare CR on a console
+  // sends the cursor back over what was written.
+  std::u16string lines;
+  std::size_t start = 0;
+  while (start <= description.size()) {
+    std::size_t end = description.find_first_of(u"\r\n\v", start);
+    if (end == std::u16string_view::npos) end = description.size();
+    std::u16string_view line = description.substr(start, end - start);
+    while (!line.empty() && line.front() <= u' ') line.remove_prefix(1);
+    while (!line.empty() && line.back() <= u' ') line.remove_suffix(1);
+    if (!line.empty()) {
+      if (!lines.empty()) lines += u'\n';
+      lines += line;
+    }
+    start = end + 1;
+  }
+  std::size_t end = lines.size();
+  while (end > 0 && (lines[end - 1] <= u' ' || lines[end - 1] == u'.')) --end;
+  lines.resize(end);
+  return lines;
 }
 
 }  // namespace automation

@@ -34,8 +34,9 @@ class AutomationError : public Failure {
   std::uint32_t code_;
 };
 
-// Removes trailing characters up to U+0020 and full stops, as a COM client does with a
-// server's exception description.
+// A server's exception description as clean lines: line breaks of every kind (CR, CR LF, LF,
+// vertical tab) become one LF, each line loses the blanks and control characters around it,
+// empty lines go, and the end loses its full stops, as a COM client trims it.
 std::u16string trimServerDescription(std::u16string_view description);
 
 // The system's message for a status code, empty when it has none.

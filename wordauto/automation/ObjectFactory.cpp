@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct Entry {
   unsigned long id;
   std::u16string progId;
   ServerFactory factory;
+  bool runningInstance;
 };
 
 struct Registry {
@@ -58,32 +60,58 @@ ServerRegistration& ServerRegistration::operator=(ServerRegistration&& other) no
 
 ServerRegistration::~ServerRegistration() { withdraw(id_); }
 
-ServerRegistration registerServer(std::u16string progId, ServerFactory factory) {
+ServerRegistration registerServer(std::u16string progId, ServerFactory factory, bool runningInstance) {
   Registry& r = registry();
   std::lock_guard lock(r.mutex);
   const unsigned long id = r.nextId++;
-  r.entries.push_back({id, std::move(progId), std::move(factory)});
+  r.entries.push_back({id, std::move(progId), std::move(factory), runningInstance});
   return ServerRegistration(id);
 }
 
-Variant createObject(std::u16string_view progId) {
-  ServerFactory factory;
-  {
-    Registry& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto it = std::find_if(r.entries.rbegin(), r.entries.rend(),
-                           [&](const Entry& e) { return sameProgId(e.progId, progId); });
-    if (it != r.entries.rend()) factory = it->factory;
-  }
-  // The factory runs outside the lock: starting a server may take seconds.
+namespace {
+
+std::optional<Entry> registered(std::u16string_view progId) {
+  Registry& r = registry();
+  std::lock_guard lock(r.mutex);
+  auto it = std::find_if(r.entries.rbegin(), r.entries.rend(),
+                         [&](const Entry& e) { return sameProgId(e.progId, progId); });
+  if (it == r.entries.rend()) return std::nullopt;
+  return *it;
+}
+
+// The factory runs outside the lock: starting a server may take seconds.
+StartedApplication start(std::u16string_view progId) {
+  const std::optional<Entry> entry = registered(progId);
 #ifdef _WIN32
   // What is not served in-process is asked of COM, which knows Word itself.
-  if (!factory) return com::createComObject(progId);
+  if (!entry) return com::startComApplication(progId);
 #endif
-  if (!factory) throw AutomationError::creationFailed(status::kInvalidClassString, progId);
-  Variant object(factory());
+  if (!entry) throw AutomationError::creationFailed(status::kInvalidClassString, progId);
+  Variant object(entry->factory());
   if (!object.isObject()) throw AutomationError::creationFailed(status::kInvalidClassString, progId);
-  return object;
+  return {std::move(object), std::u16string(progId), entry->runningInstance};
+}
+
+}  // namespace
+
+Variant createObject(std::u16string_view progId) { return start(progId).object; }
+
+StartedApplication startApplication(std::initializer_list<std::u16string_view> progIds) {
+  std::optional<AutomationError> first;
+  for (const std::u16string_view progId : progIds) {
+    try {
+      return start(progId);
+    } catch (const AutomationError& e) {
+      if (!isNotRegistered(e.code())) throw;
+      if (!first) first = e;
+    }
+  }
+  if (first) throw *first;
+  throw AutomationError::creationFailed(status::kInvalidClassString, u"");
+}
+
+bool isNotRegistered(std::uint32_t code) {
+  return code == status::kInvalidClassString || code == status::kClassNotRegistered;
 }
 
 }  // namespace automation

@@ -13,7 +13,15 @@ constexpr std::uint32_t kUnknownName = 0x80020006;         // DISP_E_UNKNOWNNAME
 constexpr std::uint32_t kException = 0x80020009;           // DISP_E_EXCEPTION
 constexpr std::uint32_t kParamNotOptional = 0x8002000F;    // DISP_E_PARAMNOTOPTIONAL
 constexpr std::uint32_t kInvalidClassString = 0x800401F3;  // CO_E_CLASSSTRING
+constexpr std::uint32_t kClassNotRegistered = 0x80040154;  // REGDB_E_CLASSNOTREG
+constexpr std::uint32_t kServerExecFailure = 0x80080005;   // CO_E_SERVER_EXEC_FAILURE: it did not start
 constexpr std::uint32_t kDisconnected = 0x80010108;        // RPC_E_DISCONNECTED: the server is gone
+constexpr std::uint32_t kServerUnavailable = 0x800706BA;   // RPC_S_SERVER_UNAVAILABLE: its process ended
+constexpr std::uint32_t kCallFailed = 0x800706BE;          // RPC_S_CALL_FAILED: it ended during the call
+constexpr std::uint32_t kObjectNotConnected = 0x800401FD;  // CO_E_OBJNOTCONNECTED
+constexpr std::uint32_t kCallRejected = 0x80010001;        // RPC_E_CALL_REJECTED: busy, given up
+constexpr std::uint32_t kRetryLater = 0x8001010A;          // RPC_E_SERVERCALL_RETRYLATER: busy
+constexpr std::uint32_t kCallCanceled = 0x80010002;        // RPC_E_CALL_CANCELED: given up by us
 
 // Word's own errors, as a client sees them (FACILITY_CONTROL plus Word's error number).
 namespace word {

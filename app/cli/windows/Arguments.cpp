@@ -26,19 +26,4 @@ std::vector<std::string> commandLineArguments(const wchar_t* commandLine) {
   return arguments;
 }
 
-std::u16string absolutePath(const std::u16string& path) {
-  if (path.empty()) return path;
-  const std::wstring wide(path.begin(), path.end());
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) return path;
-    if (length < full.size()) {
-      full.resize(length);
-      return std::u16string(full.begin(), full.end());
-    }
-    full.resize(length);  // the size it needs, its terminating null included
-  }
-}
-
 }  // namespace cli

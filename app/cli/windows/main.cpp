@@ -47,7 +47,6 @@ int main() {
   auto command = cli::readCommandLine(cli::commandLineArguments(GetCommandLineW()), out, err);
   if (!command.options) return command.exitCode;
   auto& options = command.options;
-  options->templatePath = cli::absolutePath(options->templatePath);
 
   cli::ConsoleControl control;
   const int code = cli::exitCodeOf(
@@ -56,6 +55,7 @@ int main() {
         const automation::com::MessageFilterRegistration filter;
         cli::ConsoleHost host(*options, names(options->namesFile), control.stopRequested(), out,
                               err.isTerminal() ? &err : nullptr, handleWaitingMessages);
+        host.tellApplicationOn(err);
         return batch::runBatchPrint(host, {.pause = options->pause});
       },
       err);

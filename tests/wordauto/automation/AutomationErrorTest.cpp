@@ -13,7 +13,7 @@ TEST(AutomationError, TextsAClientShows) {
             u"Invalid class string, ProgID: \"Word.application\"");
 }
 
-TEST(AutomationError, ServerDescriptionLosesTrailingBlanksControlsAndFullStops) {
+TEST(AutomationError, ServerDescriptionBecomesCleanLinesWithoutTrailingBlanksControlsOrFullStops) {
   struct Case {
     std::u16string description;
     std::u16string expected;
@@ -23,6 +23,10 @@ TEST(AutomationError, ServerDescriptionLosesTrailingBlanksControlsAndFullStops) 
       {u"文件不存在。 \r\n", u"文件不存在。"},   // the ideographic full stop is not "."
       {u"a. b.. .\t.", u"a. b"},
       {u"Version 2.0 needed", u"Version 2.0 needed"},
+      // Word's lines: bare CR, CR LF, LF or vertical tab, blanks around them, empty lines
+      {u"Was it moved, renamed, or deleted?\r (C:\\a.docx)", u"Was it moved, renamed, or deleted?\n(C:\\a.docx)"},
+      {u"one. \r\n\r\n\ttwo\vthree\n", u"one.\ntwo\nthree"},
+      {u"\r\n无法打开。\r", u"无法打开。"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(AutomationError::serverException(c.description, 0x80020009).text(), c.expected);

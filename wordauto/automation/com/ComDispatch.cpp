@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include "automation/AutomationError.h"
+#include "automation/com/MessageFilter.h"
 #include "automation/com/VariantConversion.h"
 
 namespace automation::com {
@@ -51,6 +52,7 @@ Variant ComDispatch::invoke(DISPID id, WORD flags, const std::vector<const Varia
   OwnedVariant result;
   OwnedExcepInfo info;
   UINT argumentError = 0;
+  const OutgoingCall underWay;
   const HRESULT hr = object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
                                      wantResult ? result.get() : nullptr, info.get(), &argumentError);
   if (FAILED(hr)) {

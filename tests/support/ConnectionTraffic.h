@@ -1,0 +1,40 @@
+#pragma once
+// What the Word connection sends around the print run, as FakeWordServer logs it: the start, the
+// open of a template, the quit.
+
+#include <string>
+
+#include "Lines.h"
+
+namespace fake {
+
+// Word started, shown or hidden, its alerts off and its name asked.
+inline testsupport::Lines startLines(bool shown = true) {
+  return {std::string("put App.visible = bool ") + (shown ? "-1" : "0"), "put App.DisplayAlerts = i4 0", "get App.Name"};
+}
+
+inline const std::string kNoPassword = "BatchPrint-7f3c9a51-no-password";
+
+// The open call alone.
+inline std::string openCall(const std::string& path) {
+  return "call App.documents.open(str \"" + path +
+         "\", ReadOnly:=bool -1, AddToRecentFiles:=bool 0, ConfirmConversions:=bool 0, PasswordDocument:=str \"" +
+         kNoPassword + "\") -> result";
+}
+
+// Macros off, no document of the user's open with that name, the template opened and its change
+// tracking off.
+inline testsupport::Lines openLines(const std::string& path) {
+  return {"put App.AutomationSecurity = i4 3", "get App.documents", "get App.documents.Count", openCall(path),
+          "put Doc.TrackRevisions = bool 0"};
+}
+
+// Nothing else open in Word: the global template marked saved, and Word quit.
+inline const testsupport::Lines kQuitLines = {"get App.documents", "get App.documents.Count", "get App.NormalTemplate",
+                                              "put App.NormalTemplate.Saved = bool -1", "call App.quit(i4 0)"};
+
+// Something of the user's open in it: Word released with its alerts back on.
+inline const testsupport::Lines kReleaseLines = {"get App.documents", "get App.documents.Count",
+                                                 "put App.DisplayAlerts = i4 -1"};
+
+}  // namespace fake

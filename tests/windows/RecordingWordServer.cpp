@@ -2,14 +2,18 @@
 // by COM from its LocalServer32 command, as Word is:
 //   recording_word_server.exe LOG STOP-EVENT -Embedding
 // It writes every request to LOG as it arrives, one UTF-8 line each, in RecordingServer's form.
+// A dialog it shows (print-dialog) is closed, as by the user's click, when the event named
+// STOP-EVENT-dialog is set, if there is one.
 // It ends once its last object is released, writing "end: no live objects", or when the event
 // named STOP-EVENT is set, writing "stopped: N live objects: <paths>".
 
 #include <windows.h>
 // after windows.h, which it needs
 #include <shellapi.h>
+#include <oleauto.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +57,23 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (!args || count < 3) return 2;
   LogFile log(args[1]);
   HANDLE stop = OpenEventW(SYNCHRONIZE, FALSE, args[2]);
+  const std::wstring stopName = args[2];
+  wintest::WordBehaviour behaviour;
+  bool runningInstance = false;
+  for (int i = 3; i < count; ++i) {
+    const std::u16string arg = reinterpret_cast<const char16_t*>(args[i]);
+    const auto valueOf = [&](std::u16string_view key) -> std::optional<std::u16string> {
+      if (arg.starts_with(key)) return arg.substr(key.size());
+      return std::nullopt;
+    };
+    if (arg == u"print-dialog") behaviour.printDialog = true;
+    if (arg == u"print-dialog-unless-alerts-off") behaviour.printDialogUnlessAlertsOff = true;
+    if (arg == u"open-fails-on-two-lines") behaviour.openFailsOnTwoLines = true;
+    if (arg == u"open-returns-nothing") behaviour.openReturnsNothing = true;
+    if (arg == u"running-instance") runningInstance = true;
+    if (auto v = valueOf(u"user-document=")) behaviour.userDocument = *v;
+    if (auto v = valueOf(u"name=")) behaviour.name = *v;
+  }
   LocalFree(args);
   if (!stop) {
     log.line("no stop event");
@@ -67,8 +88,21 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   for (const char* method : {"Doc.PrintOut", "Doc.Close", "App.quit"}) {
     server.answer(method, [](DISPPARAMS&, VARIANT*, EXCEPINFO*) { return S_OK; });
   }
-  // One client per process, as each CoCreateInstance of Word starts a Word of its own.
-  const wintest::ClassObject classObject(server, wintest::kLocalServerClsid, CLSCTX_LOCAL_SERVER, REGCLS_SINGLEUSE);
+  const std::wstring dialogEvent = std::wstring(stopName) + L"-dialog";
+  HANDLE dialogClick = OpenEventW(SYNCHRONIZE, FALSE, dialogEvent.c_str());
+  server.behaveAs(behaviour, dialogClick);
+  // The user's instance, running before the client came: in the running object table, strongly.
+  DWORD activeCookie = 0;
+  if (runningInstance) {
+    IDispatch* app = server.oneApplication();
+    const HRESULT hr = RegisterActiveObject(app, wintest::kLocalServerClsid, ACTIVEOBJECT_STRONG, &activeCookie);
+    if (FAILED(hr)) log.line("RegisterActiveObject failed: " + std::to_string(hr));
+    app->Release();
+  }
+  // One client per process, as each CoCreateInstance of Word starts a Word of its own; the
+  // running instance serves everyone who comes.
+  const wintest::ClassObject classObject(server, wintest::kLocalServerClsid, CLSCTX_LOCAL_SERVER,
+                                         runningInstance ? REGCLS_MULTIPLEUSE : REGCLS_SINGLEUSE);
 
   // Never longer than a test may take, whatever happens to its client.
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
@@ -86,6 +120,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       break;
     }
   }
+  if (activeCookie) RevokeActiveObject(activeCookie, nullptr);
+  if (dialogClick) CloseHandle(dialogClick);
   CloseHandle(stop);
   return 0;
 }

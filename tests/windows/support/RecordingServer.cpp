@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cwctype>
 #include <map>
@@ -54,6 +55,9 @@ std::string flagsText(WORD flags) {
 
 struct RecordingServer::State {
   std::vector<std::string> ownLog;
+  HANDLE dialogStop = nullptr;
+  IDispatch* sharedApp = nullptr;  // handed to every client when set; held by the State
+  void showDialog(const std::string& member);
   std::vector<std::string>* log = &ownLog;
   std::map<std::string, Answer> answers;
   std::vector<std::u16string> rejected;           // folded
@@ -203,6 +207,7 @@ class Factory final : public automation::com::ComObject<IClassFactory, IID_IClas
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
     if (outer) return CLASS_E_NOAGGREGATION;
     ++state_->creations;
+    if (state_->sharedApp) return state_->sharedApp->QueryInterface(iid, out);
     auto* app = new RecordingObject(state_, "App");
     const HRESULT hr = app->QueryInterface(iid, out);
     app->Release();
@@ -226,21 +231,135 @@ struct Key {
   }
 };
 
+HRESULT answerInt(VARIANT* result, std::int32_t value) {
+  if (result) {
+    V_VT(result) = VT_I4;
+    V_I4(result) = value;
+  }
+  return S_OK;
+}
+
+HRESULT answerText(VARIANT* result, const std::u16string& text) {
+  if (result) {
+    V_VT(result) = VT_BSTR;
+    V_BSTR(result) = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
+  }
+  return S_OK;
+}
+
+HRESULT answerBool(VARIANT* result, bool value) {
+  if (result) {
+    V_VT(result) = VT_BOOL;
+    V_BOOL(result) = value ? VARIANT_TRUE : VARIANT_FALSE;
+  }
+  return S_OK;
+}
+
+// A put's value as the server got it.
+const VARIANT& putValue(const DISPPARAMS& params) { return params.rgvarg[0]; }
+
+std::u16string textOf(const VARIANT& v) {
+  if (V_VT(&v) == VT_BSTR) return u16(V_BSTR(&v));
+  if (V_VT(&v) == (VT_BSTR | VT_BYREF)) return u16(*V_BSTRREF(&v));
+  return {};
+}
+
+std::u16string flipCase(std::u16string text) {
+  for (auto& c : text) {
+    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+    else if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return text;
+}
+
 }  // namespace
 
 RecordingServer::RecordingServer() : state_(std::make_shared<State>()) {
-  answer("App.documents.Count", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
-    if (result) {
-      V_VT(result) = VT_I4;
-      V_I4(result) = 0;
-    }
+  answer("App.documents.Count", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerInt(result, 0); });
+  answer("App.Name", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerText(result, u"Microsoft Word"); });
+}
+
+// Word's modal dialog: its own message loop, serving what comes in meanwhile.
+void RecordingServer::State::showDialog(const std::string& member) {
+  const auto line = [this](const std::string& text) {
+    log->push_back(text);
+    if (listener) listener(text);
+  };
+  line("dialog: " + member + " waits for a click");
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  for (;;) {
+    const DWORD woken = MsgWaitForMultipleObjects(dialogStop ? 1 : 0, &dialogStop, FALSE, 100, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    bool applicationHeld = false;
+    for (const auto& [object, path] : paths) applicationHeld = applicationHeld || path == "App";
+    if (!applicationHeld) return line("dialog closed: client gone");
+    if (dialogStop && woken == WAIT_OBJECT_0) return line("dialog closed: clicked");
+    if (std::chrono::steady_clock::now() > giveUp) return line("dialog closed: given up");
+  }
+}
+
+void RecordingServer::behaveAs(const WordBehaviour& behaviour, HANDLE click) {
+  state_->dialogStop = click;
+  const std::u16string name = behaviour.name;
+  answer("App.Name", [name](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerText(result, name); });
+  auto alertsOff = std::make_shared<bool>(false);
+  answer("App.DisplayAlerts", [alertsOff](DISPPARAMS& params, VARIANT*, EXCEPINFO*) {
+    const VARIANT& value = putValue(params);
+    *alertsOff = V_VT(&value) == VT_I4 && V_I4(&value) == 0;
     return S_OK;
   });
+  if (behaviour.printDialog || behaviour.printDialogUnlessAlertsOff) {
+    const bool always = behaviour.printDialog;
+    std::weak_ptr<State> weak = state_;
+    answer("Doc.PrintOut", [weak, alertsOff, always](DISPPARAMS&, VARIANT*, EXCEPINFO*) {
+      if (always || !*alertsOff) {
+        if (auto state = weak.lock()) state->showDialog("Doc.PrintOut");
+      }
+      return S_OK;
+    });
+  }
+  if (behaviour.openFailsOnTwoLines) {
+    answer("App.documents.open", [](DISPPARAMS& params, VARIANT*, EXCEPINFO* info) {
+      // The file name is the last of rgvarg: the first positional argument.
+      const std::u16string path = textOf(params.rgvarg[params.cArgs - 1]);
+      if (info) {
+        *info = {};
+        info->bstrSource = SysAllocString(L"Microsoft Word");
+        const std::u16string text =
+            u"Sorry, we couldn't find your file. Was it moved, renamed, or deleted?\r (" + path + u")";
+        info->bstrDescription =
+            SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
+        info->scode = static_cast<SCODE>(0x800A1436);  // Word's 5174
+      }
+      return DISP_E_EXCEPTION;
+    });
+  }
+  if (behaviour.openReturnsNothing) {
+    answer("App.documents.open", [](DISPPARAMS&, VARIANT*, EXCEPINFO*) { return S_OK; });
+  }
+  if (!behaviour.userDocument.empty()) {
+    // The name as Word keeps it need not be spelled as the client typed it.
+    const std::u16string fullName = flipCase(behaviour.userDocument);
+    answer("App.documents.Count", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerInt(result, 1); });
+    answer("App.documents.Item.FullName",
+           [fullName](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerText(result, fullName); });
+    answer("App.documents.Item.Saved", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerBool(result, false); });
+  }
 }
+
 
 RecordingServer::RecordingServer(std::vector<std::string>& log) : RecordingServer() { state_->log = &log; }
 
-RecordingServer::~RecordingServer() = default;
+RecordingServer::~RecordingServer() {
+  if (IDispatch* app = std::exchange(state_->sharedApp, nullptr)) app->Release();
+}
+
+IDispatch* RecordingServer::oneApplication() {
+  if (!state_->sharedApp) state_->sharedApp = new RecordingObject(state_, "App");
+  state_->sharedApp->AddRef();
+  return state_->sharedApp;
+}
 
 std::vector<std::string>& RecordingServer::log() { return *state_->log; }
 

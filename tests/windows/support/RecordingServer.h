@@ -15,7 +15,8 @@
 // Names are matched without regard to case and each gets a DISPID on first sight. Gets and calls
 // whose result is wanted answer a new object named by the path that reached it, unless told
 // otherwise with answer(); the document that documents.open or documents.add returns is named
-// "Doc". "App.documents.Count" answers 0: no document of the user's is open.
+// "Doc". "App.documents.Count" answers 0: no document of the user's is open. "App.Name" answers
+// "Microsoft Word".
 
 #include <oaidl.h>
 
@@ -29,6 +30,29 @@ namespace wintest {
 // Instead of a new object: fills the result (may be null) or fails, filling info if it likes.
 // The arguments are the server's to change where they are by reference.
 using Answer = std::function<HRESULT(DISPPARAMS& params, VARIANT* result, EXCEPINFO* info)>;
+
+// What real Word does that a client must cope with, as the server can play it.
+struct WordBehaviour {
+  // Doc.PrintOut brings up a modal dialog (margins outside the printable area, a printer driver's
+  // Save As) unless App.DisplayAlerts was last put to 0 (wdAlertsNone).
+  bool printDialogUnlessAlertsOff = false;
+  // Doc.PrintOut brings up a dialog whatever the alerts say, and waits for it for minutes.
+  bool printDialog = false;
+  // documents.open fails as Word does for a missing file: a description over two lines, broken
+  // by a bare CR, naming the path, and Word's error code.
+  bool openFailsOnTwoLines = false;
+  // documents.open succeeds but hands back no document (Word does so for a file it puts into
+  // Protected View).
+  bool openReturnsNothing = false;
+  // A document of the user's, with unsaved edits, is open already under this full name.
+  std::u16string userDocument;
+  std::u16string name = u"Microsoft Word";  // App.Name
+};
+
+// A dialog the server shows waits in a message loop of its own, as Word's do, serving calls that
+// come meanwhile, until the client has let the application go, the click event is set, or
+// five minutes have passed. It logs "dialog: MEMBER waits for a click" and then
+// "dialog closed: client gone", "... clicked" or "... given up".
 
 class RecordingServer {
  public:
@@ -48,6 +72,11 @@ class RecordingServer {
   void answer(const std::string& target, Answer answer);
   // GetIDsOfNames fails with DISP_E_UNKNOWNNAME when asked for this name, in any case.
   void rejectName(const std::u16string& name);
+  // Takes on these behaviours; dialogs also end, as by a click, when click is set.
+  void behaveAs(const WordBehaviour& behaviour, HANDLE click = nullptr);
+  // Every creation hands out this one application object, as WPS (and at times Word) hands
+  // every client the instance that runs already; the caller owns one reference to it.
+  IDispatch* oneApplication();
 
   int liveObjects() const;
   std::vector<std::string> liveObjectNames() const;  // their paths, sorted

@@ -24,9 +24,9 @@ TEST(TemplatePath, QuotesGoAndRelativePathsAreCompletedFromTheCurrentFolder) {
       // Explorer's "复制为路径"
       {u"\"D:\\证书 2024\\模板.docx\"", u"D:\\证书 2024\\模板.docx"},
       {u"\"模板.docx\"", folder + u"模板.docx"},
-      // only one pair, and only around the whole path
-      {u"\"\"D:\\a.docx\"\"", u"\"D:\\a.docx\""},
-      {u"\"D:\\a.docx", u"\"D:\\a.docx"},
+      // only one pair, and only around the whole path: what is left is no absolute path
+      {u"\"\"D:\\a.docx\"\"", folder + u"\"D:\\a.docx\""},
+      {u"\"D:\\a.docx", folder + u"\"D:\\a.docx"},
       {u"\"\"", u""},
       {u"", u""},
   };

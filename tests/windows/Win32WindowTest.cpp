@@ -181,10 +181,21 @@ Lines turn(const std::string& name) {
           kPrint};
 }
 
-const Lines kOpening = {put("App.visible", "bool -1"), put("App.AutomationSecurity", "i4 3"), get("App.documents"),
-                        "App.documents.open METHOD [ConfirmConversions:=bool 0, AddToRecentFiles:=bool 0, "
-                        "ReadOnly:=bool -1, str \"D:\\证书.docx\"] -> result"};
-const Lines kClosing = {"Doc.Close METHOD [i4 0]", get("App.documents"), get("App.documents.Count"),
+const Lines kOpening = {put("App.visible", "bool -1"),
+                        put("App.DisplayAlerts", "i4 0"),
+                        get("App.Name"),
+                        put("App.AutomationSecurity", "i4 3"),
+                        get("App.documents"),
+                        get("App.documents.Count"),
+                        "App.documents.open METHOD [PasswordDocument:=str \"BatchPrint-7f3c9a51-no-password\", "
+                        "ConfirmConversions:=bool 0, AddToRecentFiles:=bool 0, ReadOnly:=bool -1, str "
+                        "\"D:\\证书.docx\"] -> result",
+                        put("Doc.TrackRevisions", "bool 0")};
+const Lines kClosing = {"Doc.Close METHOD [i4 0]",
+                        get("App.documents"),
+                        get("App.documents.Count"),
+                        get("App.NormalTemplate"),
+                        put("App.NormalTemplate.Saved", "bool -1"),
                         "App.quit METHOD [i4 0]"};
 
 }  // namespace
@@ -336,7 +347,7 @@ TEST_F(Win32Window, FailureShowsTheErrorBoxOwnedByTheWindowAndTheWindowCarriesOn
   EXPECT_EQ(watch.owner, form.handle());
   EXPECT_TRUE(watch.stopIcon);
   EXPECT_EQ(utf8(text(ControlId::Label7)), "状态：正在打印张三");
-  EXPECT_EQ(Lines(log.end() - 4, log.end()), kClosing);
+  EXPECT_EQ(Lines(log.end() - static_cast<long>(kClosing.size()), log.end()), kClosing);
   EXPECT_TRUE(IsWindow(form.handle()));
   EXPECT_FALSE(form.isPrinting());
 }
@@ -365,7 +376,7 @@ TEST_F(Win32Window, CloseDuringARunStopsAfterTheCurrentNameThenTheWindowGoes) {
   };
   click(ControlId::Button4);
   EXPECT_EQ(prints(), 1);
-  EXPECT_EQ(Lines(log.end() - 4, log.end()), kClosing);
+  EXPECT_EQ(Lines(log.end() - static_cast<long>(kClosing.size()), log.end()), kClosing);
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(form.handle(), nullptr);
 }

@@ -59,8 +59,16 @@ class WordTraffic : public testing::Test {
 
 // Open's named arguments, last first as IDispatch receives them.
 std::string open(const std::string& path) {
-  return "App.documents.open METHOD [ConfirmConversions:=bool 0, AddToRecentFiles:=bool 0, ReadOnly:=bool -1, str \"" +
+  return "App.documents.open METHOD [PasswordDocument:=str \"BatchPrint-7f3c9a51-no-password\", ConfirmConversions:=bool "
+         "0, AddToRecentFiles:=bool 0, ReadOnly:=bool -1, str \"" +
          path + "\"] -> result";
+}
+
+const Lines kStart = {put("App.visible", "bool -1"), put("App.DisplayAlerts", "i4 0"), get("App.Name")};
+
+Lines opening(const std::string& path) {
+  return {put("App.AutomationSecurity", "i4 3"), get("App.documents"), get("App.documents.Count"), open(path),
+          put("Doc.TrackRevisions", "bool 0")};
 }
 
 const Lines kCellWrite = {
@@ -72,8 +80,9 @@ const Lines kCellWrite = {
 };
 
 const std::string kPrint = "Doc.PrintOut METHOD [Background:=bool 0]";
-const Lines kClosing = {"Doc.Close METHOD [i4 0]", get("App.documents"), get("App.documents.Count"),
-                        "App.quit METHOD [i4 0]"};
+const Lines kClosing = {"Doc.Close METHOD [i4 0]",          get("App.documents"),
+                        get("App.documents.Count"),         get("App.NormalTemplate"),
+                        put("App.NormalTemplate.Saved", "bool -1"), "App.quit METHOD [i4 0]"};
 
 }  // namespace
 
@@ -91,9 +100,7 @@ TEST_F(WordTraffic, ConnectionStartsOpensWritesPrintsClosesAndQuits) {
     w.free();
     EXPECT_EQ(word.liveObjects(), 0);
   }
-  EXPECT_EQ(log, (Lines{put("App.visible", "bool -1"), put("App.AutomationSecurity", "i4 3"), get("App.documents"),
-                        open("C:\\模板\\证书.docx")} +
-                  kCellWrite + Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：张三\""), kPrint} +
+  EXPECT_EQ(log, (kStart + opening("C:\\模板\\证书.docx") + kCellWrite + Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：张三\""), kPrint} +
                   kClosing));
 }
 
@@ -168,8 +175,8 @@ TEST_F(WordTraffic, PrintRunOfTwoNames) {
            kCellWrite + Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\""), kPrint} +
            fake::pauseEntries();
   };
-  EXPECT_EQ(log, (Lines{"stop?", put("App.visible", "bool -1"), "read Edit1", put("App.AutomationSecurity", "i4 3"),
-                        get("App.documents"), open("D:\\证书.docx"), "count lines", "read line 0", "read line 1"} +
+  EXPECT_EQ(log, (Lines{"stop?"} + kStart + Lines{"read Edit1"} + opening("D:\\证书.docx") +
+                  Lines{"count lines", "read line 0", "read line 1"} +
                   turn(0, "张三") + turn(1, "李四") + kClosing + Lines{"status 状态：完成任务"}));
   EXPECT_EQ(host.status, u"状态：完成任务");
   EXPECT_EQ(word.creations(), 1);
@@ -201,8 +208,9 @@ TEST_F(WordTraffic, DocumentTheUserOpensDuringAPauseStaysOpenAndUntouched) {
                 testing::Not(testing::AnyOf(testing::HasSubstr("ActiveDocument"), testing::HasSubstr("UserDoc"))));
   }
   EXPECT_EQ(std::count(log.begin(), log.end(), kPrint), 2);
-  EXPECT_EQ(Lines(log.end() - 4, log.end()), (Lines{"Doc.Close METHOD [i4 0]", get("App.documents"),
-                                                    get("App.documents.Count"), "status 状态：完成任务"}));
+  EXPECT_EQ(Lines(log.end() - 5, log.end()),
+            (Lines{"Doc.Close METHOD [i4 0]", get("App.documents"), get("App.documents.Count"),
+                   put("App.DisplayAlerts", "i4 -1"), "status 状态：完成任务"}));
   EXPECT_EQ(word.liveObjects(), 1);  // the user's document alone: Word was released, not quit
   opened->Release();
   EXPECT_EQ(word.liveObjects(), 0);

@@ -80,16 +80,20 @@ std::optional<Entry> registered(std::u16string_view progId) {
 }
 
 // The factory runs outside the lock: starting a server may take seconds.
+StartedApplication startServed(const Entry& entry, std::u16string_view progId) {
+  Variant object(entry.factory());
+  if (!object.isObject()) throw AutomationError::creationFailed(status::kInvalidClassString, progId);
+  return {std::move(object), std::u16string(progId), entry.runningInstance};
+}
+
 StartedApplication start(std::u16string_view progId) {
-  const std::optional<Entry> entry = registered(progId);
+  if (const std::optional<Entry> entry = registered(progId)) return startServed(*entry, progId);
 #ifdef _WIN32
   // What is not served in-process is asked of COM, which knows Word itself.
-  if (!entry) return com::startComApplication(progId);
+  return com::startComApplication(progId);
+#else
+  throw AutomationError::creationFailed(status::kInvalidClassString, progId);
 #endif
-  if (!entry) throw AutomationError::creationFailed(status::kInvalidClassString, progId);
-  Variant object(entry->factory());
-  if (!object.isObject()) throw AutomationError::creationFailed(status::kInvalidClassString, progId);
-  return {std::move(object), std::u16string(progId), entry->runningInstance};
 }
 
 }  // namespace
@@ -97,6 +101,10 @@ StartedApplication start(std::u16string_view progId) {
 Variant createObject(std::u16string_view progId) { return start(progId).object; }
 
 StartedApplication startApplication(std::initializer_list<std::u16string_view> progIds) {
+  // A server of this process stands in for all of them.
+  for (const std::u16string_view progId : progIds) {
+    if (const std::optional<Entry> entry = registered(progId)) return startServed(*entry, progId);
+  }
   std::optional<AutomationError> first;
   for (const std::u16string_view progId : progIds) {
     try {

@@ -41,6 +41,10 @@ class FormView {
   virtual void sleep(std::chrono::milliseconds duration) = 0;
   // Closes the window for good: the logic calls it only once closing is allowed.
   virtual void closeWindow() = 0;
+  // Asked while the run waits for an answer from Word: whether the user asked to close the
+  // window meanwhile, by a gesture the toolkit holds back until the call returns (Windows' COM
+  // does not dispatch input while it waits). The gesture is taken out of the way.
+  virtual bool closeAskedWhileWaiting() { return false; }
 };
 
 }  // namespace form

@@ -90,6 +90,11 @@ void MainForm::setStatus(const std::u16string& text) { view_.setText(ControlId::
 
 void MainForm::processMessages() { view_.processMessages(); }
 
+bool MainForm::stopRequested() {
+  if (!closePending_ && printing_ && view_.closeAskedWhileWaiting()) closePending_ = true;
+  return closePending_;
+}
+
 void MainForm::sleep(std::chrono::milliseconds duration) {
   if (closePending_) return;  // the rest of the pause is not worth waiting for
   view_.sleep(duration);

@@ -50,7 +50,7 @@ class MainForm : private batch::RunHost {
   void setStatus(const std::u16string& text) override;
   void processMessages() override;
   void sleep(std::chrono::milliseconds duration) override;
-  bool stopRequested() override { return closePending_; }
+  bool stopRequested() override;
 
   // The memo's lines, parsed once per change of its text rather than once per line read.
   const batch::NameList& names();

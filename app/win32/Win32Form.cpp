@@ -364,6 +364,21 @@ void TForm1::processMessages() {
 
 void TForm1::sleep(std::chrono::milliseconds duration) { sleeper(duration); }
 
+bool TForm1::closeAskedWhileWaiting() {
+  if (!window_) return false;
+  // The first message of each kind in the queue decides; each is removed when it asks to close.
+  const auto taken = [&](UINT message, const auto& asksToClose) {
+    MSG msg;
+    if (!PeekMessageW(&msg, window_, message, message, PM_NOREMOVE) || !asksToClose(msg)) return false;
+    PeekMessageW(&msg, window_, message, message, PM_REMOVE);
+    return true;
+  };
+  return taken(WM_CLOSE, [](const MSG&) { return true; }) ||
+         taken(WM_NCLBUTTONDOWN, [](const MSG& msg) { return msg.wParam == HTCLOSE; }) ||
+         taken(WM_SYSCOMMAND, [](const MSG& msg) { return (msg.wParam & 0xFFF0) == SC_CLOSE; }) ||
+         taken(WM_SYSKEYDOWN, [](const MSG& msg) { return msg.wParam == VK_F4; });
+}
+
 void TForm1::closeWindow() {
   if (window_) DestroyWindow(window_);
 }

@@ -36,6 +36,11 @@ class TForm1 : private form::FormView {
   // Hands msg to the window's keyboard handling (Tab, the dialog keys) or dispatches it.
   void dispatch(MSG& msg);
 
+  // A close asked for in this thread's queue and not yet handled: a click on the close button,
+  // Alt+F4, the system menu's close or a posted WM_CLOSE. COM leaves input in the queue while it
+  // waits for Word, so the run looks there. The message found is removed.
+  bool closeAskedWhileWaiting() override;
+
   // Seams for tests: the pause's sleep, the file dialog, where the links go.
   std::function<void(std::chrono::milliseconds)> sleeper;
   std::function<std::optional<std::u16string>(HWND owner, const form::FileFilter&)> fileChooser;

@@ -543,3 +543,35 @@ TEST_F(Win32Window, SkinIsPaintedInTheSharedColours) {
   DeleteObject(copy);
   DeleteDC(dc);
 }
+
+// While Word does not answer, Windows' COM leaves input in the queue; the run asks the window
+// whether a close waits there. (Wine's COM dispatches everything, so the run's own test cannot
+// show this under Wine.)
+TEST_F(Win32Window, CloseGestureHeldInTheQueueIsFoundAndTakenOut) {
+  HWND window = form.handle();
+  pump();
+  EXPECT_FALSE(form.closeAskedWhileWaiting());
+  struct Case {
+    const char* gesture;
+    HWND target;
+    UINT message;
+    WPARAM wParam;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"press on the close button", window, WM_NCLBUTTONDOWN, HTCLOSE, true},
+      {"press on the caption", window, WM_NCLBUTTONDOWN, HTCAPTION, false},
+      {"the system menu's close", window, WM_SYSCOMMAND, SC_CLOSE, true},
+      {"the system menu's move", window, WM_SYSCOMMAND, SC_MOVE, false},
+      {"Alt+F4 in an edit box", item(ControlId::Edit2), WM_SYSKEYDOWN, VK_F4, true},
+      {"a posted close", window, WM_CLOSE, 0, true},
+  };
+  for (const auto& c : cases) {
+    PostMessageW(c.target, c.message, c.wParam, 0);
+    EXPECT_EQ(form.closeAskedWhileWaiting(), c.closes) << c.gesture;
+    MSG left;
+    EXPECT_EQ(PeekMessageW(&left, c.target, c.message, c.message, PM_REMOVE) != 0, !c.closes)
+        << c.gesture << ": what does not close stays for the window";
+  }
+  EXPECT_TRUE(IsWindow(window));
+}

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -49,6 +50,25 @@ using wordservertest::kFixtures;
 using wordservertest::lineWith;
 using wordservertest::pdfText;
 using wordservertest::WordServer;
+
+namespace {
+
+// The status a request fails with; 0 when it does not fail.
+std::uint32_t statusOf(const std::function<void()>& request) {
+  try {
+    request();
+  } catch (const AutomationError& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+Variant openDocument(const Variant& app, const fs::path& path, automation::Arguments args = {}) {
+  args.positional.insert(args.positional.begin(), Variant(automation::fromUtf8(path.string())));
+  return app.get(u"Documents").call(u"Open", args);
+}
+
+}  // namespace
 
 TEST_F(WordServer, FillsTheCellAndPrintsDocxAndDocTemplates) {
   for (const std::string fixture : {"table.docx", "table.doc"}) {
@@ -159,6 +179,107 @@ TEST_F(WordServer, EachDocumentPrintsAndClosesOnItsOwn) {
   EXPECT_EQ(failureText([&] { ours.callDropping(u"Close"); }), u"文档已关闭");
   app.callDropping(u"quit", {{Variant(0)}});
   EXPECT_EQ(templateFolder(), (std::vector<std::string>{"merged.docx", "table.docx"}));
+}
+
+// What the connection asks of the application around a run, kept by the application itself and
+// not by the object handed out.
+TEST_F(WordServer, ApplicationSettingsReadBackAsPut) {
+  const Variant app = automation::createObject(u"Word.application");
+  EXPECT_EQ(app.get(u"NAME").asString(), u"LibreOffice Writer");
+  EXPECT_EQ(app.get(u"DisplayAlerts").asInt32(), -1);
+  app.put(u"displayalerts", Variant(0));
+  EXPECT_EQ(app.get(u"DisplayAlerts").asInt32(), 0);
+  EXPECT_TRUE(app.get(u"NormalTemplate").get(u"Saved").asBool());
+  app.get(u"normaltemplate").put(u"saved", Variant::boolean(false));
+  EXPECT_FALSE(app.get(u"NormalTemplate").get(u"SAVED").asBool());
+  EXPECT_EQ(statusOf([&] { app.put(u"Name", Variant(u"Microsoft Word")); }), automation::status::kMemberNotFound);
+  EXPECT_EQ(statusOf([&] { app.put(u"NormalTemplate", Variant(0)); }), automation::status::kMemberNotFound);
+  app.callDropping(u"quit", {{Variant(0)}});
+}
+
+// Documents.Item counts what Count counts, in the order of opening; FullName is the path the file
+// was opened from as the system writes it.
+TEST_F(WordServer, DocumentsItemAndFullNameFollowWhatIsOpen) {
+  fs::create_directories(templates / "奖状 2024");
+  const fs::path chinese = copy("table.docx", "奖状 2024/证书 #1.docx");
+  const fs::path plain = copy("merged.docx");
+  const Variant app = automation::createObject(u"Word.application");
+  const Variant documents = app.get(u"Documents");
+  // The connection's arguments, a password among them that the template cannot have.
+  const Variant first = openDocument(app, templates / "奖状 2024" / "." / "证书 #1.docx",
+                                     {{},
+                                      {{u"ReadOnly", Variant::boolean(true)},
+                                       {u"AddToRecentFiles", Variant::boolean(false)},
+                                       {u"ConfirmConversions", Variant::boolean(false)},
+                                       {u"PasswordDocument", Variant(u"不是这个文档的密码")}}});
+  const Variant added = documents.call(u"Add", {});
+  openDocument(app, plain);
+  ASSERT_EQ(documents.get(u"Count").asInt32(), 3);
+
+  const auto fullName = [&](std::int32_t index) {
+    return automation::toUtf8(documents.call(u"Item", {{Variant(index)}}).get(u"FullName").asString());
+  };
+  EXPECT_EQ(fullName(1), chinese.string());  // without the "." it was opened with
+  EXPECT_EQ(fullName(2), "文档1");
+  EXPECT_EQ(fullName(3), plain.string());
+  EXPECT_EQ(documents.call(u"item", {{}, {{u"Index", Variant(1)}}}).get(u"Tables").get(u"Count").asInt32(), 2);
+
+  // The document Item hands out is the one Open and Add handed out.
+  documents.call(u"Item", {{Variant(2)}}).callDropping(u"Close", {{Variant(0)}});
+  EXPECT_EQ(failureText([&] { added.get(u"FullName"); }), u"文档已关闭");
+  EXPECT_EQ(fullName(2), plain.string());
+  for (const std::int32_t index : {0, 3, -1}) {
+    const auto item = [&] { documents.call(u"Item", {{Variant(index)}}); };
+    EXPECT_EQ(failureText(item),
+              u"没有第 " + automation::fromUtf8(std::to_string(index)) + u" 个打开的文档（共打开了 2 个）");
+    EXPECT_EQ(statusOf(item), automation::status::word::kNoSuchMember);
+  }
+  EXPECT_EQ(statusOf([&] { documents.get(u"Item"); }), automation::status::kMemberNotFound);
+  EXPECT_EQ(statusOf([&] { first.put(u"FullName", Variant(u"x.docx")); }), automation::status::kMemberNotFound);
+
+  // Once Word has quit, these fail as every other request does.
+  const Variant normalTemplate = app.get(u"NormalTemplate");
+  app.callDropping(u"quit", {{Variant(0)}});
+  const std::pair<const char*, std::function<void()>> afterQuit[] = {
+      {"Name", [&] { app.get(u"Name"); }},
+      {"DisplayAlerts", [&] { app.put(u"DisplayAlerts", Variant(0)); }},
+      {"NormalTemplate", [&] { app.get(u"NormalTemplate"); }},
+      {"Saved", [&] { normalTemplate.get(u"Saved"); }},
+      {"Item", [&] { documents.call(u"Item", {{Variant(1)}}); }},
+      {"FullName", [&] { first.get(u"FullName"); }},
+      {"TrackRevisions", [&] { first.get(u"TrackRevisions"); }},
+  };
+  for (const auto& [member, request] : afterQuit) EXPECT_EQ(failureText(request), u"Word 已退出") << member;
+}
+
+// A template saved with Track Changes on is loaded with recording off. What is written while
+// TrackRevisions is on stays on the page beside the text it replaced; before it and after it is
+// turned off again, the name stands alone.
+TEST_F(WordServer, TrackRevisionsSwitchesTheDocumentsChangeRecording) {
+  const Variant app = automation::createObject(u"Word.application");
+  const Variant document = openDocument(app, copy("tracked.docx"));
+  const auto write = [&](std::int32_t row, std::int32_t column, const std::u16string& text) {
+    document.get(u"Tables")
+        .call(u"Item", {{Variant(1)}})
+        .call(u"Cell", {{Variant(row), Variant(column)}})
+        .get(u"Range")
+        .put(u"Text", Variant(text));
+  };
+  EXPECT_FALSE(document.get(u"TrackRevisions").asBool());
+  document.put(u"TrackRevisions", Variant::boolean(false));
+  write(1, 1, u"张三");
+  document.put(u"trackrevisions", Variant::boolean(true));
+  EXPECT_TRUE(document.get(u"TrackRevisions").asBool());
+  write(1, 2, u"李四");
+  document.put(u"TrackRevisions", Variant::boolean(false));
+  EXPECT_FALSE(document.get(u"TrackRevisions").asBool());
+  write(2, 1, u"王五");
+  document.callDropping(u"PrintOut");
+  const std::string page = pdfText(output / "tracked-0001.pdf");
+  EXPECT_THAT(page, AllOf(HasSubstr("张三"), Not(HasSubstr("R1C1")))) << page;
+  EXPECT_THAT(lineWith(page, "李四"), HasSubstr("R1C2")) << page;
+  EXPECT_THAT(page, AllOf(HasSubstr("王五"), Not(HasSubstr("R2C1")))) << page;
+  app.callDropping(u"quit", {{Variant(0)}});
 }
 
 // The office's export keeps memory each time, so a long run moves to a fresh office now and
@@ -332,6 +453,14 @@ TEST_F(WordServer, PasswordProtectedTemplatesAreSaidToBe) {
               u"无法打开模板文件“" + host.edit1 + u"”：文档受密码保护，请先在 Word 中取消它的密码再试")
         << fixture;
   }
+  // A password given with the request is not tried either.
+  const Variant app = automation::createObject(u"Word.application");
+  for (const std::string fixture : {"password.docx", "password.doc", "encrypted-unknown.docx"}) {
+    const auto open = [&] { openDocument(app, templates / fixture, {{}, {{u"PasswordDocument", Variant(u"密码")}}}); };
+    EXPECT_EQ(failureText(open), u"文档受密码保护，请先在 Word 中取消它的密码再试") << fixture;
+    EXPECT_EQ(statusOf(open), automation::status::word::kWrongPassword) << fixture;
+  }
+  app.callDropping(u"quit", {{Variant(0)}});
   EXPECT_EQ(templateFolder(),
             (std::vector<std::string>{"encrypted-unknown.docx", "password.doc", "password.docx"}));
 }

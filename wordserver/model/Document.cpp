@@ -3,11 +3,13 @@
 #include <optional>
 #include <vector>
 
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 
+#include "model/FileUrl.h"
 #include "model/ModelObject.h"
 #include "model/Objects.h"
 #include "model/TableOrder.h"
@@ -119,7 +121,7 @@ class Document : public ModelObject {
       : session_(std::move(session)), document_(std::move(document)) {}
 
  protected:
-  Variant invoke(Request request, const std::u16string& member, const Arguments&) override {
+  Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
     if (member == u"content" || member == u"range") {
       // Range(Start, End) would give a part; only the whole is answered.
       if (request == Request::Put) unknownKind();
@@ -147,10 +149,35 @@ class Document : public ModelObject {
       if (request == Request::Put) unknownKind();
       return Variant(document_->name);
     }
+    if (member == u"fullname") {
+      if (request == Request::Put) unknownKind();
+      session_->requireRunning();
+      openOrFail(*document_);
+      // A new document has no file; Word gives its name alone.
+      if (document_->location.isEmpty()) return Variant(document_->name);
+      return Variant(systemPathOf(document_->location));
+    }
+    if (member == u"trackrevisions") return trackRevisions(request, args);
     notFound();
   }
 
  private:
+  // The office's change recording, which the load switched off.
+  Variant trackRevisions(Request request, const Arguments& args) {
+    const std::optional<bool> recording =
+        request == Request::Put ? std::optional(args.positional.at(0).asBool()) : std::nullopt;
+    return session_->call([&] {
+      const Reference<css::beans::XPropertySet> settings(openOrFail(*document_), UNO_QUERY_THROW);
+      if (recording) {
+        settings->setPropertyValue("RecordChanges", css::uno::Any(*recording));
+        return Variant();
+      }
+      bool on = false;
+      settings->getPropertyValue("RecordChanges") >>= on;
+      return Variant::boolean(on);
+    });
+  }
+
   std::shared_ptr<WordSession> session_;
   std::shared_ptr<OpenDocument> document_;
 };

@@ -14,7 +14,8 @@ class Documents : public ModelObject {
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
     if (request == Request::Put) {
-      if (member == u"add" || member == u"open" || member == u"close" || member == u"count" || member == u"save") {
+      if (member == u"add" || member == u"open" || member == u"close" || member == u"count" || member == u"save" ||
+          member == u"item") {
         unknownKind();
       }
       notFound();
@@ -22,11 +23,16 @@ class Documents : public ModelObject {
     if (member == u"add") return makeDocument(session_, session_->add());
     if (member == u"open") {
       // Whatever the other arguments say, the office opens the file read-only, keeps no list of
-      // recent files and asks no question about converting it.
+      // recent files and asks no question about converting it. No PasswordDocument is tried: an
+      // encrypted template is refused as password-protected either way.
       const ArgumentReader reader(args, {u"FileName", u"ConfirmConversions", u"ReadOnly", u"AddToRecentFiles"});
       return makeDocument(session_, session_->open(reader.string(0)));
     }
     if (member == u"count") return Variant(session_->openCount());
+    if (member == u"item") {
+      if (request != Request::Call) unknownKind();
+      return makeDocument(session_, session_->document(ArgumentReader(args, {u"Index"}).int32(0)));
+    }
     if (member == u"save") {
       // Word's argument here is NoPrompt; a text in its place is taken as the file to save the
       // active document to, as the in-house connection sends it.

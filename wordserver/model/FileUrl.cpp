@@ -17,4 +17,10 @@ rtl::OUString absoluteFileUrl(const std::u16string& path) {
   return absolute;
 }
 
+std::u16string systemPathOf(const rtl::OUString& url) {
+  rtl::OUString path;
+  if (osl::FileBase::getSystemPathFromFileURL(url, path) != osl::FileBase::E_None) return {};
+  return toU16(path);
+}
+
 }  // namespace wordserver

@@ -261,6 +261,16 @@ std::int32_t WordSession::openCount() const {
   return static_cast<std::int32_t>(documents_.size());
 }
 
+std::shared_ptr<OpenDocument> WordSession::document(std::int32_t index) const {
+  const std::int32_t count = openCount();
+  if (index < 1 || index > count) {
+    throw AutomationError::serverException(u"没有第 " + toU16(std::to_string(index)) + u" 个打开的文档（共打开了 " +
+                                               toU16(std::to_string(count)) + u" 个）",
+                                           status::word::kNoSuchMember);
+  }
+  return documents_[static_cast<std::size_t>(index - 1)];
+}
+
 std::shared_ptr<OpenDocument> WordSession::active() const {
   requireRunning();
   for (auto it = documents_.rbegin(); it != documents_.rend(); ++it) {

@@ -62,6 +62,8 @@ class WordSession {
   void close(const std::shared_ptr<OpenDocument>& document);  // fails when it is closed already
   void closeAll();
   std::int32_t openCount() const;
+  // The index-th of the open documents, from 1, in the order they were opened or added.
+  std::shared_ptr<OpenDocument> document(std::int32_t index) const;
   std::shared_ptr<OpenDocument> active() const;  // the last opened or added one still open
   void print(const std::shared_ptr<OpenDocument>& document);
   void printActive() { print(active()); }
@@ -82,6 +84,8 @@ class WordSession {
 
   bool visible = true;
   std::int32_t automationSecurity = 1;  // kept for reading back; macros never run regardless
+  std::int32_t displayAlerts = -1;      // Word's wdAlertsAll; the office never shows a dialog
+  bool normalTemplateSaved = true;
 
  private:
   std::optional<std::vector<docx::TableLayout>> readWordTables(

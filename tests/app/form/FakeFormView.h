@@ -63,6 +63,9 @@ class FakeFormView : public form::FormView {
     if (onSleep) onSleep(sleeps);
   }
   void closeWindow() override { log_.push_back("close window"); }
+  // Whether a close gesture waits in the toolkit's queue, asked while Word does not answer.
+  std::function<bool()> closeGesture;
+  bool closeAskedWhileWaiting() override { return closeGesture && closeGesture(); }
 
   static std::string name(form::ControlId control) { return automation::toUtf8(form::control(control).name); }
 

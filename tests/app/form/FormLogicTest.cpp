@@ -9,8 +9,11 @@
 #include "FakeFormView.h"
 #include "FakeWordServer.h"
 #include "Lines.h"
+#include "automation/CallWatch.h"
+#include "automation/Status.h"
 
 using form::ControlId;
+using automation::Variant;
 using testsupport::Lines;
 
 namespace {
@@ -155,6 +158,28 @@ TEST_F(Form, ClosingDuringARunStopsAfterTheCurrentNameShutsWordDownThenCloses) {
   EXPECT_EQ(ending, (Lines{"call App.quit(i4 0)", "set Label7 状态：已停止，打印了 1 份", "close window"}));
   EXPECT_FALSE(logic.isPrinting());
   EXPECT_TRUE(logic.closeRequested());  // and a later close is not held up
+}
+
+// Windows' COM holds input back while Word does not answer: a click on the close button then
+// waits in the queue, where the view finds it. The call is given up, Word let go as it is, and
+// the window closes.
+TEST_F(Form, CloseHeldBackWhileWordDoesNotAnswerGivesTheCallUpAndCloses) {
+  int asked = 0;
+  view.closeGesture = [&] { return ++asked == 3; };
+  word.answer("Doc.PrintOut", [](const fake::Request&) {
+    automation::CallWatch* watch = automation::currentCallWatch();
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!watch->cancelWanted(std::chrono::minutes(1)) && std::chrono::steady_clock::now() < bound) {
+    }
+    throw automation::AutomationError::failedStatus(automation::status::kCallCanceled);
+    return Variant();
+  });
+  logic.clicked(ControlId::Button4);
+  EXPECT_EQ(count(log, kPrint), 1);
+  EXPECT_EQ(matching(log, "call Doc.Close"), Lines{});
+  EXPECT_EQ(Lines(log.end() - 2, log.end()),
+            (Lines{"set Label7 状态：已停止，打印了 0 份；Word 没有响应，已保持原样：请到 Word 的窗口中处理它", "close window"}));
+  EXPECT_EQ(word.liveObjects(), 0);
 }
 
 TEST_F(Form, FailureIsShownUnderTheProgramsTitleAndTheFormCarriesOn) {

@@ -65,16 +65,35 @@ std::uint32_t currentStatus() {
   }
 }
 
+// Whether the failure being handled carries the server's own words, which say it best.
+bool currentIsDescribed() {
+  try {
+    throw;
+  } catch (const automation::AutomationError& e) {
+    return e.hasServerDescription();
+  } catch (...) {
+    return true;
+  }
+}
+
+// The advice for a failure that comes with only the system's words for its status.
+std::optional<std::u16string> adviceFor(std::uint32_t status, bool described, const std::u16string& application) {
+  if (described) return std::nullopt;
+  return adviceForStatus(status, application);
+}
+
 // Word's failure with the advice for its status, where there is one.
 [[noreturn]] void throwExplained(const std::u16string& application) {
-  if (const auto advice = adviceForStatus(currentStatus(), application)) throw RunError(*advice);
+  if (const auto advice = adviceFor(currentStatus(), currentIsDescribed(), application)) throw RunError(*advice);
   throw;
 }
 
 void printNames(RunHost& host, RunWatch& watch, TqozWord& word, const RunSettings& settings, RunOutcome& outcome) {
   if (!word.isStarted()) {
     if (isGivenUp(word.lastFailureStatus()) && host.stopRequested()) throw GivenUp{};
-    if (const auto advice = adviceForStatus(word.lastFailureStatus(), u"Word")) throw RunError(*advice);
+    if (const auto advice = adviceFor(word.lastFailureStatus(), word.lastFailureDescribed(), u"Word")) {
+      throw RunError(*advice);
+    }
     throw RunError(u"无法启动 Word：" + word.lastFailure());
   }
   const std::u16string& application = word.applicationName();
@@ -86,7 +105,7 @@ void printNames(RunHost& host, RunWatch& watch, TqozWord& word, const RunSetting
   watch.callReturned();
   if (!word.isDocumentOpen()) {
     if (isGivenUp(word.lastFailureStatus()) && host.stopRequested()) throw GivenUp{};
-    const auto advice = adviceForStatus(word.lastFailureStatus(), application);
+    const auto advice = adviceFor(word.lastFailureStatus(), word.lastFailureDescribed(), application);
     throw RunError(u"无法打开模板文件“" + path + u"”：" + (advice ? *advice : withoutPath(word.lastFailure(), path)));
   }
 

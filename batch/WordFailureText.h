@@ -8,8 +8,8 @@
 
 namespace batch {
 
-// The advice for a status, or nothing when Word's own description says it best. application is
-// the name the user knows the program by ("Word", "WPS 文字").
+// The advice for a status that came without a description of the server's own (which says it
+// best), or nothing. application is the name the user knows the program by ("Word", "WPS 文字").
 std::optional<std::u16string> adviceForStatus(std::uint32_t status, const std::u16string& application);
 
 // Word's description with the path taken out of it, where the message names the path already.

@@ -86,10 +86,12 @@ TqozWord::~TqozWord() {
 void TqozWord::swallowCurrentFailure() {
   lastfailure = automation::describeCurrentException();
   laststatus = 0;
+  lastdescribed = false;
   try {
     throw;
   } catch (const automation::AutomationError& e) {
     laststatus = e.code();
+    lastdescribed = e.hasServerDescription();
   } catch (...) {
   }
 }

@@ -94,6 +94,8 @@ class TqozWord {
   bool isDocumentOpen() const { return ynopen; }   // the last create or open succeeded
   const std::u16string& lastFailure() const { return lastfailure; }  // the last failure swallowed
   std::uint32_t lastFailureStatus() const { return laststatus; }     // its status, 0 for none known
+  // Whether that failure's text is the server's own description.
+  bool lastFailureDescribed() const { return lastdescribed; }
 
   // Passes of replacetext before it gives up; see there.
   static constexpr int kMaxReplacePasses = 10000;
@@ -112,4 +114,5 @@ class TqozWord {
   std::u16string appname = u"Word";
   std::u16string lastfailure;
   std::uint32_t laststatus = 0;
+  bool lastdescribed = false;
 };

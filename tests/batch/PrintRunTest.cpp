@@ -393,8 +393,9 @@ TEST(PrintRunFailures, StatusesWordGivesWithoutWordsTheUserCanActOnComeWithAdvic
       {"put Doc.tables.Item.Cell.Range.Text", st::kServerUnavailable,
        u"WPS 文字 已被关闭：打印没有完成，请重新开始打印（已打印的姓名可以从名单中删去）"},
       {"call Doc.PrintOut", st::kCallRejected, u"WPS 文字 正忙：请关闭 WPS 文字 中打开的对话框或菜单，然后再试"},
-      // Word's own words where it has some
+      // the server's own words where it has some, whatever the status
       {"call Doc.PrintOut", st::word::kCommandFailed, u"命令失败。"},
+      {"call Doc.PrintOut", st::kDisconnected, u"办公软件在打印时退出了"},
   };
   for (const auto& c : cases) {
     Lines log;
@@ -403,8 +404,9 @@ TEST(PrintRunFailures, StatusesWordGivesWithoutWordsTheUserCanActOnComeWithAdvic
     fake::RecordingHost host(log);
     host.edit1 = u"D:\\证书.docx", host.edit2 = u"1", host.edit3 = u"1";
     host.memo = u"张三";
-    const auto error = c.status == st::word::kCommandFailed ? AutomationError::serverException(u"命令失败。", c.status)
-                                                             : AutomationError::failedStatus(c.status);
+    const bool described = c.message == u"命令失败。" || c.message == u"办公软件在打印时退出了";
+    const auto error =
+        described ? AutomationError::serverException(c.message, c.status) : AutomationError::failedStatus(c.status);
     if (*c.failing) {
       word.failOn(c.failing, error);
     } else {

@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "ChildProcess.h"
 #include "Lines.h"
-#include "ComApartment.h"
-#include "RecordingServer.h"
+#include "LocalWord.h"
 #include "files/TempFolder.h"
 
 using testing::HasSubstr;
@@ -32,91 +32,27 @@ fs::path besideThisProgram(const wchar_t* name) {
   return fs::path(self).parent_path() / name;
 }
 
-std::string utf8(const fs::path& path) {
-  const auto text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
+using wintest::utf8;
 
-// An event the test sets to stop the server; named after this process and the test.
-class StopEvent {
- public:
-  StopEvent()
-      : StopEvent(L"BatchPrintRecordingWord-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(next_++)) {}
-  explicit StopEvent(std::wstring name) : name_(std::move(name)) {
-    handle_ = CreateEventW(nullptr, TRUE, FALSE, name_.c_str());
-  }
-  ~StopEvent() { CloseHandle(handle_); }
-  StopEvent(const StopEvent&) = delete;
-  StopEvent& operator=(const StopEvent&) = delete;
-  const std::wstring& name() const { return name_; }
-  void set() { SetEvent(handle_); }
-
- private:
-  static inline int next_ = 0;
-  std::wstring name_;
-  HANDLE handle_;
-};
-
-std::string get(const std::string& path) { return path + " METHOD|PROPERTYGET [] -> result"; }
+std::string get(const std::string& path) { return wintest::remoteGet(path); }
 const std::string kPrint = "Doc.PrintOut METHOD [Background:=bool 0] -> result";
 // Across processes every request carries a result VARIANT: COM's marshalling always passes one.
-std::string put(const std::string& path, const std::string& value) {
-  return path + " PROPERTYPUT [DISPID_PROPERTYPUT:=" + value + "] -> result";
-}
+std::string put(const std::string& path, const std::string& value) { return wintest::remotePut(path, value); }
 
 struct CliProcess : testing::Test {
   files::TempFolder folder{"batchprint-cli-process"};
-  fs::path log = folder.path() / "word.log";
-  StopEvent stop;
-  StopEvent dialogClick{stop.name() + L"-dialog"};
-  std::optional<wintest::ProgIdRegistration> registration;
-
-  // The recording server as progId, taking on these of real Word's ways.
-  void serve(const std::vector<std::wstring>& behaviour, const wchar_t* progId = L"Word.application") {
-    std::vector<std::wstring> command = {besideThisProgram(BATCHPRINT_RECORDING_SERVER).wstring(), log.wstring(),
-                                         stop.name()};
-    command.insert(command.end(), behaviour.begin(), behaviour.end());
-    registration.reset();
-    registration.emplace(progId, wintest::kLocalServerClsid, wintest::commandLine(command));
-  }
+  wintest::LocalWord word{besideThisProgram(BATCHPRINT_RECORDING_SERVER), folder.path()};
 
   CliProcess() {
-    serve({});
+    word.serve({});
     fs::create_directory(folder.path() / L"模板");
     std::ofstream(folder.path() / L"名单.txt", std::ios::binary) << "\xEF\xBB\xBF张三\r\n\r\n 李四 \r\n";
-  }
-  ~CliProcess() override {
-    stop.set();
-    if (fs::exists(log)) serverEnd();  // started: let it go before its registration does
   }
 
   std::unique_ptr<wintest::ChildProcess> startCli(const std::vector<std::wstring>& args) {
     std::vector<std::wstring> line = {besideThisProgram(BATCHPRINT_CLI).wstring()};
     line.insert(line.end(), args.begin(), args.end());
     return std::make_unique<wintest::ChildProcess>(line, folder.path());
-  }
-  Lines serverLog() const {
-    std::ifstream in(log, std::ios::binary);
-    Lines lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-  bool serverLogHas(const std::string& line, std::chrono::milliseconds limit = 20s) const {
-    return wintest::within(limit, [&] {
-      const auto lines = serverLog();
-      return std::find(lines.begin(), lines.end(), line) != lines.end();
-    });
-  }
-  // The server's last line once it has ended, or "(still running)".
-  std::string serverEnd(std::chrono::milliseconds limit = 20s) const {
-    std::string last = "(still running)";
-    wintest::within(limit, [&] {
-      const auto lines = serverLog();
-      if (lines.empty() || (!lines.back().starts_with("end:") && !lines.back().starts_with("stopped:"))) return false;
-      last = lines.back();
-      return true;
-    });
-    return last;
   }
 };
 
@@ -144,7 +80,7 @@ const Lines kClosing = {"Doc.Close METHOD [i4 0] -> result",
                         "App.quit METHOD [i4 0] -> result",
                         "end: no live objects"};
 
-const std::string kQuit = "App.quit METHOD [i4 0] -> result";
+const std::string kQuit = wintest::kRemoteQuit;
 
 }  // namespace
 
@@ -154,15 +90,15 @@ TEST_F(CliProcess, PrintsEveryNameThroughWordInItsOwnProcess) {
   const auto cli = startCli(args);
   const auto code = cli->exitCode(60s);
   ASSERT_TRUE(code) << "still running, having written " << cli->out() << cli->err() << "; the server saw "
-                    << testing::PrintToString(serverLog());
+                    << testing::PrintToString(word.log());
   EXPECT_EQ(*code, 0u) << cli->err();
   // Standard output is a pipe here: UTF-8 bytes, lines ending in CR LF.
   EXPECT_EQ(cli->out(), "状态：正在打印张三\r\n状态：正在打印李四\r\n状态：完成任务\r\n");
   EXPECT_EQ(cli->err(), "使用 Microsoft Word\r\n");  // no progress lines where no one watches
 
-  EXPECT_EQ(serverEnd(), "end: no live objects");
+  EXPECT_EQ(word.end(), "end: no live objects");
   const std::string templatePath = utf8(folder.path() / L"模板" / L"证书.docx");
-  EXPECT_EQ(serverLog(),
+  EXPECT_EQ(word.log(),
             (Lines{put("App.visible", "bool -1"), put("App.DisplayAlerts", "i4 0"), get("App.Name"),
                    put("App.AutomationSecurity", "i4 3"), get("App.documents"), get("App.documents.Count"),
                    "App.documents.open METHOD [PasswordDocument:=str \"BatchPrint-7f3c9a51-no-password\", "
@@ -178,16 +114,16 @@ TEST_F(CliProcess, ClientKilledMidRunLeavesTheServerHoldingTheReadOnlyTemplate) 
   auto args = kArguments;
   args.insert(args.end(), {L"--pause", L"60"});
   const auto cli = startCli(args);
-  ASSERT_TRUE(serverLogHas(kPrint));
+  ASSERT_TRUE(word.logHas(kPrint));
   cli->kill();
   ASSERT_TRUE(cli->exitCode(30s));
-  const Lines seen = serverLog();
+  const Lines seen = word.log();
   EXPECT_THAT(seen, testing::Contains(HasSubstr("ReadOnly:=bool -1")));
-  stop.set();
+  word.stop();
   const std::string end = "stopped: 2 live objects: App, Doc";
-  EXPECT_EQ(serverEnd(), end);
+  EXPECT_EQ(word.end(), end);
   // From the kill to its end the server heard nothing more: no close, no quit, no release.
-  EXPECT_EQ(serverLog(), seen + Lines{end});
+  EXPECT_EQ(word.log(), seen + Lines{end});
 }
 
 TEST_F(CliProcess, CtrlCStopsAfterTheCurrentNameAndClosesAndQuitsWord) {
@@ -197,7 +133,7 @@ TEST_F(CliProcess, CtrlCStopsAfterTheCurrentNameAndClosesAndQuitsWord) {
   auto args = kArguments;
   args.insert(args.end(), {L"--pause", L"60"});
   const auto cli = startCli(args);
-  ASSERT_TRUE(serverLogHas(kPrint));
+  ASSERT_TRUE(word.logHas(kPrint));
   ASSERT_TRUE(cli->outputHas("状态：正在打印张三\r\n", 10s));
   // Only now: a process started while this one ignores Ctrl+C would ignore it too.
   SetConsoleCtrlHandler(nullptr, TRUE);
@@ -209,87 +145,40 @@ TEST_F(CliProcess, CtrlCStopsAfterTheCurrentNameAndClosesAndQuitsWord) {
   EXPECT_EQ(*code, 130u);
   EXPECT_EQ(cli->out(), "状态：正在打印张三\r\n状态：已停止，打印了 1 份\r\n");
   EXPECT_EQ(cli->err(), "使用 Microsoft Word\r\n已中断：其余姓名没有打印。\r\n");
-  EXPECT_EQ(serverEnd(), "end: no live objects");
-  const Lines log = serverLog();
+  EXPECT_EQ(word.end(), "end: no live objects");
+  const Lines log = word.log();
   ASSERT_GE(log.size(), kClosing.size());
   EXPECT_EQ(Lines(log.end() - static_cast<long>(kClosing.size()), log.end()), kClosing);
   EXPECT_EQ(std::count(log.begin(), log.end(), kPrint), 1);
 }
 
-// Real Word's ways that the program must cope with, each played by the recording server in a
-// process of its own. A case whose program still runs after a minute has hung on it.
-struct WordCase {
-  const char* name;
-  std::vector<std::wstring> behaviour;  // the server's arguments; TEMPLATE stands for its full path
-  const wchar_t* progId = L"Word.application";  // nullptr: nothing registered at all
-  // Ctrl+C once the status says Word does not answer, then the dialog clicked away. Wine's COM
-  // gives a call up that the message filter cancels only once the server has answered it (its
-  // modal loop goes on waiting), where Windows' returns at once; MessageFilterTest calls the
-  // filter for that part.
-  bool stopAtTheNotice = false;
-  bool startedByTheUser = false;  // the server runs before the program starts
+// What batchprint-cli.exe writes for each of real Word's ways (LocalWord.h's table).
+struct CliExpectation {
   DWORD exitCode = 0;
-  std::vector<std::string> out = {}, err = {};  // lines the program writes
-  std::vector<std::string> sent = {}, notSent = {};  // parts of what the server logs, or must not
-  std::string serverEnd = "end: no live objects";
+  std::vector<std::string> out = {}, err = {};  // lines it writes; TEMPLATE stands for the template's path
 };
 
-void PrintTo(const WordCase& c, std::ostream* os) { *os << c.name; }
-
-const WordCase kWordCases[] = {
-    {.name = "PrintDialogUnlessAlertsOff",
-     .behaviour = {L"print-dialog-unless-alerts-off"},
-     .out = {"状态：完成任务"},
-     .sent = {put("App.DisplayAlerts", "i4 0"), kQuit},
-     .notSent = {"dialog:"}},
-    {.name = "PrintDialogForMinutesStoppedByCtrlC",
-     .behaviour = {L"print-dialog"},
-     .stopAtTheNotice = true,
-     .exitCode = 130,
-     .out = {"状态：Microsoft Word 已经 15 秒没有响应，可能正在显示对话框：请查看 Microsoft Word 的窗口",
-             "状态：已停止，打印了 0 份；Microsoft Word 没有响应，已保持原样：请到 Microsoft Word 的窗口中处理它"},
-     .err = {"已中断：其余姓名没有打印。"},
-     // given up: nothing more is sent, and the references are let go
-     .sent = {"dialog: Doc.PrintOut waits for a click", "dialog closed: clicked"},
-     .notSent = {"Doc.Close", kQuit}},
-    {.name = "OpenFailsOnTwoLines",
-     .behaviour = {L"open-fails-on-two-lines"},
-     .exitCode = 1,
-     .err = {"无法打开模板文件“TEMPLATE”：Sorry, we couldn't find your file. Was it moved, renamed, or deleted?."},
-     .sent = {kQuit},
-     .notSent = {"Doc."}},
-    {.name = "OpenHandsBackNothing",
-     .behaviour = {L"open-returns-nothing"},
-     .exitCode = 1,
-     .err = {"无法打开模板文件“TEMPLATE”：Microsoft Word 没有交回打开的文档，可能把它放进了“受保护的视图”：请在 "
-             "Microsoft Word 的信任中心把模板所在的文件夹设为受信任位置，或先在它里面启用编辑，再开始打印."},
-     .sent = {kQuit},
-     .notSent = {"Doc."}},
-    {.name = "TemplateOpenWithUnsavedEdits",
-     .behaviour = {L"user-document=TEMPLATE"},
-     .exitCode = 1,
-     .err = {"无法打开模板文件“TEMPLATE”：这个文件已在 Microsoft Word 中打开，可能还有没保存的修改：请先在 "
-             "Microsoft Word 中保存并关闭它，再开始打印."},
-     .sent = {get("App.documents.Item.FullName"), put("App.DisplayAlerts", "i4 -1")},
-     .notSent = {"App.documents.open", "App.documents.Item.Close", "App.documents.Item.Saved", kQuit}},
-    {.name = "OnlyWpsRegistered",
-     .behaviour = {L"name=WPS 文字"},
-     .progId = L"KWPS.Application",
-     .out = {"状态：完成任务"},
-     .err = {"使用 WPS 文字"},
-     .sent = {kQuit}},
-    {.name = "UsersRunningInstance",
-     .behaviour = {L"running-instance"},
-     .startedByTheUser = true,
-     .out = {"状态：完成任务"},
-     .err = {"使用已经在运行的 Microsoft Word"},
-     .sent = {"Doc.Close METHOD [i4 0] -> result", put("App.DisplayAlerts", "i4 -1")},
-     .notSent = {kQuit},
-     .serverEnd = "stopped: 1 live objects: App"},
-    {.name = "NeitherWordNorWps",
-     .progId = nullptr,
-     .exitCode = 1,
-     .err = {"没有找到 Word 或 WPS：请先安装 Microsoft Word 或 WPS Office."}},
+const std::map<std::string, CliExpectation> kCliExpectations = {
+    {"PrintDialogUnlessAlertsOff", {.out = {"状态：完成任务"}}},
+    {"PrintDialogForMinutesStopped",
+     {.exitCode = 130,
+      .out = {"状态：Microsoft Word 已经 15 秒没有响应，可能正在显示对话框：请查看 Microsoft Word 的窗口",
+              "状态：已停止，打印了 0 份；Microsoft Word 没有响应，已保持原样：请到 Microsoft Word 的窗口中处理它"},
+      .err = {"已中断：其余姓名没有打印。"}}},
+    {"OpenFailsOnTwoLines",
+     {.exitCode = 1,
+      .err = {"无法打开模板文件“TEMPLATE”：Sorry, we couldn't find your file. Was it moved, renamed, or deleted?."}}},
+    {"OpenHandsBackNothing",
+     {.exitCode = 1,
+      .err = {"无法打开模板文件“TEMPLATE”：Microsoft Word 没有交回打开的文档，可能把它放进了“受保护的视图”：请在 "
+              "Microsoft Word 的信任中心把模板所在的文件夹设为受信任位置，或先在它里面启用编辑，再开始打印."}}},
+    {"TemplateOpenWithUnsavedEdits",
+     {.exitCode = 1,
+      .err = {"无法打开模板文件“TEMPLATE”：这个文件已在 Microsoft Word 中打开，可能还有没保存的修改：请先在 "
+              "Microsoft Word 中保存并关闭它，再开始打印."}}},
+    {"OnlyWpsRegistered", {.out = {"状态：完成任务"}, .err = {"使用 WPS 文字"}}},
+    {"UsersRunningInstance", {.out = {"状态：完成任务"}, .err = {"使用已经在运行的 Microsoft Word"}}},
+    {"NeitherWordNorWps", {.exitCode = 1, .err = {"没有找到 Word 或 WPS：请先安装 Microsoft Word 或 WPS Office."}}},
 };
 
 std::string replaced(std::string text, const std::string& what, const std::string& with) {
@@ -308,30 +197,21 @@ Lines linesOf(const std::string& text) {
   return lines;
 }
 
-struct RealWord : CliProcess, testing::WithParamInterface<WordCase> {};
+struct RealWord : CliProcess, testing::WithParamInterface<wintest::RealWordCase> {};
 
+// Each of real Word's ways, played by the server in a process of its own. A program that still
+// runs after a minute has hung on it.
 TEST_P(RealWord, CopesWithWhatWordDoes) {
-  const WordCase& c = GetParam();
+  const wintest::RealWordCase& c = GetParam();
+  const CliExpectation& expected = kCliExpectations.at(c.name);
   const fs::path templateFile = folder.path() / L"模板" / L"证书.docx";
   const std::string templatePath = utf8(templateFile);
-  std::vector<std::wstring> behaviour;
-  for (const auto& b : c.behaviour) {
-    behaviour.push_back(b == L"user-document=TEMPLATE" ? L"user-document=" + templateFile.wstring() : b);
-  }
   if (c.progId) {
-    serve(behaviour, c.progId);
+    word.serve(wintest::behaviourFor(c, templateFile), c.progId);
   } else {
-    registration.reset();
+    word.withdraw();
   }
-  if (c.startedByTheUser) {
-    // The user's Word or WPS, started before the program: started here, then let go.
-    const wintest::ComApartment apartment;
-    IDispatch* started = nullptr;
-    ASSERT_EQ(CoCreateInstance(wintest::kLocalServerClsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                               reinterpret_cast<void**>(&started)),
-              S_OK);
-    started->Release();
-  }
+  if (c.startedByTheUser) word.startAsTheUser();
   if (c.stopAtTheNotice) {
     // A console of this test's own, which the program shares: Ctrl+C goes to every process on it.
     FreeConsole();
@@ -341,34 +221,36 @@ TEST_P(RealWord, CopesWithWhatWordDoes) {
   args.insert(args.end(), {L"--pause", L"0"});
   const auto cli = startCli(args);
   if (c.stopAtTheNotice) {
-    ASSERT_TRUE(cli->outputHas(c.out.front() + "\r\n", 60s)) << cli->out();
+    ASSERT_TRUE(cli->outputHas(expected.out.front() + "\r\n", 60s)) << cli->out();
     SetConsoleCtrlHandler(nullptr, TRUE);
     ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) << GetLastError();
     ASSERT_TRUE(cli->exitCode(2s) == std::nullopt) << "ended while Word's dialog waits";
-    dialogClick.set();
+    word.clickDialog();
   }
   const auto code = cli->exitCode(60s);
   if (c.stopAtTheNotice) SetConsoleCtrlHandler(nullptr, FALSE);
   ASSERT_TRUE(code) << "hung, having written " << cli->out() << cli->err() << "; the server saw "
-                    << testing::PrintToString(serverLog());
-  EXPECT_EQ(*code, c.exitCode) << cli->err();
+                    << testing::PrintToString(word.log());
+  EXPECT_EQ(*code, expected.exitCode) << cli->err();
   // Every line a line of its own: no bare CR that would send a console's cursor back.
   for (const std::string& stream : {cli->out(), cli->err()}) {
     EXPECT_EQ(replaced(stream, "\r\n", "").find_first_of("\r\n"), std::string::npos) << stream;
   }
   const Lines out = linesOf(cli->out()), err = linesOf(cli->err());
-  for (const auto& line : c.out) EXPECT_THAT(out, testing::Contains(replaced(line, "TEMPLATE", templatePath)));
-  for (const auto& line : c.err) EXPECT_THAT(err, testing::Contains(replaced(line, "TEMPLATE", templatePath)));
+  for (const auto& line : expected.out) EXPECT_THAT(out, testing::Contains(replaced(line, "TEMPLATE", templatePath)));
+  for (const auto& line : expected.err) EXPECT_THAT(err, testing::Contains(replaced(line, "TEMPLATE", templatePath)));
   if (!c.progId) return;
-  if (c.serverEnd.starts_with("stopped")) stop.set();
-  EXPECT_EQ(serverEnd(), c.serverEnd);
-  const Lines seen = serverLog();
+  if (c.serverEnd.starts_with("stopped")) word.stop();
+  EXPECT_EQ(word.end(), c.serverEnd);
+  const Lines seen = word.log();
   for (const auto& part : c.sent) EXPECT_THAT(seen, testing::Contains(HasSubstr(part)));
   for (const auto& part : c.notSent) EXPECT_THAT(seen, testing::Not(testing::Contains(HasSubstr(part))));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RealWord, testing::ValuesIn(kWordCases),
-                         [](const testing::TestParamInfo<WordCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RealWord, testing::ValuesIn(wintest::realWordCases()),
+                         [](const testing::TestParamInfo<wintest::RealWordCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // What Explorer shows of the program: its icon, and the version record; the manifest keeps it
 // from asking for elevation.

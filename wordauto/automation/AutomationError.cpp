@@ -18,8 +18,8 @@ std::u16string statusText(std::uint32_t code) {
 
 }  // namespace
 
-AutomationError::AutomationError(std::u16string text, std::uint32_t code)
-    : Failure(std::move(text)), code_(code) {}
+AutomationError::AutomationError(std::u16string text, std::uint32_t code, bool described)
+    : Failure(std::move(text)), code_(code), described_(described) {}
 
 AutomationError AutomationError::unknownMember(std::u16string_view member) {
   return {u"Method '" + std::u16string(member) + u"' not supported by automation object",
@@ -28,8 +28,8 @@ AutomationError AutomationError::unknownMember(std::u16string_view member) {
 
 AutomationError AutomationError::serverException(std::u16string_view description, std::uint32_t code) {
   std::u16string text = trimServerDescription(description);
-  if (text.empty()) text = statusText(code);
-  return {std::move(text), code};
+  if (text.empty()) return {statusText(code), code};
+  return {std::move(text), code, true};
 }
 
 AutomationError AutomationError::failedStatus(std::uint32_t code) { return {statusText(code), code}; }

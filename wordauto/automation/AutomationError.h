@@ -28,10 +28,13 @@ class AutomationError : public Failure {
   static AutomationError creationFailed(std::uint32_t code, std::u16string_view progId);
 
   std::uint32_t code() const noexcept { return code_; }
+  // The text is the server's own description, not the system's words for the status.
+  bool hasServerDescription() const noexcept { return described_; }
 
  private:
-  AutomationError(std::u16string text, std::uint32_t code);
+  AutomationError(std::u16string text, std::uint32_t code, bool described = false);
   std::uint32_t code_;
+  bool described_;
 };
 
 // A server's exception description as clean lines: line breaks of every kind (CR, CR LF, LF,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 #include "ConnectionTraffic.h"
 #include "FakeWordServer.h"
@@ -473,6 +474,7 @@ TEST_F(PrintRun, StopWhileWordDoesNotAnswerGivesTheCallUpAndLeavesWordAsItIs) {
         ADD_FAILURE() << "never given up";
         break;
       }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // as the filter is asked, now and then
     }
     throw automation::AutomationError::failedStatus(automation::status::kCallCanceled);
   });

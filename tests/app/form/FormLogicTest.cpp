@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <thread>
 
 #include "FakeFormView.h"
 #include "FakeWordServer.h"
@@ -170,6 +171,7 @@ TEST_F(Form, CloseHeldBackWhileWordDoesNotAnswerGivesTheCallUpAndCloses) {
     automation::CallWatch* watch = automation::currentCallWatch();
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!watch->cancelWanted(std::chrono::minutes(1)) && std::chrono::steady_clock::now() < bound) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // as the filter is asked, now and then
     }
     throw automation::AutomationError::failedStatus(automation::status::kCallCanceled);
     return Variant();

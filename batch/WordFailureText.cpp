@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "automation/AutomationError.h"
 #include "automation/Status.h"
 
 namespace batch {
@@ -47,20 +48,7 @@ std::u16string withoutPath(const std::u16string& description, const std::u16stri
     at = from;
   }
   // Lines left empty, and blanks left at the ends of lines.
-  std::u16string lines;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find(u'\n', start);
-    if (end == std::u16string::npos) end = text.size();
-    std::u16string_view line(text.data() + start, end - start);
-    while (!line.empty() && line.front() <= u' ') line.remove_prefix(1);
-    while (!line.empty() && line.back() <= u' ') line.remove_suffix(1);
-    if (!line.empty()) {
-      if (!lines.empty()) lines += u'\n';
-      lines += line;
-    }
-    start = end + 1;
-  }
+  const std::u16string lines = automation::cleanLines(text);
   return lines.empty() ? description : lines;
 }
 

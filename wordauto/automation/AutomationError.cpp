@@ -46,15 +46,13 @@ AutomationError AutomationError::creationFailed(std::uint32_t code, std::u16stri
   return {statusText(code) + u", ProgID: \"" + std::u16string(progId) + u"\"", code};
 }
 
-std::u16string trimServerDescription(std::u16string_view description) {
-  // Word breaks its descriptions with bare CRs, CR LF or vertical tabs; a bare CR on a console
-  // sends the cursor back over what was written.
+std::u16string cleanLines(std::u16string_view text) {
   std::u16string lines;
   std::size_t start = 0;
-  while (start <= description.size()) {
-    std::size_t end = description.find_first_of(u"\r\n\v", start);
-    if (end == std::u16string_view::npos) end = description.size();
-    std::u16string_view line = description.substr(start, end - start);
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of(u"\r\n\v", start);
+    if (end == std::u16string_view::npos) end = text.size();
+    std::u16string_view line = text.substr(start, end - start);
     while (!line.empty() && line.front() <= u' ') line.remove_prefix(1);
     while (!line.empty() && line.back() <= u' ') line.remove_suffix(1);
     if (!line.empty()) {
@@ -63,6 +61,13 @@ std::u16string trimServerDescription(std::u16string_view description) {
     }
     start = end + 1;
   }
+  return lines;
+}
+
+std::u16string trimServerDescription(std::u16string_view description) {
+  // Word breaks its descriptions with bare CRs, CR LF or vertical tabs; a bare CR on a console
+  // sends the cursor back over what was written.
+  std::u16string lines = cleanLines(description);
   std::size_t end = lines.size();
   while (end > 0 && (lines[end - 1] <= u' ' || lines[end - 1] == u'.')) --end;
   lines.resize(end);

@@ -37,6 +37,10 @@ class AutomationError : public Failure {
   bool described_;
 };
 
+// Text as clean lines: line breaks of every kind (CR, CR LF, LF, vertical tab) become one LF, each
+// line loses the blanks and control characters around it, and empty lines go.
+std::u16string cleanLines(std::u16string_view text);
+
 // A server's exception description as clean lines: line breaks of every kind (CR, CR LF, LF,
 // vertical tab) become one LF, each line loses the blanks and control characters around it,
 // empty lines go, and the end loses its full stops, as a COM client trims it.

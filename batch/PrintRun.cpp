@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "CopySteps.h"
 #include "RunWatch.h"
 #include "TemplatePath.h"
 #include "TextRules.h"
@@ -16,7 +17,6 @@ namespace batch {
 
 namespace {
 
-constexpr std::int32_t kFirstTable = 1;
 constexpr std::chrono::milliseconds kPauseRound{100};
 
 // A failure must not leave Word running with the template open; what went wrong first is what
@@ -109,6 +109,9 @@ void printNames(RunHost& host, RunWatch& watch, TqozWord& word, const RunSetting
     throw RunError(u"无法打开模板文件“" + path + u"”：" + (advice ? *advice : withoutPath(word.lastFailure(), path)));
   }
 
+  PrintedCopy printed;
+  CopyOutput& output = settings.output ? *settings.output : printed;
+
   // Taken once: lines added later are never read, and turns past a shrunk list read empty text.
   const int count = host.nameLineCount();
   Progress progress{.number = 0, .total = countNames(host, count)};
@@ -126,12 +129,10 @@ void printNames(RunHost& host, RunWatch& watch, TqozWord& word, const RunSetting
     // A line that was blank when counted may hold a name by now.
     progress.total = std::max(progress.total, progress.number);
     host.nameStarted(progress);
-    const std::int32_t column = toInteger(host.columnText());
-    const std::u16string cellText = host.prefixText() + name;
-    const std::int32_t row = toInteger(host.rowText());
-    word.cellvalue(kFirstTable, row, column, cellText);
+    const CopyRecord copy = recordFor(host, name);
+    fill(word, copy);
     watch.callReturned();
-    word.Print();
+    output.output(word, copy);
     watch.callReturned();
     ++outcome.printed;
     if (pausedUntilStopped(host, settings.pause)) {

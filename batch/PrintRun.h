@@ -1,9 +1,12 @@
 #pragma once
-// The batch print run behind "开始打印": for every non-blank name, the prefix and the name go into
-// one cell of the template's first table, Word prints, and the run pauses about five seconds.
+// The batch print run behind "开始打印": the template opened once; then for every non-blank name
+// a copy (CopySteps.h): its record read from the boxes, the template's cells filled from it, and
+// the copy put out (Word prints it), then a pause of about five seconds; the template closed at
+// the end.
 
 #include <chrono>
 
+#include "CopySteps.h"
 #include "RunHost.h"
 #include "automation/Failure.h"
 
@@ -22,6 +25,8 @@ struct RunSettings {
   // How long a call into Word may go unanswered before the status line says that Word may be
   // showing a dialog.
   std::chrono::milliseconds slowCallNotice{15000};
+  // Where each filled copy goes; without one, Word prints it.
+  CopyOutput* output = nullptr;
 };
 
 struct RunOutcome {

@@ -1,0 +1,47 @@
+#pragma once
+// One copy of the template, in the steps the run takes for it: the record of what goes into it,
+// the template's cells filled from that record, and the filled template put out.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RunHost.h"
+
+class TqozWord;
+
+namespace batch {
+
+struct CellText {
+  std::int32_t row = 0;
+  std::int32_t column = 0;
+  std::u16string text;
+};
+
+// One copy: whose it is, and the cells of the template's first table written for it, in order.
+struct CopyRecord {
+  std::u16string name;
+  std::vector<CellText> cells;
+};
+
+// The record for a name from the boxes as they read now, in this order: the column, the prefix,
+// the row. A box that holds no integer fails here with the window's message.
+CopyRecord recordFor(RunHost& host, const std::u16string& name);
+
+// Writes the record's cells into the template's first table.
+void fill(TqozWord& word, const CopyRecord& copy);
+
+// What becomes of a filled copy.
+class CopyOutput {
+ public:
+  virtual ~CopyOutput() = default;
+  virtual void output(TqozWord& word, const CopyRecord& copy) = 0;
+};
+
+// Word prints the copy once on its current printer.
+class PrintedCopy final : public CopyOutput {
+ public:
+  void output(TqozWord& word, const CopyRecord& copy) override;
+};
+
+}  // namespace batch

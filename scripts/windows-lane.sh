@@ -55,8 +55,7 @@ trap 'wineserver -k || true' EXIT
 if [[ ! -f $build_dir/CMakeCache.txt ]]; then
   cmake -S . -B "$build_dir" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DBATCHPRINT_WINE_PREFIX="$prefix" \
-    -DBATCHPRINT_GUI=OFF
+    -DBATCHPRINT_WINE_PREFIX="$prefix"
 fi
 cmake --build "$build_dir" --parallel "$(nproc)"
 # Test programs spend much of their time waiting on the Wine server: run twice as many.

@@ -497,3 +497,22 @@ TEST_F(PrintRun, CallTurnedAwayWithoutAStopIsAFailure) {
   EXPECT_NE(runFailure(host), u"");
   EXPECT_EQ(Lines(log.end() - static_cast<long>(kShutDown.size()), log.end()), kShutDown);
 }
+
+// Another output in Word's printer's place: each filled copy reaches it with its record, and Word
+// prints nothing.
+TEST_F(PrintRun, FilledCopiesGoToTheOutputTheSettingsName) {
+  struct Collected : batch::CopyOutput {
+    std::vector<batch::CopyRecord> copies;
+    void output(TqozWord&, const batch::CopyRecord& copy) override { copies.push_back(copy); }
+  } collected;
+  host.memo = u"张三\n\n李四";
+  batch::runBatchPrint(host, {.pause = std::chrono::milliseconds(0), .output = &collected});
+  ASSERT_EQ(collected.copies.size(), 2u);
+  EXPECT_EQ(collected.copies[1].name, u"李四");
+  ASSERT_EQ(collected.copies[1].cells.size(), 1u);
+  EXPECT_EQ(collected.copies[1].cells[0].row, 2);
+  EXPECT_EQ(collected.copies[1].cells[0].column, 3);
+  EXPECT_EQ(collected.copies[1].cells[0].text, u"获奖者：李四");
+  EXPECT_EQ(std::count(log.begin(), log.end(), kPrint), 0);
+  EXPECT_EQ(log.back(), "status 状态：完成任务");
+}

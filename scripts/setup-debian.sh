@@ -11,6 +11,7 @@ native=(
   libgtest-dev libgmock-dev     # the tests
   libreoffice-writer-nogui libreoffice-dev   # Word's place on Linux, and its C++ API
   libcups2-dev                  # printing on a CUPS queue
+  dpkg-dev                      # dpkg-shlibdeps: the Debian package's library dependencies
   libexpat1-dev                 # reading a .docx's own table layout
   cups-daemon cups-client       # a private cupsd and its lpadmin, for the printer's tests
   cups-core-drivers             # gziptoany, the filter of the tests' pass-through queue

@@ -32,8 +32,10 @@ void shutDownQuietly(TqozWord& word) {
   }
 }
 
-// A stop asked for during the pause ends it after the round under way; true when it did.
+// A stop asked for during the pause ends it after the round under way; true when it did. The
+// first question comes before any sleep: a stop asked for while the copy was made sleeps no round.
 bool pausedUntilStopped(RunHost& host, std::chrono::milliseconds length) {
+  if (host.stopRequested()) return true;
   for (auto left = length; left > std::chrono::milliseconds::zero(); left -= kPauseRound) {
     host.sleep(std::min(left, kPauseRound));
     host.processMessages();
@@ -54,29 +56,8 @@ int countNames(RunHost& host, int count) {
 // A call into Word given up because the user asked to stop while Word did not answer.
 struct GivenUp {};
 
-// The status of the failure being handled, 0 when it has none.
-std::uint32_t currentStatus() {
-  try {
-    throw;
-  } catch (const automation::AutomationError& e) {
-    return e.code();
-  } catch (...) {
-    return 0;
-  }
-}
-
-// Whether the failure being handled carries the server's own words, which say it best.
-bool currentIsDescribed() {
-  try {
-    throw;
-  } catch (const automation::AutomationError& e) {
-    return e.hasServerDescription();
-  } catch (...) {
-    return true;
-  }
-}
-
-// The advice for a failure that comes with only the system's words for its status.
+// The advice for a failure that comes with only the system's words for its status; the server's
+// own words say it best.
 std::optional<std::u16string> adviceFor(std::uint32_t status, bool described, const std::u16string& application) {
   if (described) return std::nullopt;
   return adviceForStatus(status, application);
@@ -84,7 +65,8 @@ std::optional<std::u16string> adviceFor(std::uint32_t status, bool described, co
 
 // Word's failure with the advice for its status, where there is one.
 [[noreturn]] void throwExplained(const std::u16string& application) {
-  if (const auto advice = adviceFor(currentStatus(), currentIsDescribed(), application)) throw RunError(*advice);
+  const auto [status, described] = automation::currentFailureStatus();
+  if (const auto advice = adviceFor(status, described, application)) throw RunError(*advice);
   throw;
 }
 
@@ -168,7 +150,7 @@ RunOutcome runBatchPrint(RunHost& host, const RunSettings& settings) {
     word.abandon();
     outcome.stopped = outcome.wordLeftAsIs = true;
   } catch (...) {
-    if (isGivenUp(currentStatus()) && host.stopRequested()) {
+    if (isGivenUp(automation::currentFailureStatus().code) && host.stopRequested()) {
       // A further call would wait for Word as this one did.
       word.abandon();
       outcome.stopped = outcome.wordLeftAsIs = true;

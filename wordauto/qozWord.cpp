@@ -85,15 +85,9 @@ TqozWord::~TqozWord() {
 
 void TqozWord::swallowCurrentFailure() {
   lastfailure = automation::describeCurrentException();
-  laststatus = 0;
-  lastdescribed = false;
-  try {
-    throw;
-  } catch (const automation::AutomationError& e) {
-    laststatus = e.code();
-    lastdescribed = e.hasServerDescription();
-  } catch (...) {
-  }
+  const auto [code, described] = automation::currentFailureStatus();
+  laststatus = code;
+  lastdescribed = described;
 }
 
 Variant TqozWord::selection() const { return wd.get(u"Selection"); }

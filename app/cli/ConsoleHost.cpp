@@ -33,10 +33,6 @@ void ConsoleHost::processMessages() {
   if (pump_) pump_();
 }
 
-void ConsoleHost::sleep(std::chrono::milliseconds duration) {
-  // Once interrupted, the rest of the pause is not worth waiting for.
-  if (interrupted_) return;
-  std::this_thread::sleep_for(duration);
-}
+void ConsoleHost::sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
 
 }  // namespace cli

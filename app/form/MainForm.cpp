@@ -95,9 +95,6 @@ bool MainForm::stopRequested() {
   return closePending_;
 }
 
-void MainForm::sleep(std::chrono::milliseconds duration) {
-  if (closePending_) return;  // the rest of the pause is not worth waiting for
-  view_.sleep(duration);
-}
+void MainForm::sleep(std::chrono::milliseconds duration) { view_.sleep(duration); }
 
 }  // namespace form

@@ -247,7 +247,7 @@ TEST_F(PrintRun, DocumentTheUserOpensDuringAPauseKeepsWordRunning) {
 TEST(PrintRunStop, EndsTheRunAtItsNextQuestionAndTheStatusSaysHowManyWerePrinted) {
   const auto pauseRounds = [](int rounds) {
     Lines entries = fake::pauseEntries();
-    entries.resize(static_cast<std::size_t>(rounds) * 3);
+    entries.resize(1 + static_cast<std::size_t>(rounds) * 3);
     return entries;
   };
   const auto closedAfter = [](int printed) {
@@ -273,6 +273,15 @@ TEST(PrintRunStop, EndsTheRunAtItsNextQuestionAndTheStatusSaysHowManyWerePrinted
          });
        },
        opened + Lines{"read line 0", "stop?"} + closedAfter(0)},
+      // Ctrl+C or a close while Word prints: the pause that follows sleeps no round
+      {"while the copy prints",
+       [](auto& word, auto& host) {
+         word.answer("Doc.PrintOut", [&host](const fake::Request&) {
+           host.stop = true;
+           return Variant();
+         });
+       },
+       opened + printing(0, "张三", 1, 1, "张三") + Lines{"stop?"} + closedAfter(1)},
       {"in the first pause's 20th round",
        [](auto&, auto& host) { host.onPump = [&host](int pump) { host.stop = pump == 20; }; },
        opened + printing(0, "张三", 1, 1, "张三") + pauseRounds(20) + closedAfter(1)},

@@ -50,8 +50,8 @@ class RecordingHost : public batch::RunHost {
   int pumps_ = 0;
 };
 
-// The rounds of one pause as logged, each a sleep, a pump and the stop question: 50 of 100 ms for
-// the run's usual five seconds.
+// One pause as logged: the stop question, then rounds of a sleep, a pump and the stop question,
+// 50 of 100 ms for the run's usual five seconds.
 std::vector<std::string> pauseEntries(std::chrono::milliseconds length = std::chrono::milliseconds(5000));
 
 }  // namespace fake

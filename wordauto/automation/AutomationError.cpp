@@ -74,4 +74,14 @@ std::u16string trimServerDescription(std::u16string_view description) {
   return lines;
 }
 
+FailureStatus currentFailureStatus() {
+  try {
+    throw;
+  } catch (const AutomationError& e) {
+    return {.code = e.code(), .described = e.hasServerDescription()};
+  } catch (...) {
+    return {};
+  }
+}
+
 }  // namespace automation

@@ -37,6 +37,14 @@ class AutomationError : public Failure {
   bool described_;
 };
 
+// What the failure being handled tells of its status; only from inside a catch block. Any other
+// exception has no status and no description of a server's own.
+struct FailureStatus {
+  std::uint32_t code = 0;
+  bool described = false;
+};
+FailureStatus currentFailureStatus();
+
 // Text as clean lines: line breaks of every kind (CR, CR LF, LF, vertical tab) become one LF, each
 // line loses the blanks and control characters around it, and empty lines go.
 std::u16string cleanLines(std::u16string_view text);

@@ -26,6 +26,8 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <osl/file.hxx>
 
+#include "BenchOptions.h"
+#include "OptionWords.h"
 #include "WordServer.h"
 #include "automation/Utf.h"
 #include "office/OfficeProcess.h"
@@ -245,21 +247,21 @@ int firstCopy(const fs::path& templatePath, int rounds) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--first-copy") {
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    const Workbench bench(argc > 3 ? fs::path(argv[3]) : kExampleTemplate);
-    return firstCopy(bench.templatePath, rounds);
+int benchmark(const bench::BenchOptions& options) {
+  const fs::path source = options.templatePath.empty() ? kExampleTemplate : options.templatePath;
+  switch (options.mode) {
+    case bench::BenchOptions::Mode::showUsage: std::fputs(bench::kBenchUsage, stdout); return 0;
+    case bench::BenchOptions::Mode::firstCopy: {
+      const Workbench bench(source);
+      return firstCopy(bench.templatePath, options.rounds ? options.rounds : 3);
+    }
+    case bench::BenchOptions::Mode::longRun: {
+      const Workbench bench(source);
+      return longRun(bench.templatePath, options.names ? options.names : 4000);
+    }
+    case bench::BenchOptions::Mode::perName: break;
   }
-  if (argc > 1 && std::string(argv[1]) == "--long") {
-    const int names = argc > 2 ? std::max(100, std::atoi(argv[2])) : 4000;
-    const Workbench bench(argc > 3 ? fs::path(argv[3]) : kExampleTemplate);
-    return longRun(bench.templatePath, names);
-  }
-  const fs::path source = argc > 1 ? fs::path(argv[1]) : kExampleTemplate;
-  const int rounds = argc > 2 ? std::max(3, std::atoi(argv[2])) : 20;
+  const int rounds = options.rounds ? options.rounds : 20;
   const Workbench bench(source);
   const fs::path& templatePath = bench.templatePath;
   const fs::path work = bench.work.path();
@@ -337,4 +339,21 @@ int main(int argc, char** argv) {
   std::printf("per name / own export:            %8.2f\n", a / b);
   std::printf("one-shot / per name:              %8.1f\n", c / a);
   return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::BenchOptions options;
+  try {
+    options = bench::parseBenchOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const cli::UsageError& e) {
+    std::fprintf(stderr, "%s\n\n%s", e.what(), bench::kBenchUsage);
+    return 2;
+  }
+  try {
+    return benchmark(options);
+  } catch (const std::exception& e) {  // a template that is not there, an office that fails
+    std::fprintf(stderr, "print_bench: %s\n", e.what());
+    return 1;
+  }
 }

@@ -24,26 +24,6 @@ const char* const kVersion = "batchprint-cli " BATCHPRINT_VERSION "\n";
 
 namespace {
 
-// An option and its value: "--row=2", or "--row" followed by "2".
-struct Option {
-  std::string name;
-  std::string value;
-};
-
-bool takesNoValue(const std::string& name) { return name == "--help" || name == "-h" || name == "--version"; }
-
-Option nextOption(const std::vector<std::string>& args, std::size_t& i) {
-  const std::string& arg = args[i++];
-  if (const auto equals = arg.find('='); arg.starts_with("--") && equals != std::string::npos) {
-    Option option{arg.substr(0, equals), arg.substr(equals + 1)};
-    if (takesNoValue(option.name)) throw UsageError("选项 " + option.name + " 不带值");
-    return option;
-  }
-  if (takesNoValue(arg)) return {arg, {}};
-  if (i >= args.size()) throw UsageError("选项 " + arg + " 缺少值");
-  return {arg, args[i++]};
-}
-
 std::chrono::milliseconds pauseOf(const std::string& value) {
   char* end = nullptr;
   const double seconds = std::strtod(value.c_str(), &end);
@@ -59,7 +39,7 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
   CliOptions options;
   bool haveTemplate = false, haveRow = false, haveColumn = false;
   for (std::size_t i = 0; i < args.size();) {
-    const auto [name, value] = nextOption(args, i);
+    const auto [name, value] = nextOption(args, i, {"--help", "-h", "--version"});
     if (name == "--help" || name == "-h" || name == "--version") {
       options.action = name == "--version" ? CliOptions::Action::showVersion : CliOptions::Action::showUsage;
       return options;

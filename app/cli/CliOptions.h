@@ -2,9 +2,11 @@
 // The command line of batchprint-cli.
 
 #include <chrono>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "OptionWords.h"
+#include "PrintRun.h"
 
 namespace cli {
 
@@ -17,12 +19,7 @@ struct CliOptions {
   std::u16string column;
   std::u16string prefix;
   std::string namesFile = "-";  // "-" is standard input
-  std::chrono::milliseconds pause{5000};  // after each printed name
-};
-
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+  std::chrono::milliseconds pause = batch::RunSettings{}.pause;  // after each printed name
 };
 
 // Options take their value as the next argument or after "=" (--row=2). Throws UsageError

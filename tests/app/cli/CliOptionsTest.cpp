@@ -174,6 +174,8 @@ TEST(CliCommandLine, WhatIsWrittenWhereAndTheExitCode) {
     EXPECT_EQ(automation::toUtf8(out.text), c.out) << shown(c.args);
     EXPECT_EQ(automation::toUtf8(err.text), c.err) << shown(c.args);
     EXPECT_EQ(command.options.has_value(), c.runs) << shown(c.args);
-    if (!c.runs) EXPECT_EQ(command.exitCode, c.exitCode) << shown(c.args);
+    if (!c.runs) {
+      EXPECT_EQ(command.exitCode, c.exitCode) << shown(c.args);
+    }
   }
 }

@@ -1,0 +1,65 @@
+#include "BenchOptions.h"
+
+#include <charconv>
+
+#include "OptionWords.h"
+
+namespace bench {
+
+const char* const kBenchUsage =
+    "usage: print_bench [--first-copy | --long] [--template FILE] [--rounds N] [--names N]\n"
+    "  (no mode)     time per name against the office's own PDF export and a one-shot conversion;\n"
+    "                --rounds N of them (20 by default, at least 3)\n"
+    "  --first-copy  time from \"开始打印\" to the first copy; --rounds N (3 by default)\n"
+    "  --long        the office's memory and time per name over --names N (4000 by default, at least 100)\n"
+    "  --template    the template to print (the example certificate by default)\n";
+
+namespace {
+
+int countOf(const cli::Option& option, int least) {
+  int value = 0;
+  const char* end = option.value.data() + option.value.size();
+  const auto [stop, error] = std::from_chars(option.value.data(), end, value);
+  if (error != std::errc() || stop != end || value < least) {
+    throw cli::UsageError(option.name + " 需要不小于 " + std::to_string(least) + " 的整数，而不是“" + option.value + "”");
+  }
+  return value;
+}
+
+}  // namespace
+
+BenchOptions parseBenchOptions(const std::vector<std::string>& args) {
+  BenchOptions options;
+  bool modeGiven = false;
+  for (std::size_t i = 0; i < args.size();) {
+    const cli::Option option = cli::nextOption(args, i, {"--help", "-h", "--first-copy", "--long"});
+    if (option.name == "--help" || option.name == "-h") {
+      options.mode = BenchOptions::Mode::showUsage;
+      return options;
+    } else if (option.name == "--first-copy" || option.name == "--long") {
+      if (modeGiven) throw cli::UsageError("--first-copy 和 --long 只能选一个");
+      options.mode = option.name == "--long" ? BenchOptions::Mode::longRun : BenchOptions::Mode::firstCopy;
+      modeGiven = true;
+    } else if (option.name == "--template") {
+      options.templatePath = option.value;
+    } else if (option.name == "--rounds") {
+      options.rounds = countOf(option, 1);
+    } else if (option.name == "--names") {
+      options.names = countOf(option, 100);
+    } else {
+      throw cli::UsageError("未知的选项 " + option.name);
+    }
+  }
+  if (options.mode == BenchOptions::Mode::perName && options.rounds != 0 && options.rounds < 3) {
+    throw cli::UsageError("每个姓名的计时 --rounds 至少为 3");
+  }
+  if (options.names != 0 && options.mode != BenchOptions::Mode::longRun) {
+    throw cli::UsageError("--names 只用于 --long");
+  }
+  if (options.rounds != 0 && options.mode == BenchOptions::Mode::longRun) {
+    throw cli::UsageError("--long 用 --names，不用 --rounds");
+  }
+  return options;
+}
+
+}  // namespace bench

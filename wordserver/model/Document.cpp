@@ -23,17 +23,12 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace {
 
-const Reference<css::text::XTextDocument>& openOrFail(const OpenDocument& document) {
-  if (document.closed) throw AutomationError::serverException(u"文档已关闭", status::word::kNoDocument);
-  return document.document;
-}
-
 // Word counts the tables of the main text in document order; the office's own index is the
 // order of creation, so walk the body instead. Each step of the walk is a round trip to the
 // office, so the result is kept until the office's count of all its tables changes, which costs
 // one call to check.
 const std::vector<Reference<css::text::XTextTable>>& tablesInOrder(OpenDocument& document) {
-  const auto& text = openOrFail(document);
+  const auto& text = requireOpen(document);
   if (!document.allTables.is()) {
     Reference<css::text::XTextTablesSupplier> supplier(text, UNO_QUERY_THROW);
     document.allTables.set(supplier->getTextTables(), UNO_QUERY_THROW);
@@ -93,7 +88,7 @@ class Tables : public ModelObject {
                                              status::word::kOutOfRange);
     }
     const auto table = session_->call([&] {
-      openOrFail(*document_);
+      requireOpen(*document_);
       const Reference<css::lang::XMultiServiceFactory> factory(document_->document, UNO_QUERY_THROW);
       const Reference<css::text::XTextTable> created(factory->createInstance("com.sun.star.text.TextTable"),
                                                      UNO_QUERY_THROW);
@@ -125,7 +120,7 @@ class Document : public ModelObject {
     if (member == u"content" || member == u"range") {
       // Range(Start, End) would give a part; only the whole is answered.
       if (request == Request::Put) unknownKind();
-      openOrFail(*document_);
+      requireOpen(*document_);
       return makeStoryRange(session_, document_);
     }
     if (member == u"close") {
@@ -142,7 +137,7 @@ class Document : public ModelObject {
     }
     if (member == u"tables") {
       if (request == Request::Put) unknownKind();
-      openOrFail(*document_);
+      requireOpen(*document_);
       return makeTables(session_, document_);
     }
     if (member == u"name") {
@@ -152,7 +147,7 @@ class Document : public ModelObject {
     if (member == u"fullname") {
       if (request == Request::Put) unknownKind();
       session_->requireRunning();
-      openOrFail(*document_);
+      requireOpen(*document_);
       // A new document has no file; Word gives its name alone.
       if (document_->location.isEmpty()) return Variant(document_->name);
       return Variant(systemPathOf(document_->location));
@@ -167,7 +162,7 @@ class Document : public ModelObject {
     const std::optional<bool> recording =
         request == Request::Put ? std::optional(args.positional.at(0).asBool()) : std::nullopt;
     return session_->call([&] {
-      const Reference<css::beans::XPropertySet> settings(openOrFail(*document_), UNO_QUERY_THROW);
+      const Reference<css::beans::XPropertySet> settings(requireOpen(*document_), UNO_QUERY_THROW);
       if (recording) {
         settings->setPropertyValue("RecordChanges", css::uno::Any(*recording));
         return Variant();

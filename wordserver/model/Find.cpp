@@ -109,8 +109,7 @@ class Find : public ModelObject {
 
  private:
   bool execute(const FindRequest& request) {
-    if (document_->closed) throw AutomationError::serverException(u"文档已关闭", status::word::kNoDocument);
-    const Reference<css::util::XReplaceable> searchable(document_->document, UNO_QUERY_THROW);
+    const Reference<css::util::XReplaceable> searchable(requireOpen(*document_), UNO_QUERY_THROW);
     const Reference<css::util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
     descriptor->setSearchString(toOU(request.pattern.text));
     const Reference<css::beans::XPropertySet> options(descriptor, UNO_QUERY_THROW);

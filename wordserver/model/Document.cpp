@@ -1,5 +1,6 @@
 // Document and its Tables collection.
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -49,34 +50,35 @@ class Tables : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    if (member == u"count") {
-      if (request == Request::Put) unknownKind();
-      return Variant(static_cast<std::int32_t>(session_->call([&] { return tablesInOrder(*document_).size(); })));
-    }
-    if (member == u"add") {
-      if (request != Request::Call) unknownKind();
-      return add(args);
-    }
-    if (member == u"item") {
-      if (request != Request::Call) unknownKind();
-      const std::int32_t index = ArgumentReader(args, {u"Index"}).int32(0);
-      auto table = session_->call([&] {
-        const auto& tables = tablesInOrder(*document_);
-        if (index < 1 || index > static_cast<std::int32_t>(tables.size())) {
-          throw AutomationError::serverException(u"文档中没有第 " + toU16(std::to_string(index)) + u" 个表格（共有 " +
-                                                     toU16(std::to_string(tables.size())) + u" 个）",
-                                                 status::word::kNoSuchMember);
-        }
-        return tables[static_cast<std::size_t>(index - 1)];
-      });
-      return makeTable(session_, table, wordLayout(index));
-    }
-    notFound();
+    static constexpr std::array members = {
+        entry(u"count", kGetOrCall, &Tables::count),
+        entry(u"add", kCallOnly, &Tables::add),
+        entry(u"item", kCallOnly, &Tables::item),
+    };
+    return answer(*this, members, request, member, args);
   }
 
  private:
+  Variant count(Request, const Arguments&) {
+    return Variant(static_cast<std::int32_t>(session_->call([&] { return tablesInOrder(*document_).size(); })));
+  }
+
+  Variant item(Request, const Arguments& args) {
+    const std::int32_t index = ArgumentReader(args, {u"Index"}).int32(0);
+    auto table = session_->call([&] {
+      const auto& tables = tablesInOrder(*document_);
+      if (index < 1 || index > static_cast<std::int32_t>(tables.size())) {
+        throw AutomationError::serverException(u"文档中没有第 " + toU16(std::to_string(index)) + u" 个表格（共有 " +
+                                                   toU16(std::to_string(tables.size())) + u" 个）",
+                                               status::word::kNoSuchMember);
+      }
+      return tables[static_cast<std::size_t>(index - 1)];
+    });
+    return makeTable(session_, table, wordLayout(index));
+  }
+
   // A new table of rows by columns at the range, which Word's callers get from this document.
-  Variant add(const Arguments& args) {
+  Variant add(Request, const Arguments& args) {
     const ArgumentReader reader(args, {u"Range", u"NumRows", u"NumColumns"});
     const Variant* where = reader.find(0);
     const Reference<css::text::XTextRange> range = where ? textRangeOf(*where) : nullptr;
@@ -117,46 +119,53 @@ class Document : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    if (member == u"content" || member == u"range") {
-      // Range(Start, End) would give a part; only the whole is answered.
-      if (request == Request::Put) unknownKind();
-      requireOpen(*document_);
-      return makeStoryRange(session_, document_);
-    }
-    if (member == u"close") {
-      if (request == Request::Put) unknownKind();
-      // SaveChanges is not honoured: templates stay as they are on disk.
-      session_->close(document_);
-      return {};
-    }
-    if (member == u"printout") {
-      if (request == Request::Put) unknownKind();
-      // Background makes no difference here: the page is finished before the call returns.
-      session_->print(document_);
-      return {};
-    }
-    if (member == u"tables") {
-      if (request == Request::Put) unknownKind();
-      requireOpen(*document_);
-      return makeTables(session_, document_);
-    }
-    if (member == u"name") {
-      if (request == Request::Put) unknownKind();
-      return Variant(document_->name);
-    }
-    if (member == u"fullname") {
-      if (request == Request::Put) unknownKind();
-      session_->requireRunning();
-      requireOpen(*document_);
-      // A new document has no file; Word gives its name alone.
-      if (document_->location.isEmpty()) return Variant(document_->name);
-      return Variant(systemPathOf(document_->location));
-    }
-    if (member == u"trackrevisions") return trackRevisions(request, args);
-    notFound();
+    static constexpr std::array members = {
+        entry(u"content", kGetOrCall, &Document::content),
+        entry(u"range", kGetOrCall, &Document::content),
+        entry(u"close", kGetOrCall, &Document::close),
+        entry(u"printout", kGetOrCall, &Document::printOut),
+        entry(u"tables", kGetOrCall, &Document::tables),
+        entry(u"name", kGetOrCall, &Document::name),
+        entry(u"fullname", kGetOrCall, &Document::fullName),
+        entry(u"trackrevisions", kAnyRequest, &Document::trackRevisions),
+    };
+    return answer(*this, members, request, member, args);
   }
 
  private:
+  // Range(Start, End) would give a part; only the whole is answered.
+  Variant content(Request, const Arguments&) {
+    requireOpen(*document_);
+    return makeStoryRange(session_, document_);
+  }
+
+  // SaveChanges is not honoured: templates stay as they are on disk.
+  Variant close(Request, const Arguments&) {
+    session_->close(document_);
+    return {};
+  }
+
+  // Background makes no difference here: the page is finished before the call returns.
+  Variant printOut(Request, const Arguments&) {
+    session_->print(document_);
+    return {};
+  }
+
+  Variant tables(Request, const Arguments&) {
+    requireOpen(*document_);
+    return makeTables(session_, document_);
+  }
+
+  Variant name(Request, const Arguments&) { return Variant(document_->name); }
+
+  Variant fullName(Request, const Arguments&) {
+    session_->requireRunning();
+    requireOpen(*document_);
+    // A new document has no file; Word gives its name alone.
+    if (document_->location.isEmpty()) return Variant(document_->name);
+    return Variant(systemPathOf(document_->location));
+  }
+
   // The office's change recording, which the load switched off.
   Variant trackRevisions(Request request, const Arguments& args) {
     const std::optional<bool> recording =

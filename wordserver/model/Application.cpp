@@ -1,5 +1,7 @@
 // Application: the root object, one per office process.
 
+#include <array>
+
 #include "model/ModelObject.h"
 #include "model/Objects.h"
 
@@ -15,15 +17,19 @@ class NormalTemplate : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    session_->requireRunning();
-    if (member == u"saved") {
-      if (request == Request::Put) session_->normalTemplateSaved = args.positional.at(0).asBool();
-      return Variant::boolean(session_->normalTemplateSaved);
-    }
-    notFound();
+    static constexpr std::array members = {
+        entry(u"saved", kAnyRequest, &NormalTemplate::saved),
+    };
+    session_->requireRunning();  // before the member is looked for: after a quit every request fails
+    return answer(*this, members, request, member, args);
   }
 
  private:
+  Variant saved(Request request, const Arguments& args) {
+    if (request == Request::Put) session_->normalTemplateSaved = args.positional.at(0).asBool();
+    return Variant::boolean(session_->normalTemplateSaved);
+  }
+
   std::shared_ptr<WordSession> session_;
 };
 
@@ -33,56 +39,61 @@ class Application : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    session_->requireRunning();
-    if (member == u"visible") {
-      // There is no window to show; the setting is kept so it reads back as put.
-      if (request == Request::Put) session_->visible = args.positional.at(0).asBool();
-      return Variant::boolean(session_->visible);
-    }
-    if (member == u"displayalerts") {
-      // The office never shows a dialog; the setting is kept so it reads back as put.
-      if (request == Request::Put) session_->displayAlerts = args.positional.at(0).asInt32();
-      return Variant(session_->displayAlerts);
-    }
-    if (member == u"automationsecurity") {
-      if (request == Request::Put) session_->automationSecurity = args.positional.at(0).asInt32();
-      return Variant(session_->automationSecurity);
-    }
-    if (member == u"name") {
-      if (request == Request::Put) unknownKind();
-      return Variant(u"LibreOffice Writer");
-    }
-    if (member == u"normaltemplate") {
-      if (request == Request::Put) unknownKind();
-      return Variant(std::make_shared<NormalTemplate>(session_));
-    }
-    if (member == u"documents") {
-      if (request == Request::Put) unknownKind();
-      return makeDocuments(session_);
-    }
-    if (member == u"activedocument") {
-      if (request == Request::Put) unknownKind();
-      return makeDocument(session_, session_->active());
-    }
-    if (member == u"selection") {
-      if (request == Request::Put) unknownKind();
-      return makeSelection(session_, session_->active());
-    }
-    if (member == u"printout") {
-      if (request == Request::Put) unknownKind();
-      session_->printActive();
-      return {};
-    }
-    if (member == u"quit") {
-      if (request == Request::Put) unknownKind();
-      // SaveChanges is not honoured: nothing this server opens is ever written back.
-      session_->quit();
-      return {};
-    }
-    notFound();
+    static constexpr std::array members = {
+        entry(u"visible", kAnyRequest, &Application::visible),
+        entry(u"displayalerts", kAnyRequest, &Application::displayAlerts),
+        entry(u"automationsecurity", kAnyRequest, &Application::automationSecurity),
+        entry(u"name", kGetOrCall, &Application::name),
+        entry(u"normaltemplate", kGetOrCall, &Application::normalTemplate),
+        entry(u"documents", kGetOrCall, &Application::documents),
+        entry(u"activedocument", kGetOrCall, &Application::activeDocument),
+        entry(u"selection", kGetOrCall, &Application::selection),
+        entry(u"printout", kGetOrCall, &Application::printOut),
+        entry(u"quit", kGetOrCall, &Application::quit),
+    };
+    session_->requireRunning();  // before the member is looked for: after a quit every request fails
+    return answer(*this, members, request, member, args);
   }
 
  private:
+  // There is no window to show; the setting is kept so it reads back as put.
+  Variant visible(Request request, const Arguments& args) {
+    if (request == Request::Put) session_->visible = args.positional.at(0).asBool();
+    return Variant::boolean(session_->visible);
+  }
+
+  // The office never shows a dialog; the setting is kept so it reads back as put.
+  Variant displayAlerts(Request request, const Arguments& args) {
+    if (request == Request::Put) session_->displayAlerts = args.positional.at(0).asInt32();
+    return Variant(session_->displayAlerts);
+  }
+
+  Variant automationSecurity(Request request, const Arguments& args) {
+    if (request == Request::Put) session_->automationSecurity = args.positional.at(0).asInt32();
+    return Variant(session_->automationSecurity);
+  }
+
+  Variant name(Request, const Arguments&) { return Variant(u"LibreOffice Writer"); }
+
+  Variant normalTemplate(Request, const Arguments&) { return Variant(std::make_shared<NormalTemplate>(session_)); }
+
+  Variant documents(Request, const Arguments&) { return makeDocuments(session_); }
+
+  Variant activeDocument(Request, const Arguments&) { return makeDocument(session_, session_->active()); }
+
+  Variant selection(Request, const Arguments&) { return makeSelection(session_, session_->active()); }
+
+  Variant printOut(Request, const Arguments&) {
+    session_->printActive();
+    return {};
+  }
+
+  // SaveChanges is not honoured: nothing this server opens is ever written back.
+  Variant quit(Request, const Arguments&) {
+    session_->quit();
+    return {};
+  }
+
   std::shared_ptr<WordSession> session_;
 };
 

@@ -1,5 +1,6 @@
 // Document and its Tables collection.
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -23,17 +24,12 @@ using css::uno::UNO_QUERY_THROW;
 
 namespace {
 
-const Reference<css::text::XTextDocument>& openOrFail(const OpenDocument& document) {
-  if (document.closed) throw AutomationError::serverException(u"文档已关闭", status::word::kNoDocument);
-  return document.document;
-}
-
 // Word counts the tables of the main text in document order; the office's own index is the
 // order of creation, so walk the body instead. Each step of the walk is a round trip to the
 // office, so the result is kept until the office's count of all its tables changes, which costs
 // one call to check.
 const std::vector<Reference<css::text::XTextTable>>& tablesInOrder(OpenDocument& document) {
-  const auto& text = openOrFail(document);
+  const auto& text = requireOpen(document);
   if (!document.allTables.is()) {
     Reference<css::text::XTextTablesSupplier> supplier(text, UNO_QUERY_THROW);
     document.allTables.set(supplier->getTextTables(), UNO_QUERY_THROW);
@@ -54,34 +50,35 @@ class Tables : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    if (member == u"count") {
-      if (request == Request::Put) unknownKind();
-      return Variant(static_cast<std::int32_t>(session_->call([&] { return tablesInOrder(*document_).size(); })));
-    }
-    if (member == u"add") {
-      if (request != Request::Call) unknownKind();
-      return add(args);
-    }
-    if (member == u"item") {
-      if (request != Request::Call) unknownKind();
-      const std::int32_t index = ArgumentReader(args, {u"Index"}).int32(0);
-      auto table = session_->call([&] {
-        const auto& tables = tablesInOrder(*document_);
-        if (index < 1 || index > static_cast<std::int32_t>(tables.size())) {
-          throw AutomationError::serverException(u"文档中没有第 " + toU16(std::to_string(index)) + u" 个表格（共有 " +
-                                                     toU16(std::to_string(tables.size())) + u" 个）",
-                                                 status::word::kNoSuchMember);
-        }
-        return tables[static_cast<std::size_t>(index - 1)];
-      });
-      return makeTable(session_, table, wordLayout(index));
-    }
-    notFound();
+    static constexpr std::array members = {
+        entry(u"count", kGetOrCall, &Tables::count),
+        entry(u"add", kCallOnly, &Tables::add),
+        entry(u"item", kCallOnly, &Tables::item),
+    };
+    return answer(*this, members, request, member, args);
   }
 
  private:
+  Variant count(Request, const Arguments&) {
+    return Variant(static_cast<std::int32_t>(session_->call([&] { return tablesInOrder(*document_).size(); })));
+  }
+
+  Variant item(Request, const Arguments& args) {
+    const std::int32_t index = ArgumentReader(args, {u"Index"}).int32(0);
+    auto table = session_->call([&] {
+      const auto& tables = tablesInOrder(*document_);
+      if (index < 1 || index > static_cast<std::int32_t>(tables.size())) {
+        throw AutomationError::serverException(u"文档中没有第 " + toU16(std::to_string(index)) + u" 个表格（共有 " +
+                                                   toU16(std::to_string(tables.size())) + u" 个）",
+                                               status::word::kNoSuchMember);
+      }
+      return tables[static_cast<std::size_t>(index - 1)];
+    });
+    return makeTable(session_, table, wordLayout(index));
+  }
+
   // A new table of rows by columns at the range, which Word's callers get from this document.
-  Variant add(const Arguments& args) {
+  Variant add(Request, const Arguments& args) {
     const ArgumentReader reader(args, {u"Range", u"NumRows", u"NumColumns"});
     const Variant* where = reader.find(0);
     const Reference<css::text::XTextRange> range = where ? textRangeOf(*where) : nullptr;
@@ -93,7 +90,7 @@ class Tables : public ModelObject {
                                              status::word::kOutOfRange);
     }
     const auto table = session_->call([&] {
-      openOrFail(*document_);
+      requireOpen(*document_);
       const Reference<css::lang::XMultiServiceFactory> factory(document_->document, UNO_QUERY_THROW);
       const Reference<css::text::XTextTable> created(factory->createInstance("com.sun.star.text.TextTable"),
                                                      UNO_QUERY_THROW);
@@ -122,52 +119,59 @@ class Document : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    if (member == u"content" || member == u"range") {
-      // Range(Start, End) would give a part; only the whole is answered.
-      if (request == Request::Put) unknownKind();
-      openOrFail(*document_);
-      return makeStoryRange(session_, document_);
-    }
-    if (member == u"close") {
-      if (request == Request::Put) unknownKind();
-      // SaveChanges is not honoured: templates stay as they are on disk.
-      session_->close(document_);
-      return {};
-    }
-    if (member == u"printout") {
-      if (request == Request::Put) unknownKind();
-      // Background makes no difference here: the page is finished before the call returns.
-      session_->print(document_);
-      return {};
-    }
-    if (member == u"tables") {
-      if (request == Request::Put) unknownKind();
-      openOrFail(*document_);
-      return makeTables(session_, document_);
-    }
-    if (member == u"name") {
-      if (request == Request::Put) unknownKind();
-      return Variant(document_->name);
-    }
-    if (member == u"fullname") {
-      if (request == Request::Put) unknownKind();
-      session_->requireRunning();
-      openOrFail(*document_);
-      // A new document has no file; Word gives its name alone.
-      if (document_->location.isEmpty()) return Variant(document_->name);
-      return Variant(systemPathOf(document_->location));
-    }
-    if (member == u"trackrevisions") return trackRevisions(request, args);
-    notFound();
+    static constexpr std::array members = {
+        entry(u"content", kGetOrCall, &Document::content),
+        entry(u"range", kGetOrCall, &Document::content),
+        entry(u"close", kGetOrCall, &Document::close),
+        entry(u"printout", kGetOrCall, &Document::printOut),
+        entry(u"tables", kGetOrCall, &Document::tables),
+        entry(u"name", kGetOrCall, &Document::name),
+        entry(u"fullname", kGetOrCall, &Document::fullName),
+        entry(u"trackrevisions", kAnyRequest, &Document::trackRevisions),
+    };
+    return answer(*this, members, request, member, args);
   }
 
  private:
+  // Range(Start, End) would give a part; only the whole is answered.
+  Variant content(Request, const Arguments&) {
+    requireOpen(*document_);
+    return makeStoryRange(session_, document_);
+  }
+
+  // SaveChanges is not honoured: templates stay as they are on disk.
+  Variant close(Request, const Arguments&) {
+    session_->close(document_);
+    return {};
+  }
+
+  // Background makes no difference here: the page is finished before the call returns.
+  Variant printOut(Request, const Arguments&) {
+    session_->print(document_);
+    return {};
+  }
+
+  Variant tables(Request, const Arguments&) {
+    requireOpen(*document_);
+    return makeTables(session_, document_);
+  }
+
+  Variant name(Request, const Arguments&) { return Variant(document_->name); }
+
+  Variant fullName(Request, const Arguments&) {
+    session_->requireRunning();
+    requireOpen(*document_);
+    // A new document has no file; Word gives its name alone.
+    if (document_->location.isEmpty()) return Variant(document_->name);
+    return Variant(systemPathOf(document_->location));
+  }
+
   // The office's change recording, which the load switched off.
   Variant trackRevisions(Request request, const Arguments& args) {
     const std::optional<bool> recording =
         request == Request::Put ? std::optional(args.positional.at(0).asBool()) : std::nullopt;
     return session_->call([&] {
-      const Reference<css::beans::XPropertySet> settings(openOrFail(*document_), UNO_QUERY_THROW);
+      const Reference<css::beans::XPropertySet> settings(requireOpen(*document_), UNO_QUERY_THROW);
       if (recording) {
         settings->setPropertyValue("RecordChanges", css::uno::Any(*recording));
         return Variant();

@@ -1,6 +1,8 @@
 // Find on a range: Word's Execute with its positional and named arguments, searched with the
 // office's own search within the range, and replacing one match or all of them.
 
+#include <array>
+
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/text/XText.hpp>
@@ -100,17 +102,21 @@ class Find : public ModelObject {
         wholeStory_(wholeStory) {}
 
  protected:
-  Variant invoke(Request kind, const std::u16string& member, const Arguments& args) override {
-    if (member != u"execute") notFound();
-    if (kind != Request::Call) unknownKind();
+  Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
+    static constexpr std::array members = {
+        entry(u"execute", kCallOnly, &Find::execute),
+    };
+    return answer(*this, members, request, member, args);
+  }
+
+ private:
+  Variant execute(Request, const Arguments& args) {
     const FindRequest request = readRequest(args);
     return Variant::boolean(session_->call([&] { return execute(request); }));
   }
 
- private:
   bool execute(const FindRequest& request) {
-    if (document_->closed) throw AutomationError::serverException(u"文档已关闭", status::word::kNoDocument);
-    const Reference<css::util::XReplaceable> searchable(document_->document, UNO_QUERY_THROW);
+    const Reference<css::util::XReplaceable> searchable(requireOpen(*document_), UNO_QUERY_THROW);
     const Reference<css::util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
     descriptor->setSearchString(toOU(request.pattern.text));
     const Reference<css::beans::XPropertySet> options(descriptor, UNO_QUERY_THROW);

@@ -1,7 +1,11 @@
 // The selection's Font and ParagraphFormat. A font put applies to the selected text, if any,
 // and to the text typed next; an alignment applies to the selection's paragraphs.
 
+#include <array>
 #include <cmath>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontUnderline.hpp>
@@ -59,55 +63,57 @@ class Font : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    if (request == Request::Call) unknownKindOf(member);
-    if (request == Request::Put) {
-      TypingFormat change;
-      const Variant& value = args.positional.at(0);
-      if (member == u"bold") {
-        change.bold = flag(value);
-      } else if (member == u"italic") {
-        change.italic = flag(value);
-      } else if (member == u"underline") {
-        change.underline = underline(value.asInt32());
-      } else if (member == u"color") {
-        change.color = officeColour(value.asInt32());
-      } else if (member == u"name") {
-        change.face = toOU(value.asString());
-      } else if (member == u"size") {
-        change.size = static_cast<float>(value.asInt32());
-      } else {
-        notFound();
-      }
-      session_->call([&] { apply(change); });
-      return {};
-    }
-    const TypingFormat& typing = document_->typing;
-    if (member == u"bold")
-      return wordFlag(typing.bold.value_or(read<float>("CharWeight") > css::awt::FontWeight::NORMAL));
-    if (member == u"italic") {
-      return wordFlag(typing.italic.value_or(read<css::awt::FontSlant>("CharPosture") != css::awt::FontSlant_NONE));
-    }
-    if (member == u"underline") {
-      return Variant(
-          std::int32_t{typing.underline.value_or(read<sal_Int16>("CharUnderline")) != css::awt::FontUnderline::NONE});
-    }
-    if (member == u"color") return Variant(wordColour(typing.color.value_or(read<sal_Int32>("CharColor"))));
-    if (member == u"name") return Variant(toU16(typing.face.value_or(read<rtl::OUString>("CharFontName"))));
-    if (member == u"size") {
-      return Variant(static_cast<std::int32_t>(std::lround(typing.size.value_or(read<float>("CharHeight")))));
-    }
-    notFound();
+    static constexpr std::array members = {
+        entry(u"bold", kGetOrPut, &Font::bold),           entry(u"italic", kGetOrPut, &Font::italic),
+        entry(u"underline", kGetOrPut, &Font::underline), entry(u"color", kGetOrPut, &Font::color),
+        entry(u"name", kGetOrPut, &Font::name),           entry(u"size", kGetOrPut, &Font::size),
+    };
+    return answer(*this, members, request, member, args);
   }
 
  private:
-  void unknownKindOf(const std::u16string& member) {
-    for (const auto* known : {u"bold", u"italic", u"underline", u"color", u"name", u"size"}) {
-      if (member == known) unknownKind();
-    }
-    notFound();
+  // A get reads the selection's text, unless a put since the selection moved says otherwise.
+  Variant bold(Request request, const Arguments& args) {
+    if (request == Request::Put) return put(&TypingFormat::bold, flag(args.positional.at(0)));
+    return wordFlag(document_->typing.bold.value_or(read<float>("CharWeight") > css::awt::FontWeight::NORMAL));
   }
 
-  static sal_Int16 underline(std::int32_t word) {
+  Variant italic(Request request, const Arguments& args) {
+    if (request == Request::Put) return put(&TypingFormat::italic, flag(args.positional.at(0)));
+    return wordFlag(
+        document_->typing.italic.value_or(read<css::awt::FontSlant>("CharPosture") != css::awt::FontSlant_NONE));
+  }
+
+  Variant underline(Request request, const Arguments& args) {
+    if (request == Request::Put) return put(&TypingFormat::underline, officeUnderline(args.positional.at(0).asInt32()));
+    return Variant(std::int32_t{document_->typing.underline.value_or(read<sal_Int16>("CharUnderline")) !=
+                                css::awt::FontUnderline::NONE});
+  }
+
+  Variant color(Request request, const Arguments& args) {
+    if (request == Request::Put) return put(&TypingFormat::color, officeColour(args.positional.at(0).asInt32()));
+    return Variant(wordColour(document_->typing.color.value_or(read<sal_Int32>("CharColor"))));
+  }
+
+  Variant name(Request request, const Arguments& args) {
+    if (request == Request::Put) return put(&TypingFormat::face, toOU(args.positional.at(0).asString()));
+    return Variant(toU16(document_->typing.face.value_or(read<rtl::OUString>("CharFontName"))));
+  }
+
+  Variant size(Request request, const Arguments& args) {
+    if (request == Request::Put) return put(&TypingFormat::size, static_cast<float>(args.positional.at(0).asInt32()));
+    return Variant(static_cast<std::int32_t>(std::lround(document_->typing.size.value_or(read<float>("CharHeight")))));
+  }
+
+  template <typename T>
+  Variant put(std::optional<T> TypingFormat::*setting, std::type_identity_t<T> value) {
+    TypingFormat change;
+    change.*setting = std::move(value);
+    session_->call([&] { apply(change); });
+    return {};
+  }
+
+  static sal_Int16 officeUnderline(std::int32_t word) {
     if (word == 0) return css::awt::FontUnderline::NONE;
     if (word == 1) return css::awt::FontUnderline::SINGLE;
     throw AutomationError::serverException(
@@ -155,8 +161,14 @@ class ParagraphFormat : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    if (member != u"alignment") notFound();
-    if (request == Request::Call) unknownKind();
+    static constexpr std::array members = {
+        entry(u"alignment", kGetOrPut, &ParagraphFormat::alignment),
+    };
+    return answer(*this, members, request, member, args);
+  }
+
+ private:
+  Variant alignment(Request request, const Arguments& args) {
     if (request == Request::Put) {
       const std::int32_t alignment = args.positional.at(0).asInt32();
       if (alignment < 0 || alignment > 3) {
@@ -185,7 +197,6 @@ class ParagraphFormat : public ModelObject {
     return Variant(0);
   }
 
- private:
   Reference<css::beans::XPropertySet> paragraphs() {
     return Reference<css::beans::XPropertySet>(viewCursor(*document_), UNO_QUERY_THROW);
   }

@@ -1,6 +1,7 @@
 // The selection's InlineShapes: AddPicture puts a picture file in the text as a character, at
 // the picture's own size, in place of what is selected.
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -58,8 +59,14 @@ class InlineShapes : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    if (member != u"addpicture") notFound();
-    if (request != Request::Call) unknownKind();
+    static constexpr std::array members = {
+        entry(u"addpicture", kCallOnly, &InlineShapes::addPicture),
+    };
+    return answer(*this, members, request, member, args);
+  }
+
+ private:
+  Variant addPicture(Request, const Arguments& args) {
     const std::u16string path =
         ArgumentReader(args, {u"FileName", u"LinkToFile", u"SaveWithDocument", u"Range"}).string(0);
     const rtl::OUString url = absoluteFileUrl(path);
@@ -72,7 +79,6 @@ class InlineShapes : public ModelObject {
     return {};
   }
 
- private:
   void insert(const rtl::OUString& url, const std::u16string& path) {
     const auto provider = css::graphic::GraphicProvider::create(session_->context());
     css::beans::PropertyValue source;

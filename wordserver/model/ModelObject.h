@@ -1,10 +1,13 @@
 #pragma once
 // The base of every object the server hands out: member names resolved without regard to case,
-// and the three kinds of request brought to one place.
+// the three kinds of request brought to one place, and each object's members answered from a
+// table of its own.
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "automation/AutomationError.h"
@@ -19,6 +22,24 @@ namespace status = automation::status;
 
 enum class Request { Get, Call, Put };
 
+// The kinds of request a member takes.
+class Requests {
+ public:
+  constexpr Requests(std::initializer_list<Request> kinds) {
+    for (const Request kind : kinds) bits_ |= bit(kind);
+  }
+  constexpr bool has(Request kind) const { return (bits_ & bit(kind)) != 0; }
+
+ private:
+  static constexpr unsigned bit(Request kind) { return 1u << static_cast<unsigned>(kind); }
+  unsigned bits_ = 0;
+};
+
+inline constexpr Requests kAnyRequest{Request::Get, Request::Call, Request::Put};  // a property a call also reads
+inline constexpr Requests kGetOrCall{Request::Get, Request::Call};  // read only, or a method a get also runs
+inline constexpr Requests kCallOnly{Request::Call};                 // a method never read as a property
+inline constexpr Requests kGetOrPut{Request::Get, Request::Put};    // a property never called
+
 class ModelObject : public automation::Dispatch {
  public:
   Variant get(std::u16string_view member) final;
@@ -26,12 +47,41 @@ class ModelObject : public automation::Dispatch {
   void put(std::u16string_view member, const Variant& value) final;
 
  protected:
-  // member is in lower case. Throw notFound() for a member this object lacks; unknownKind() for
-  // a request kind the member does not take. For a Put the value is the one positional argument.
+  // member is in lower case. An object answers from its table of members, through answer().
   virtual Variant invoke(Request request, const std::u16string& member, const Arguments& args) = 0;
 
+  // One row of an object's table: the member's name in lower case, the kinds of request it
+  // takes, and its handler. For a Put the value is the one positional argument.
+  template <typename Object>
+  struct Member {
+    std::u16string_view name;
+    Requests takes;
+    Variant (Object::*handler)(Request, const Arguments&);
+  };
+  template <typename Object>
+  static constexpr Member<Object> entry(std::u16string_view name, Requests takes,
+                                        Variant (Object::*handler)(Request, const Arguments&)) {
+    return {name, takes, handler};
+  }
+
+  // The handler's answer for the member; a member the table lacks, or one that does not take
+  // this kind of request, fails here, alike for every object.
+  template <typename Object>
+  static Variant answer(Object& object, std::type_identity_t<std::span<const Member<Object>>> members, Request request,
+                        const std::u16string& name, const Arguments& args) {
+    for (const Member<Object>& member : members) {
+      if (member.name != name) continue;
+      if (!member.takes.has(request)) unknownKind();
+      return (object.*member.handler)(request, args);
+    }
+    notFound();
+  }
+
+  // For a handler that finds the member missing after all.
   struct UnknownMember {};
   [[noreturn]] static void notFound() { throw UnknownMember{}; }
+
+ private:
   [[noreturn]] static void unknownKind();
 };
 

@@ -1,6 +1,7 @@
 // The selection's Paragraphs: those the selection touches, at least the one it is in, each read
 // as Word reads a paragraph, its text with its final mark.
 
+#include <array>
 #include <vector>
 
 #include <com/sun/star/text/XParagraphCursor.hpp>
@@ -43,15 +44,16 @@ class Paragraph : public ModelObject {
   explicit Paragraph(std::u16string text) : text_(std::move(text)) {}
 
  protected:
-  Variant invoke(Request request, const std::u16string& member, const Arguments&) override {
-    if (member == u"text") {
-      if (request == Request::Put) unknownKind();
-      return Variant(text_);
-    }
-    notFound();
+  Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
+    static constexpr std::array members = {
+        entry(u"text", kGetOrCall, &Paragraph::text),
+    };
+    return answer(*this, members, request, member, args);
   }
 
  private:
+  Variant text(Request, const Arguments&) { return Variant(text_); }
+
   std::u16string text_;
 };
 
@@ -62,24 +64,29 @@ class Paragraphs : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    if (request == Request::Put && (member == u"count" || member == u"item")) unknownKind();
-    if (member == u"count") {
-      return Variant(static_cast<std::int32_t>(session_->call([&] { return selectedParagraphs(*document_); }).size()));
-    }
-    if (member == u"item") {
-      const std::int32_t index = ArgumentReader(args, {u"Index"}).int32(0);
-      const auto paragraphs = session_->call([&] { return selectedParagraphs(*document_); });
-      if (index < 1 || index > static_cast<std::int32_t>(paragraphs.size())) {
-        throw AutomationError::serverException(u"集合中没有第 " + toU16(std::to_string(index)) + u" 个段落（共有 " +
-                                                   toU16(std::to_string(paragraphs.size())) + u" 个）",
-                                               status::word::kNoSuchMember);
-      }
-      return Variant(std::make_shared<Paragraph>(paragraphs[static_cast<std::size_t>(index - 1)]));
-    }
-    notFound();
+    static constexpr std::array members = {
+        entry(u"count", kGetOrCall, &Paragraphs::count),
+        entry(u"item", kGetOrCall, &Paragraphs::item),
+    };
+    return answer(*this, members, request, member, args);
   }
 
  private:
+  Variant count(Request, const Arguments&) {
+    return Variant(static_cast<std::int32_t>(session_->call([&] { return selectedParagraphs(*document_); }).size()));
+  }
+
+  Variant item(Request, const Arguments& args) {
+    const std::int32_t index = ArgumentReader(args, {u"Index"}).int32(0);
+    const auto paragraphs = session_->call([&] { return selectedParagraphs(*document_); });
+    if (index < 1 || index > static_cast<std::int32_t>(paragraphs.size())) {
+      throw AutomationError::serverException(u"集合中没有第 " + toU16(std::to_string(index)) + u" 个段落（共有 " +
+                                                 toU16(std::to_string(paragraphs.size())) + u" 个）",
+                                             status::word::kNoSuchMember);
+    }
+    return Variant(std::make_shared<Paragraph>(paragraphs[static_cast<std::size_t>(index - 1)]));
+  }
+
   std::shared_ptr<WordSession> session_;
   std::shared_ptr<OpenDocument> document_;
 };

@@ -1,5 +1,7 @@
 // Range: a stretch of text, the text of a cell or the document's whole main text.
 
+#include <array>
+
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 
@@ -37,38 +39,45 @@ class Range : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    if (member == u"text") {
-      if (request == Request::Put) {
-        const std::u16string text = args.positional.at(0).asString();
-        session_->call([&] { range_->setString(toOU(text)); });
-        return {};
-      }
-      return Variant(session_->call([&] { return text(); }));
-    }
-    if (member == u"collapse") {
-      if (request != Request::Call) unknownKind();
-      const std::int32_t direction = ArgumentReader(args, {u"Direction"}).int32(0, wdCollapseStart);
-      if (direction != wdCollapseStart && direction != wdCollapseEnd) {
-        throw AutomationError::serverException(u"不支持的折叠方向 " + toU16(std::to_string(direction)),
-                                               status::word::kOutOfRange);
-      }
-      session_->call([&] {
-        const auto text = range_->getText();
-        range_ = text->createTextCursorByRange(direction == wdCollapseEnd ? range_->getEnd() : range_->getStart()).get();
-      });
-      wholeStory_ = false;
-      return {};
-    }
-    if (member == u"find") {
-      if (request == Request::Put) unknownKind();
-      if (!story_) notFound();
-      return makeFind(session_, story_, range_, wholeStory_);
-    }
-    notFound();
+    static constexpr std::array members = {
+        entry(u"text", kAnyRequest, &Range::text),
+        entry(u"collapse", kCallOnly, &Range::collapse),
+        entry(u"find", kGetOrCall, &Range::find),
+    };
+    return answer(*this, members, request, member, args);
   }
 
  private:
-  std::u16string text() const {
+  Variant text(Request request, const Arguments& args) {
+    if (request == Request::Put) {
+      const std::u16string text = args.positional.at(0).asString();
+      session_->call([&] { range_->setString(toOU(text)); });
+      return {};
+    }
+    return Variant(session_->call([&] { return readText(); }));
+  }
+
+  Variant collapse(Request, const Arguments& args) {
+    const std::int32_t direction = ArgumentReader(args, {u"Direction"}).int32(0, wdCollapseStart);
+    if (direction != wdCollapseStart && direction != wdCollapseEnd) {
+      throw AutomationError::serverException(u"不支持的折叠方向 " + toU16(std::to_string(direction)),
+                                             status::word::kOutOfRange);
+    }
+    session_->call([&] {
+      const auto text = range_->getText();
+      range_ = text->createTextCursorByRange(direction == wdCollapseEnd ? range_->getEnd() : range_->getStart()).get();
+    });
+    wholeStory_ = false;
+    return {};
+  }
+
+  // Only a range of a document's main text can be searched.
+  Variant find(Request, const Arguments&) {
+    if (!story_) notFound();
+    return makeFind(session_, story_, range_, wholeStory_);
+  }
+
+  std::u16string readText() const {
     const std::u16string text = toU16(range_->getString());
     if (!story_) return text;
     // The whole story ends with the last paragraph's mark, which the office does not give.

@@ -1,6 +1,8 @@
 // Selection: Word's insertion point or selected text in the active document, kept by the
 // office's view cursor.
 
+#include <array>
+
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/style/BreakType.hpp>
 #include <com/sun/star/text/ControlCharacter.hpp>
@@ -34,65 +36,78 @@ class Selection : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    if (member == u"font") return object(request, makeFont(session_, document_));
-    if (member == u"paragraphformat") return object(request, makeParagraphFormat(session_, document_));
-    if (member == u"inlineshapes") return object(request, makeInlineShapes(session_, document_));
-    if (member == u"paragraphs") {
-      if (request == Request::Put) unknownKind();
-      const Variant paragraphs = makeParagraphs(session_, document_);
-      // Paragraphs(n) is the collection's default member, Item.
-      if (request == Request::Call && !args.positional.empty()) return paragraphs.call(u"Item", args);
-      return paragraphs;
-    }
-    if (request != Request::Call) {
-      if (member == u"typetext" || member == u"typeparagraph" || member == u"homekey" || member == u"endkey" ||
-          member == u"moveup" || member == u"movedown" || member == u"insertbreak") {
-        unknownKind();
-      }
-      notFound();
-    }
-    if (member == u"typetext") {
-      const std::u16string text = ArgumentReader(args, {u"Text"}).string(0);
-      session_->call([&] { typeText(text); });
-      return {};
-    }
-    if (member == u"typeparagraph") {
-      session_->call([&] { typeParagraph(); });
-      return {};
-    }
-    if (member == u"homekey" || member == u"endkey") {
-      const ArgumentReader reader(args, {u"Unit", u"Extend"});
-      const std::int32_t unit = reader.int32(0, wdLine);
-      const bool extend = reader.int32(1, 0) == wdExtend;
-      if (unit != wdLine && unit != wdStory) refuseUnit(unit);
-      session_->call([&] { goToEnd(member == u"homekey", unit, extend); });
-      return {};
-    }
-    if (member == u"moveup" || member == u"movedown") {
-      const ArgumentReader reader(args, {u"Unit", u"Count", u"Extend"});
-      const std::int32_t unit = reader.int32(0, wdLine);
-      const std::int32_t count = reader.int32(1, 1);
-      const bool extend = reader.int32(2, 0) == wdExtend;
-      if (unit != wdLine) refuseUnit(unit);
-      return Variant(session_->call([&] { return moveLines(member == u"movedown", count, extend); }));
-    }
-    if (member == u"insertbreak") {
-      const std::int32_t type = ArgumentReader(args, {u"Type"}).int32(0, wdPageBreak);
-      if (type != wdSectionBreakNextPage && type != wdPageBreak) {
-        throw AutomationError::serverException(
-            u"不支持的分隔符类型 " + number(type) + u"：只能插入分页符（7）或下一页分节符（2）",
-            status::word::kOutOfRange);
-      }
-      session_->call([&] { insertBreak(type); });
-      return {};
-    }
-    notFound();
+    static constexpr std::array members = {
+        entry(u"font", kGetOrCall, &Selection::font),
+        entry(u"paragraphformat", kGetOrCall, &Selection::paragraphFormat),
+        entry(u"inlineshapes", kGetOrCall, &Selection::inlineShapes),
+        entry(u"paragraphs", kGetOrCall, &Selection::paragraphs),
+        entry(u"typetext", kCallOnly, &Selection::typeText),
+        entry(u"typeparagraph", kCallOnly, &Selection::typeParagraph),
+        entry(u"homekey", kCallOnly, &Selection::homeKey),
+        entry(u"endkey", kCallOnly, &Selection::endKey),
+        entry(u"moveup", kCallOnly, &Selection::moveUp),
+        entry(u"movedown", kCallOnly, &Selection::moveDown),
+        entry(u"insertbreak", kCallOnly, &Selection::insertBreak),
+    };
+    return answer(*this, members, request, member, args);
   }
 
  private:
-  static Variant object(Request request, Variant value) {
-    if (request == Request::Put) unknownKind();
-    return value;
+  Variant font(Request, const Arguments&) { return makeFont(session_, document_); }
+  Variant paragraphFormat(Request, const Arguments&) { return makeParagraphFormat(session_, document_); }
+  Variant inlineShapes(Request, const Arguments&) { return makeInlineShapes(session_, document_); }
+
+  Variant paragraphs(Request request, const Arguments& args) {
+    const Variant paragraphs = makeParagraphs(session_, document_);
+    // Paragraphs(n) is the collection's default member, Item.
+    if (request == Request::Call && !args.positional.empty()) return paragraphs.call(u"Item", args);
+    return paragraphs;
+  }
+
+  Variant typeText(Request, const Arguments& args) {
+    const std::u16string text = ArgumentReader(args, {u"Text"}).string(0);
+    session_->call([&] { insertText(text); });
+    return {};
+  }
+
+  Variant typeParagraph(Request, const Arguments&) {
+    session_->call([&] { insertParagraph(); });
+    return {};
+  }
+
+  Variant homeKey(Request, const Arguments& args) { return key(true, args); }
+  Variant endKey(Request, const Arguments& args) { return key(false, args); }
+
+  Variant key(bool home, const Arguments& args) {
+    const ArgumentReader reader(args, {u"Unit", u"Extend"});
+    const std::int32_t unit = reader.int32(0, wdLine);
+    const bool extend = reader.int32(1, 0) == wdExtend;
+    if (unit != wdLine && unit != wdStory) refuseUnit(unit);
+    session_->call([&] { goToEnd(home, unit, extend); });
+    return {};
+  }
+
+  Variant moveUp(Request, const Arguments& args) { return move(false, args); }
+  Variant moveDown(Request, const Arguments& args) { return move(true, args); }
+
+  Variant move(bool down, const Arguments& args) {
+    const ArgumentReader reader(args, {u"Unit", u"Count", u"Extend"});
+    const std::int32_t unit = reader.int32(0, wdLine);
+    const std::int32_t count = reader.int32(1, 1);
+    const bool extend = reader.int32(2, 0) == wdExtend;
+    if (unit != wdLine) refuseUnit(unit);
+    return Variant(session_->call([&] { return moveLines(down, count, extend); }));
+  }
+
+  Variant insertBreak(Request, const Arguments& args) {
+    const std::int32_t type = ArgumentReader(args, {u"Type"}).int32(0, wdPageBreak);
+    if (type != wdSectionBreakNextPage && type != wdPageBreak) {
+      throw AutomationError::serverException(
+          u"不支持的分隔符类型 " + number(type) + u"：只能插入分页符（7）或下一页分节符（2）",
+          status::word::kOutOfRange);
+    }
+    session_->call([&] { startNewPage(type); });
+    return {};
   }
 
   [[noreturn]] static void refuseUnit(std::int32_t unit) {
@@ -101,7 +116,7 @@ class Selection : public ModelObject {
 
   // Typed text replaces what is selected and takes the insertion point's format; the insertion
   // point ends after it.
-  void typeText(const std::u16string& text) {
+  void insertText(const std::u16string& text) {
     const auto cursor = viewCursor(*document_);
     const auto owner = cursor->getText();
     const Reference<css::text::XTextCursor> typed = owner->createTextCursorByRange(cursor.get());
@@ -110,7 +125,7 @@ class Selection : public ModelObject {
     cursor->gotoRange(typed->getEnd(), false);
   }
 
-  void typeParagraph() {
+  void insertParagraph() {
     const auto cursor = viewCursor(*document_);
     cursor->getText()->insertControlCharacter(cursor.get(), css::text::ControlCharacter::PARAGRAPH_BREAK, true);
     cursor->collapseToEnd();
@@ -156,7 +171,7 @@ class Selection : public ModelObject {
 
   // Both start a new page; the section break's page starts the page style anew, the office's
   // nearest to a section of its own.
-  void insertBreak(std::int32_t type) {
+  void startNewPage(std::int32_t type) {
     const auto cursor = viewCursor(*document_);
     cursor->getText()->insertControlCharacter(cursor.get(), css::text::ControlCharacter::PARAGRAPH_BREAK, true);
     cursor->collapseToEnd();

@@ -1,5 +1,7 @@
 // Table, and the cells reached from it.
 
+#include <array>
+
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
@@ -85,17 +87,20 @@ class Table : public ModelObject {
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    if (member == u"cell") {
-      if (request != Request::Call) unknownKind();
-      const ArgumentReader reader(args, {u"Row", u"Column"});
-      const std::int32_t row = reader.int32(0);
-      const std::int32_t column = reader.int32(1);
-      return makeCell(session_, session_->call([&] { return cellAt(table_, layout_, row, column); }));
-    }
-    notFound();
+    static constexpr std::array members = {
+        entry(u"cell", kCallOnly, &Table::cell),
+    };
+    return answer(*this, members, request, member, args);
   }
 
  private:
+  Variant cell(Request, const Arguments& args) {
+    const ArgumentReader reader(args, {u"Row", u"Column"});
+    const std::int32_t row = reader.int32(0);
+    const std::int32_t column = reader.int32(1);
+    return makeCell(session_, session_->call([&] { return cellAt(table_, layout_, row, column); }));
+  }
+
   std::shared_ptr<WordSession> session_;
   Reference<css::text::XTextTable> table_;
   std::optional<docx::TableLayout> layout_;
@@ -107,15 +112,18 @@ class Cell : public ModelObject {
       : session_(std::move(session)), cell_(std::move(cell)) {}
 
  protected:
-  Variant invoke(Request request, const std::u16string& member, const Arguments&) override {
-    if (member == u"range") {
-      if (request == Request::Put) unknownKind();
-      return makeRange(session_, Reference<css::text::XTextRange>(cell_.get()));  // a base, no query
-    }
-    notFound();
+  Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
+    static constexpr std::array members = {
+        entry(u"range", kGetOrCall, &Cell::range),
+    };
+    return answer(*this, members, request, member, args);
   }
 
  private:
+  Variant range(Request, const Arguments&) {
+    return makeRange(session_, Reference<css::text::XTextRange>(cell_.get()));  // a base, no query
+  }
+
   std::shared_ptr<WordSession> session_;
   Reference<css::text::XText> cell_;
 };

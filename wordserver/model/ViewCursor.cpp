@@ -11,8 +11,7 @@ using css::uno::Reference;
 using css::uno::UNO_QUERY;
 
 Reference<css::text::XTextViewCursor> viewCursor(const OpenDocument& document) {
-  if (document.closed) throw AutomationError::serverException(u"文档已关闭", status::word::kNoDocument);
-  Reference<css::frame::XModel> model(document.document, UNO_QUERY);
+  Reference<css::frame::XModel> model(requireOpen(document), UNO_QUERY);
   Reference<css::text::XTextViewCursorSupplier> supplier(model.is() ? model->getCurrentController() : nullptr,
                                                          UNO_QUERY);
   if (!supplier.is())

@@ -9,37 +9,14 @@
 #include <string>
 #include <vector>
 
-#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
-#include <com/sun/star/text/XTextDocument.hpp>
-#include <com/sun/star/text/XTextTable.hpp>
 
 #include "docx/WordTables.h"
-#include "model/TypingFormat.h"
+#include "model/OpenDocument.h"
 #include "office/OfficeProcess.h"
 #include "printers/Printer.h"
 
 namespace wordserver {
-
-struct OpenDocument {
-  css::uno::Reference<css::text::XTextDocument> document;
-  std::u16string name;  // the file name, for printed output and jobs
-  bool closed = false;
-  // The file it was opened from, empty for a new one: what it holds after a move to a fresh
-  // office is a private copy.
-  rtl::OUString location;
-
-  // The body's tables in document order, as last walked, and the office's count of all tables
-  // (nested, in headers, in frames) at that moment: a new or deleted table changes that count.
-  css::uno::Reference<css::container::XIndexAccess> allTables;
-  sal_Int32 allTablesCounted = -1;
-  std::vector<css::uno::Reference<css::text::XTextTable>> tablesInOrder;
-
-  // For a .docx, its tables as its own XML lays them out, in the same order.
-  std::optional<std::vector<docx::TableLayout>> wordTables;
-
-  TypingFormat typing;  // what the selection's font puts keep for the text typed next
-};
 
 class WordSession {
  public:

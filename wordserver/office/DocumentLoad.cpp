@@ -1,5 +1,7 @@
 #include "office/DocumentLoad.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -96,6 +98,19 @@ void removeComments(const Reference<css::uno::XInterface>& model) {
   }
 }
 
+// How every document is loaded here, a template and a carried copy alike: macros never run and
+// links are never updated.
+Sequence<PropertyValue> loadProperties(bool readOnly, std::initializer_list<PropertyValue> more) {
+  Sequence<PropertyValue> all =
+      properties({property("ReadOnly", Any(readOnly)),
+                  property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
+                  property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE))});
+  const sal_Int32 common = all.getLength();
+  all.realloc(common + static_cast<sal_Int32>(more.size()));
+  std::copy(more.begin(), more.end(), all.getArray() + common);
+  return all;
+}
+
 void stopRecordingChanges(const Reference<css::uno::XInterface>& model) {
   Reference<css::beans::XPropertySet> settings(model, UNO_QUERY);
   if (settings.is() && settings->getPropertySetInfo()->hasPropertyByName("RecordChanges")) {
@@ -126,10 +141,7 @@ Reference<css::lang::XComponent> loadDocument(const Reference<css::uno::XCompone
                                               const Reference<css::task::XInteractionHandler>& interaction) {
   // Read-only: no lock file beside the template, and nothing can be saved over it.
   Sequence<PropertyValue> descriptor =
-      properties({property("URL", Any(url)), property("ReadOnly", Any(true)),
-                  property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
-                  property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE)),
-                  property("InteractionHandler", Any(interaction))});
+      loadProperties(true, {property("URL", Any(url)), property("InteractionHandler", Any(interaction))});
   const Reading reading = detect(office, descriptor);
   if (reading.documentService.isEmpty()) return {};
   descriptor.realloc(descriptor.getLength() + 1);
@@ -161,6 +173,12 @@ Reference<css::lang::XComponent> loadDocument(const Reference<css::uno::XCompone
     closeQuietly(model);
     throw;
   }
+}
+
+Reference<css::lang::XComponent> loadCopy(const Reference<css::frame::XDesktop2>& desktop, const rtl::OUString& url,
+                                          bool readOnly) {
+  Reference<css::frame::XComponentLoader> loader(desktop, UNO_QUERY_THROW);
+  return loader->loadComponentFromURL(url, "_blank", 0, loadProperties(readOnly, {property("Hidden", Any(true))}));
 }
 
 }  // namespace wordserver

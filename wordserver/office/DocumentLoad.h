@@ -23,6 +23,11 @@ css::uno::Reference<css::lang::XComponent> loadDocument(
     const css::uno::Reference<css::frame::XDesktop2>& desktop, const rtl::OUString& url,
     const css::uno::Reference<css::task::XInteractionHandler>& interaction);
 
+// A private copy of an open document, in the office's own format, loaded hidden, and read-only
+// when the document was: its comments went when the document was first loaded.
+css::uno::Reference<css::lang::XComponent> loadCopy(const css::uno::Reference<css::frame::XDesktop2>& desktop,
+                                                    const rtl::OUString& url, bool readOnly);
+
 // Closes a document unsaved, or disposes of it when it cannot be closed; a failure is ignored
 // (a dead office is noticed by the next call).
 void closeQuietly(const css::uno::Reference<css::uno::XInterface>& document);

@@ -54,6 +54,8 @@ class TForm1 : private form::FormView {
   void createControls();
   void makeFonts();
   void layout();
+  // The controls that follow the width, spanning a client area clientWidth wide.
+  void followWidth(int clientWidth);
   void fitLabel(form::ControlId id);
   HFONT fontOf(const form::ControlEntry& entry) const;
 

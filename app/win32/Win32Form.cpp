@@ -182,14 +182,14 @@ void TForm1::followWidth(int clientWidth) {
 void TForm1::fitLabel(form::ControlId id) {
   HWND label = controls_[id];
   const std::wstring caption = windowText(label);
-  HDC dc = GetDC(label);
-  const HGDIOBJ previous = SelectObject(dc, fontOf(form::control(id)));
   SIZE extent{};
-  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
   TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, previous);
-  ReleaseDC(label, dc);
+  {
+    const WindowDc dc = WindowDc::client(label);
+    const Selection font(dc.get(), fontOf(form::control(id)));
+    GetTextExtentPoint32W(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &extent);
+    GetTextMetricsW(dc.get(), &metrics);
+  }
   RECT old{};
   GetWindowRect(label, &old);
   MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&old), 2);

@@ -12,6 +12,7 @@
 
 #include "Banner.h"
 #include "FormView.h"
+#include "GdiObject.h"
 #include "MainForm.h"
 #include "SkinFrame.h"
 

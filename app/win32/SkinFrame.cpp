@@ -156,6 +156,13 @@ void SkinFrame::popupSystemMenu(POINT screen) {
   }
 }
 
+void SkinFrame::popupSystemMenuAtCaption() {
+  RECT window{};
+  GetWindowRect(window_, &window);
+  popupSystemMenu(
+      {window.left + form::scaled(look::frameWidth, dpi_), window.top + form::scaled(look::captionHeight, dpi_)});
+}
+
 void SkinFrame::paint() {
   RECT window{};
   GetWindowRect(window_, &window);
@@ -341,10 +348,7 @@ bool SkinFrame::handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
         return true;
       }
       if (wParam == HTSYSMENU) {
-        RECT window{};
-        GetWindowRect(window_, &window);
-        popupSystemMenu(
-            {window.left + form::scaled(look::frameWidth, dpi_), window.top + form::scaled(look::captionHeight, dpi_)});
+        popupSystemMenuAtCaption();
         return true;
       }
       return false;
@@ -393,10 +397,7 @@ bool SkinFrame::handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == L' ') {
         // Alt+Space: the skin's menu under the caption's left end.
-        RECT window{};
-        GetWindowRect(window_, &window);
-        popupSystemMenu(
-            {window.left + form::scaled(look::frameWidth, dpi_), window.top + form::scaled(look::captionHeight, dpi_)});
+        popupSystemMenuAtCaption();
         return true;
       }
       if ((wParam & 0xFFF0) == SC_MAXIMIZE) return true;  // never maximised

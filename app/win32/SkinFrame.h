@@ -39,6 +39,8 @@ class SkinFrame {
   void popupSystemMenu(POINT screen);
 
  private:
+  // The system menu under the caption's left end: for a click on the icon and for Alt+Space.
+  void popupSystemMenuAtCaption();
   void paint();
   void redraw();
   void updateMenu();

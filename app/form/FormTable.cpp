@@ -44,6 +44,31 @@ constexpr std::array kControls = {
 
 constexpr std::array kTabOrder = {Edit1, Button1, Edit2, Edit3, Edit4, Memo1, Button2, Button3, Button4};
 
+// Ids picked from the rows when the program is built: a new row is all a new control needs.
+template <typename Keep>
+constexpr std::size_t countOf(Keep keep) {
+  return static_cast<std::size_t>(std::ranges::count_if(kControls, keep));
+}
+
+template <std::size_t Count, typename Keep>
+constexpr std::array<ControlId, Count> idsOf(Keep keep) {
+  std::array<ControlId, Count> ids{};
+  std::size_t next = 0;
+  for (const ControlEntry& entry : kControls) {
+    if (keep(entry)) ids[next++] = entry.id;
+  }
+  return ids;
+}
+
+constexpr auto isLink = [](const ControlEntry& entry) { return entry.kind == Link; };
+constexpr auto followsWidth = [](const ControlEntry& entry) { return entry.followsWidth; };
+constexpr auto isMemo = [](const ControlEntry& entry) { return entry.kind == Memo; };
+
+constexpr auto kLinks = idsOf<countOf(isLink)>(isLink);
+constexpr auto kWidthFollowers = idsOf<countOf(followsWidth)>(followsWidth);
+static_assert(countOf(isMemo) == 1, "the window has one name list");
+constexpr ControlId kMemo = idsOf<1>(isMemo)[0];
+
 constexpr FontFace kWindowFont{u"Tahoma", 11, false, kWindowTextColour};  // 8 points at 96 dpi
 constexpr FontFace kLinkFont{u"新宋体", 15, true, 0x0000FF};
 
@@ -68,6 +93,12 @@ const ControlEntry& control(ControlId id) {
 const FontFace& font(FontKind kind) { return kind == FontKind::Link ? kLinkFont : kWindowFont; }
 
 std::span<const ControlId> tabOrder() { return kTabOrder; }
+
+std::span<const ControlId> links() { return kLinks; }
+
+std::span<const ControlId> widthFollowers() { return kWidthFollowers; }
+
+ControlId memo() { return kMemo; }
 
 const FileFilter& openFileFilter() { return kWordFilter; }
 

@@ -88,6 +88,12 @@ const ControlEntry& control(ControlId id);
 const FontFace& font(FontKind kind);
 // The focus-taking controls in tab order; Tab from the last goes back to the first.
 std::span<const ControlId> tabOrder();
+// The link labels, in the table's order.
+std::span<const ControlId> links();
+// The controls that keep their left edge and span the client area's width, in the table's order.
+std::span<const ControlId> widthFollowers();
+// The one memo: the name list the paste and clear buttons act on.
+ControlId memo();
 
 // The open-file dialog's one filter entry.
 struct FileFilter {

@@ -158,11 +158,9 @@ void TForm1::connectHandlers() {
 }
 
 void TForm1::followWidth() {
-  for (const form::ControlEntry& entry : form::controls()) {
-    if (!entry.followsWidth) continue;
-    QWidget* widget = widgets_[entry.id];
-    widget->setGeometry(entry.bounds.left, entry.bounds.top, clientArea()->width() - entry.bounds.left,
-                        entry.bounds.height);
+  for (form::ControlId id : form::widthFollowers()) {
+    const form::Rect& bounds = form::control(id).bounds;
+    widgets_[id]->setGeometry(bounds.left, bounds.top, clientArea()->width() - bounds.left, bounds.height);
   }
 }
 

@@ -63,14 +63,12 @@ void Banner::draw(HDC dc, const RECT& target) const {
     FillRect(dc, &target, GetSysColorBrush(COLOR_BTNFACE));
     return;
   }
-  HDC source = CreateCompatibleDC(dc);
-  const HGDIOBJ previous = SelectObject(source, bitmap_.get());
+  const MemoryDc source(CreateCompatibleDC(dc));
+  const Selection picture(source.get(), bitmap_.get());
   SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source, 0, 0,
-             size_.cx, size_.cy, SRCCOPY);
-  SelectObject(source, previous);
-  DeleteDC(source);
+  StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source.get(), 0,
+             0, size_.cx, size_.cy, SRCCOPY);
 }
 
 }  // namespace win32

@@ -3,12 +3,9 @@
 
 #include <windows.h>
 
-#include "automation/UniqueHandle.h"
+#include "GdiObject.h"
 
 namespace win32 {
-
-inline void deleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
-using GdiObject = automation::UniqueHandle<HGDIOBJ, deleteGdiObject>;
 
 class Banner {
  public:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FormTable.h"
+#include "GdiObject.h"
 #include "SkinLook.h"
 #include "WideText.h"
 
@@ -42,47 +43,40 @@ void fill(HDC dc, const RECT& r, COLORREF colour) {
 }
 
 void line(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour, int width = 1) {
-  HPEN pen = CreatePen(PS_SOLID, width, colour);
-  const HGDIOBJ previous = SelectObject(dc, pen);
+  const GdiObject pen(CreatePen(PS_SOLID, width, colour));
+  const Selection drawing(dc, pen.get());
   MoveToEx(dc, x0, y0, nullptr);
   LineTo(dc, x1, y1);
-  SelectObject(dc, previous);
-  DeleteObject(pen);
 }
 
 RECT rectOf(const form::Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
 
 }  // namespace
 
-SkinFrame::~SkinFrame() {
-  if (tooltip_) DestroyWindow(tooltip_);
-  if (menu_) DestroyMenu(menu_);
-}
-
 void SkinFrame::attach(HWND window, int dpi) {
   window_ = window;
   // The skin draws the frame itself, also where the desktop composes windows.
   const DWMNCRENDERINGPOLICY policy = DWMNCRP_DISABLED;
   DwmSetWindowAttribute(window, DWMWA_NCRENDERING_POLICY, &policy, sizeof policy);
-  menu_ = CreatePopupMenu();
+  menu_.reset(CreatePopupMenu());
   const std::wstring restore = wide(look::restoreText), minimize = wide(look::minimizeText),
                      close = wide(look::closeText);
-  AppendMenuW(menu_, MF_STRING, kRestore, restore.c_str());
-  AppendMenuW(menu_, MF_STRING, kMinimize, minimize.c_str());
-  AppendMenuW(menu_, MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu_, MF_STRING, kClose, close.c_str());
+  AppendMenuW(menu_.get(), MF_STRING, kRestore, restore.c_str());
+  AppendMenuW(menu_.get(), MF_STRING, kMinimize, minimize.c_str());
+  AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu_.get(), MF_STRING, kClose, close.c_str());
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
-  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0,
-                             0, window, nullptr, nullptr, nullptr);
+  tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0,
+                                 0, 0, window, nullptr, nullptr, nullptr));
   TOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
   tool.hwnd = window;
   tool.uId = 1;
   tool.lpszText = const_cast<wchar_t*>(L"");
-  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   setDpi(dpi);
 }
 
@@ -93,7 +87,7 @@ void SkinFrame::setDpi(int dpi) {
   titleFont_.reset(CreateFontW(-form::scaled(font.pixelHeight + look::titleFontGrowth, dpi), 0, 0, 0, FW_BOLD, FALSE,
                                FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                DEFAULT_PITCH | FF_DONTCARE, family.c_str()));
-  if (tooltip_) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.get()), FALSE);
+  if (tooltip_) SendMessageW(tooltip_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(titleFont_.get()), FALSE);
 }
 
 SIZE SkinFrame::windowSizeFor(SIZE client) const {
@@ -130,30 +124,30 @@ void SkinFrame::showTip(Part part) {
   tool.hwnd = window_;
   tool.uId = 1;
   if (part == Part::None) {
-    SendMessageW(tooltip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tooltip_.get(), TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
     return;
   }
   const std::wstring text = wide(part == Part::Close ? look::closeText : look::minimizeText);
   tool.lpszText = const_cast<wchar_t*>(text.c_str());
-  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tooltip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   RECT window{};
   GetWindowRect(window_, &window);
   const RECT r = partRect(part);
-  SendMessageW(tooltip_, TTM_TRACKPOSITION, 0, MAKELPARAM(window.left + r.left, window.top + r.bottom + 2));
-  SendMessageW(tooltip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(tooltip_.get(), TTM_TRACKPOSITION, 0, MAKELPARAM(window.left + r.left, window.top + r.bottom + 2));
+  SendMessageW(tooltip_.get(), TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
 }
 
 void SkinFrame::updateMenu() {
   const bool minimized = IsIconic(window_);
-  EnableMenuItem(menu_, kRestore, MF_BYCOMMAND | (minimized ? MF_ENABLED : MF_GRAYED));
-  EnableMenuItem(menu_, kMinimize, MF_BYCOMMAND | (minimized ? MF_GRAYED : MF_ENABLED));
+  EnableMenuItem(menu_.get(), kRestore, MF_BYCOMMAND | (minimized ? MF_ENABLED : MF_GRAYED));
+  EnableMenuItem(menu_.get(), kMinimize, MF_BYCOMMAND | (minimized ? MF_GRAYED : MF_ENABLED));
 }
 
 void SkinFrame::popupSystemMenu(POINT screen) {
   updateMenu();
   SetForegroundWindow(window_);
   const UINT chosen = static_cast<UINT>(
-      TrackPopupMenu(menu_, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y, 0, window_, nullptr));
+      TrackPopupMenu(menu_.get(), TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y, 0, window_, nullptr));
   switch (chosen) {
     case kRestore: ShowWindow(window_, SW_RESTORE); break;
     case kMinimize: ShowWindow(window_, SW_MINIMIZE); break;
@@ -162,29 +156,31 @@ void SkinFrame::popupSystemMenu(POINT screen) {
   }
 }
 
+void SkinFrame::popupSystemMenuAtCaption() {
+  RECT window{};
+  GetWindowRect(window_, &window);
+  popupSystemMenu(
+      {window.left + form::scaled(look::frameWidth, dpi_), window.top + form::scaled(look::captionHeight, dpi_)});
+}
+
 void SkinFrame::paint() {
   RECT window{};
   GetWindowRect(window_, &window);
   const int w = window.right - window.left, h = window.bottom - window.top;
   if (w <= 0 || h <= 0) return;
-  HDC target = GetWindowDC(window_);
-  HDC dc = CreateCompatibleDC(target);
-  HBITMAP canvas = CreateCompatibleBitmap(target, w, h);
-  const HGDIOBJ previousBitmap = SelectObject(dc, canvas);
-  draw(dc, w, h);
+  const WindowDc target = WindowDc::whole(window_);
+  const MemoryDc dc(CreateCompatibleDC(target.get()));
+  const GdiObject canvas(CreateCompatibleBitmap(target.get(), w, h));
+  const Selection drawing(dc.get(), canvas.get());
+  draw(dc.get(), w, h);
 
   // Only the non-client area: the client keeps what its controls drew.
   RECT client{};
   GetClientRect(window_, &client);
   MapWindowPoints(window_, nullptr, reinterpret_cast<POINT*>(&client), 2);
   OffsetRect(&client, -window.left, -window.top);
-  ExcludeClipRect(target, client.left, client.top, client.right, client.bottom);
-  BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
-
-  SelectObject(dc, previousBitmap);
-  DeleteObject(canvas);
-  DeleteDC(dc);
-  ReleaseDC(window_, target);
+  ExcludeClipRect(target.get(), client.left, client.top, client.right, client.bottom);
+  BitBlt(target.get(), 0, 0, w, h, dc.get(), 0, 0, SRCCOPY);
 }
 
 void SkinFrame::draw(HDC dc, int w, int h) const {
@@ -215,17 +211,18 @@ void SkinFrame::draw(HDC dc, int w, int h) const {
   const int length = GetWindowTextLengthW(window_);
   std::wstring title(static_cast<std::size_t>(length) + 1, L'\0');
   title.resize(static_cast<std::size_t>(GetWindowTextW(window_, title.data(), length + 1)));
-  const HGDIOBJ previousFont = SelectObject(dc, titleFont_.get());
-  SetBkMode(dc, TRANSPARENT);
-  RECT text = rectOf(parts.title);
-  RECT shadow = text;
-  OffsetRect(&shadow, 0, 1);
-  constexpr UINT kTitle = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
-  SetTextColor(dc, over(look::palette::titleShadow, look::palette::captionBottom));
-  DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &shadow, kTitle);
-  SetTextColor(dc, rgb(look::palette::captionText));
-  DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text, kTitle);
-  SelectObject(dc, previousFont);
+  {
+    const Selection font(dc, titleFont_.get());
+    SetBkMode(dc, TRANSPARENT);
+    RECT text = rectOf(parts.title);
+    RECT shadow = text;
+    OffsetRect(&shadow, 0, 1);
+    constexpr UINT kTitle = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX;
+    SetTextColor(dc, over(look::palette::titleShadow, look::palette::captionBottom));
+    DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &shadow, kTitle);
+    SetTextColor(dc, rgb(look::palette::captionText));
+    DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &text, kTitle);
+  }
 
   // The caption buttons: a rounded wash under the mouse, darker when pressed, the close one red.
   for (Part part : {Part::Minimize, Part::Close}) {
@@ -241,12 +238,10 @@ void SkinFrame::draw(HDC dc, int w, int h) const {
     if (wash != CLR_INVALID) {
       SetDCBrushColor(dc, wash);
       SetDCPenColor(dc, wash);
-      const HGDIOBJ brush = SelectObject(dc, GetStockObject(DC_BRUSH));
-      const HGDIOBJ pen = SelectObject(dc, GetStockObject(DC_PEN));
+      const Selection brush(dc, GetStockObject(DC_BRUSH));
+      const Selection pen(dc, GetStockObject(DC_PEN));
       const int radius = 2 * form::scaled(look::buttonRadius, dpi_);
       RoundRect(dc, r.left, r.top, r.right, r.bottom, radius, radius);
-      SelectObject(dc, brush);
-      SelectObject(dc, pen);
     }
     const int g = form::scaled(look::glyphSize, dpi_);
     const int gx = (r.left + r.right - g) / 2, gy = (r.top + r.bottom - g) / 2;
@@ -353,10 +348,7 @@ bool SkinFrame::handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
         return true;
       }
       if (wParam == HTSYSMENU) {
-        RECT window{};
-        GetWindowRect(window_, &window);
-        popupSystemMenu(
-            {window.left + form::scaled(look::frameWidth, dpi_), window.top + form::scaled(look::captionHeight, dpi_)});
+        popupSystemMenuAtCaption();
         return true;
       }
       return false;
@@ -405,10 +397,7 @@ bool SkinFrame::handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == L' ') {
         // Alt+Space: the skin's menu under the caption's left end.
-        RECT window{};
-        GetWindowRect(window_, &window);
-        popupSystemMenu(
-            {window.left + form::scaled(look::frameWidth, dpi_), window.top + form::scaled(look::captionHeight, dpi_)});
+        popupSystemMenuAtCaption();
         return true;
       }
       if ((wParam & 0xFFF0) == SC_MAXIMIZE) return true;  // never maximised

@@ -5,8 +5,9 @@
 
 #include <windows.h>
 
-#include "Banner.h"
+#include "GdiObject.h"
 #include "SkinGeometry.h"
+#include "UserObject.h"
 
 namespace win32 {
 
@@ -17,7 +18,6 @@ class SkinFrame {
   static constexpr UINT kRestore = 1, kMinimize = 2, kClose = 3;
 
   SkinFrame() = default;
-  ~SkinFrame();
   SkinFrame(const SkinFrame&) = delete;
   SkinFrame& operator=(const SkinFrame&) = delete;
 
@@ -30,8 +30,8 @@ class SkinFrame {
   // True when the message was the skin's; result is then the window procedure's answer.
   bool handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-  HMENU systemMenu() const { return menu_; }
-  HWND tooltip() const { return tooltip_; }
+  HMENU systemMenu() const { return menu_.get(); }
+  HWND tooltip() const { return tooltip_.get(); }
   Part hotPart() const { return hot_; }
   // Draws the whole skin of a window w × h onto dc: what the non-client area shows.
   void draw(HDC dc, int w, int h) const;
@@ -39,6 +39,8 @@ class SkinFrame {
   void popupSystemMenu(POINT screen);
 
  private:
+  // The system menu under the caption's left end: for a click on the icon and for Alt+Space.
+  void popupSystemMenuAtCaption();
   void paint();
   void redraw();
   void updateMenu();
@@ -49,9 +51,9 @@ class SkinFrame {
 
   HWND window_ = nullptr;
   int dpi_ = 96;
-  HMENU menu_ = nullptr;
-  HWND tooltip_ = nullptr;
-  GdiObject titleFont_;
+  GdiObject titleFont_;  // outlives the tooltip that shows in it
+  OwnedMenu menu_;
+  OwnedWindow tooltip_;
   Part hot_ = Part::None;
   Part pressed_ = Part::None;
   bool tracking_ = false;

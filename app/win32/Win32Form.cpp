@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -165,18 +166,30 @@ void TForm1::layout() {
   InvalidateRect(window_, nullptr, TRUE);
 }
 
+void TForm1::followWidth(int clientWidth) {
+  for (form::ControlId id : form::widthFollowers()) {
+    // Sizes arrive while the window is made, before its controls.
+    const auto child = controls_.find(id);
+    if (child == controls_.end()) continue;
+    const form::Rect bounds = form::scaled(form::control(id).bounds, dpi_);
+    SetWindowPos(child->second, nullptr, 0, 0, std::max(0, clientWidth - bounds.left), bounds.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(child->second, nullptr, FALSE);
+  }
+}
+
 // Labels size themselves to their caption from their top-left corner.
 void TForm1::fitLabel(form::ControlId id) {
   HWND label = controls_[id];
   const std::wstring caption = windowText(label);
-  HDC dc = GetDC(label);
-  const HGDIOBJ previous = SelectObject(dc, fontOf(form::control(id)));
   SIZE extent{};
-  GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
   TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, previous);
-  ReleaseDC(label, dc);
+  {
+    const WindowDc dc = WindowDc::client(label);
+    const Selection font(dc.get(), fontOf(form::control(id)));
+    GetTextExtentPoint32W(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &extent);
+    GetTextMetricsW(dc.get(), &metrics);
+  }
   RECT old{};
   GetWindowRect(label, &old);
   MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&old), 2);
@@ -235,14 +248,13 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; skin_.handle(message, wParam, lParam, answer)) return answer;
   switch (message) {
     case WM_COMMAND: {
-      const int id = LOWORD(wParam);
+      const std::optional<form::ControlId> control = formControlOf(LOWORD(wParam));
+      if (!control) return 0;
       const int code = HIWORD(wParam);
-      if (id < kFirstControlId || id >= kFirstControlId + static_cast<int>(form::controls().size())) return 0;
-      const auto control = static_cast<form::ControlId>(id - kFirstControlId);
-      const form::ControlKind kind = form::control(control).kind;
+      const form::ControlKind kind = form::control(*control).kind;
       if ((kind == form::ControlKind::Button && code == BN_CLICKED) ||
           (kind == form::ControlKind::Link && code == STN_CLICKED)) {
-        logic_.clicked(control);
+        logic_.clicked(*control);
       } else if (kind == form::ControlKind::Memo && code == EN_CHANGE) {
         logic_.memoChanged();
       }
@@ -250,44 +262,34 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CTLCOLORSTATIC: {
       auto dc = reinterpret_cast<HDC>(wParam);
-      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
-      const form::ControlEntry* entry = nullptr;
-      for (const form::ControlEntry& s : form::controls()) {
-        if (controlIdOf(s.id) == id) entry = &s;
-      }
-      const std::uint32_t colour = entry ? form::font(entry->font).colour : form::kWindowTextColour;
+      const std::optional<form::ControlId> control = formControlOf(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
+      const std::uint32_t colour = control ? form::font(form::control(*control).font).colour : form::kWindowTextColour;
       SetTextColor(dc, colour == form::kWindowTextColour ? GetSysColor(COLOR_WINDOWTEXT) : colourRef(colour));
       SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     case WM_SETCURSOR: {
-      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(wParam));
-      for (form::ControlId link : {form::ControlId::Label8, form::ControlId::Label9}) {
-        if (id == controlIdOf(link)) {
-          SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND
-          return TRUE;
-        }
+      const std::optional<form::ControlId> control = formControlOf(GetDlgCtrlID(reinterpret_cast<HWND>(wParam)));
+      if (control && std::ranges::find(form::links(), *control) != form::links().end()) {
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND
+        return TRUE;
       }
       break;
     }
     case WM_DRAWITEM: {
+      // The image is the one owner-drawn control: it shows the banner.
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item->CtlID == static_cast<UINT>(controlIdOf(form::ControlId::Image1))) {
+      const std::optional<form::ControlId> control = formControlOf(static_cast<int>(item->CtlID));
+      if (control && form::control(*control).kind == form::ControlKind::Image) {
         banner_.draw(item->hDC, item->rcItem);
         return TRUE;
       }
       break;
     }
-    case WM_SIZE: {
-      // Only the banner follows the width; everything else keeps its place, clipped if need be.
-      const form::ControlEntry& image = form::control(form::ControlId::Image1);
-      const form::Rect bounds = form::scaled(image.bounds, dpi_);
-      SetWindowPos(controls_.count(image.id) ? controls_[image.id] : nullptr, nullptr, 0, 0,
-                   std::max(0, static_cast<int>(LOWORD(lParam)) - bounds.left), bounds.height,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      if (controls_.count(image.id)) InvalidateRect(controls_[image.id], nullptr, FALSE);
+    case WM_SIZE:
+      // Only the width followers change; everything else keeps its place, clipped if need be.
+      followWidth(LOWORD(lParam));
       return 0;
-    }
     case WM_DPICHANGED: {
       dpi_ = HIWORD(wParam);
       skin_.setDpi(dpi_);
@@ -324,11 +326,11 @@ void TForm1::setText(form::ControlId control, const std::u16string& text) {
   if (kind == form::ControlKind::Label || kind == form::ControlKind::Link) fitLabel(control);
 }
 
-void TForm1::clearMemo() { SetWindowTextW(controls_.at(form::ControlId::Memo1), L""); }
+void TForm1::clearMemo() { SetWindowTextW(controls_.at(form::memo()), L""); }
 
 void TForm1::pasteIntoMemo() {
   // The edit control's own paste: the clipboard's Unicode text at the caret, nothing without it.
-  SendMessageW(controls_.at(form::ControlId::Memo1), WM_PASTE, 0, 0);
+  SendMessageW(controls_.at(form::memo()), WM_PASTE, 0, 0);
 }
 
 std::optional<std::u16string> TForm1::chooseFile(const form::FileFilter& filter) {

@@ -12,6 +12,7 @@
 
 #include "Banner.h"
 #include "FormView.h"
+#include "GdiObject.h"
 #include "MainForm.h"
 #include "SkinFrame.h"
 
@@ -54,6 +55,8 @@ class TForm1 : private form::FormView {
   void createControls();
   void makeFonts();
   void layout();
+  // The controls that follow the width, spanning a client area clientWidth wide.
+  void followWidth(int clientWidth);
   void fitLabel(form::ControlId id);
   HFONT fontOf(const form::ControlEntry& entry) const;
 

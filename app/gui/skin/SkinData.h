@@ -43,6 +43,7 @@ class SkinData : public QObject {
   int frameWidth() const;
   int captionHeight() const;
 
+  // The sheet the skin gives the window (SkinStyle.h).
   static QString styleSheet();
 
   // Hands a move (no edges) or resize by the mouse to the window manager; false when it does
@@ -62,7 +63,6 @@ class SkinData : public QObject {
 
  private:
   void relayout();
-  void watchScrollBars();
   void updateSystemMenu();
   void popupSystemMenu(QPoint globalPos);
   void popupSystemMenuAtCaption();

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <set>
+#include <span>
+#include <vector>
 
 #include "automation/Utf.h"
 
@@ -43,6 +45,13 @@ TEST(FormTable, TabOrderFollowsTheControlsOwnNumbers) {
   }
   EXPECT_EQ(order.front(), ControlId::Edit1);
   EXPECT_EQ(order.back(), ControlId::Button4);
+}
+
+TEST(FormTable, LinksWidthFollowersAndTheMemoAreTheRowsOfTheirKind) {
+  const auto ids = [](std::span<const ControlId> picked) { return std::vector<ControlId>(picked.begin(), picked.end()); };
+  EXPECT_EQ(ids(form::links()), (std::vector{ControlId::Label8, ControlId::Label9}));
+  EXPECT_EQ(ids(form::widthFollowers()), (std::vector{ControlId::Image1}));
+  EXPECT_EQ(form::memo(), ControlId::Memo1);
 }
 
 TEST(FormTable, FontsAndTheFilter) {

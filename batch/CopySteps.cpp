@@ -1,7 +1,7 @@
-#include "CopySteps.h"
+#include "batch/CopySteps.h"
 
-#include "TextRules.h"
-#include "qozWord.h"
+#include "batch/TextRules.h"
+#include "wordauto/qozWord.h"
 
 namespace batch {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RunHost.h"
+#include "batch/RunHost.h"
 
 class TqozWord;
 

@@ -1,4 +1,4 @@
-#include "NameList.h"
+#include "batch/NameList.h"
 
 namespace batch {
 

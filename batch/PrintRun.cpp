@@ -1,17 +1,17 @@
-#include "PrintRun.h"
+#include "batch/PrintRun.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "CopySteps.h"
-#include "RunWatch.h"
-#include "TemplatePath.h"
-#include "TextRules.h"
-#include "WordFailureText.h"
-#include "automation/AutomationError.h"
-#include "automation/Utf.h"
-#include "qozWord.h"
+#include "base/Utf.h"
+#include "batch/CopySteps.h"
+#include "batch/RunWatch.h"
+#include "batch/TemplatePath.h"
+#include "batch/TextRules.h"
+#include "batch/WordFailureText.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/qozWord.h"
 
 namespace batch {
 
@@ -128,7 +128,7 @@ void printNames(RunHost& host, RunWatch& watch, TqozWord& word, const RunSetting
 }
 
 std::u16string stoppedStatus(int printed) {
-  return u"状态：已停止，打印了 " + automation::fromUtf8(std::to_string(printed)) + u" 份";
+  return u"状态：已停止，打印了 " + base::fromUtf8(std::to_string(printed)) + u" 份";
 }
 
 }  // namespace

@@ -6,14 +6,14 @@
 
 #include <chrono>
 
-#include "CopySteps.h"
-#include "RunHost.h"
-#include "automation/Failure.h"
+#include "base/Failure.h"
+#include "batch/CopySteps.h"
+#include "batch/RunHost.h"
 
 namespace batch {
 
 // Word could not be started, or the template could not be opened.
-class RunError : public automation::Failure {
+class RunError : public base::Failure {
  public:
   using Failure::Failure;
 };

@@ -1,8 +1,8 @@
-#include "RunWatch.h"
+#include "batch/RunWatch.h"
 
 #include <algorithm>
 
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
 namespace batch {
 
@@ -31,7 +31,7 @@ void RunWatch::serverBusy() {
 void RunWatch::stillWaiting(std::chrono::milliseconds elapsed) {
   if (elapsed < slowAfter_) return;
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(slowAfter_).count();
-  notice(u"状态：" + application_ + u" 已经 " + automation::fromUtf8(std::to_string(seconds)) +
+  notice(u"状态：" + application_ + u" 已经 " + base::fromUtf8(std::to_string(seconds)) +
          u" 秒没有响应，可能正在显示对话框：请查看 " + application_ + u" 的窗口");
 }
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "RunHost.h"
-#include "automation/CallWatch.h"
+#include "batch/RunHost.h"
+#include "wordauto/automation/CallWatch.h"
 
 namespace batch {
 

@@ -1,4 +1,4 @@
-#include "TemplatePath.h"
+#include "batch/TemplatePath.h"
 
 #include <filesystem>
 #include <system_error>

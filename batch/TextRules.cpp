@@ -1,4 +1,4 @@
-#include "TextRules.h"
+#include "batch/TextRules.h"
 
 #include <algorithm>
 #include <optional>

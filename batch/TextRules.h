@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "automation/Failure.h"
+#include "base/Failure.h"
 
 namespace batch {
 
-class ConversionError : public automation::Failure {
+class ConversionError : public base::Failure {
  public:
   using Failure::Failure;
 };

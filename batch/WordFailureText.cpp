@@ -1,9 +1,9 @@
-#include "WordFailureText.h"
+#include "batch/WordFailureText.h"
 
 #include <algorithm>
 
-#include "automation/AutomationError.h"
-#include "automation/Status.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/Status.h"
 
 namespace batch {
 

@@ -1,8 +1,8 @@
-#include "BenchOptions.h"
+#include "bench/BenchOptions.h"
 
 #include <charconv>
 
-#include "OptionWords.h"
+#include "app/cli/OptionWords.h"
 
 namespace bench {
 

@@ -26,15 +26,15 @@
 #include <com/sun/star/util/XCloseable.hpp>
 #include <osl/file.hxx>
 
-#include "BenchOptions.h"
-#include "OptionWords.h"
-#include "WordServer.h"
-#include "automation/Utf.h"
-#include "office/OfficeProcess.h"
-#include "office/OfficeSockets.h"
-#include "office/UnoText.h"
-#include "qozWord.h"
+#include "app/cli/OptionWords.h"
+#include "base/Utf.h"
+#include "bench/BenchOptions.h"
 #include "files/TempFolder.h"
+#include "wordauto/qozWord.h"
+#include "wordserver/WordServer.h"
+#include "wordserver/office/OfficeProcess.h"
+#include "wordserver/office/OfficeSockets.h"
+#include "wordserver/office/UnoText.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -118,9 +118,9 @@ long officeResidentKilobytes() { return officeOfThisProcess().residentKilobytes;
 int longRun(const fs::path& templatePath, int names) {
   const auto registration = wordserver::registerWordApplication();
   TqozWord word(true);
-  word.openfile(automation::fromUtf8(templatePath.string()));
+  word.openfile(base::fromUtf8(templatePath.string()));
   if (!word.isDocumentOpen()) {
-    std::fprintf(stderr, "cannot open %s: %s\n", templatePath.c_str(), automation::toUtf8(word.lastFailure()).c_str());
+    std::fprintf(stderr, "cannot open %s: %s\n", templatePath.c_str(), base::toUtf8(word.lastFailure()).c_str());
     return 1;
   }
   std::printf("%8s %16s %14s\n", "names", "largest RSS", "ms per name");
@@ -130,7 +130,7 @@ int longRun(const fs::path& templatePath, int names) {
   double firstMs = 0;
   for (int i = 1; i <= names; ++i) {
     blockMs += millisecondsOf([&] {
-      word.cellvalue(1, 1, 2, u"张三" + automation::fromUtf8(std::to_string(i)));
+      word.cellvalue(1, 1, 2, u"张三" + base::fromUtf8(std::to_string(i)));
       word.Print();
     });
     if (i % 10 == 0) blockResident = std::max(blockResident, officeResidentKilobytes());
@@ -189,7 +189,7 @@ int firstCopy(const fs::path& templatePath, int rounds) {
   // Returns with the document still open, as the run goes on to the next name.
   const auto firstPrint = [&](std::optional<TqozWord>& word) {
     word.emplace(true);
-    word->openfile(automation::fromUtf8(templatePath.string()));
+    word->openfile(base::fromUtf8(templatePath.string()));
     word->cellvalue(1, 1, 2, u"张三");
     word->Print();
     if (!word->isDocumentOpen()) std::fprintf(stderr, "cannot open %s\n", templatePath.c_str());
@@ -271,15 +271,15 @@ int benchmark(const bench::BenchOptions& options) {
   {
     const auto registration = wordserver::registerWordApplication();
     TqozWord word(true);
-    word.openfile(automation::fromUtf8(templatePath.string()));
+    word.openfile(base::fromUtf8(templatePath.string()));
     if (!word.isDocumentOpen()) {
-      std::fprintf(stderr, "cannot open %s: %s\n", templatePath.c_str(), automation::toUtf8(word.lastFailure()).c_str());
+      std::fprintf(stderr, "cannot open %s: %s\n", templatePath.c_str(), base::toUtf8(word.lastFailure()).c_str());
       return 1;
     }
     for (int i = -2; i < rounds; ++i) {  // two rounds to warm up
       double cell = 0;
       const double ms = millisecondsOf([&] {
-        cell = millisecondsOf([&] { word.cellvalue(1, 1, 2, u"张三" + automation::fromUtf8(std::to_string(i))); });
+        cell = millisecondsOf([&] { word.cellvalue(1, 1, 2, u"张三" + base::fromUtf8(std::to_string(i))); });
         word.Print();
       });
       if (i >= 0) perName.push_back(ms), cellOnly.push_back(cell);
@@ -306,7 +306,7 @@ int benchmark(const bench::BenchOptions& options) {
     const auto pdf = urlOf(work / "direct.pdf");
     for (int i = -2; i < rounds; ++i) {
       const double ms = millisecondsOf([&] {
-        cell->setString(wordserver::toOU(u"张三" + automation::fromUtf8(std::to_string(i))));
+        cell->setString(wordserver::toOU(u"张三" + base::fromUtf8(std::to_string(i))));
         storable->storeToURL(pdf, properties({{"FilterName", Any(rtl::OUString("writer_pdf_Export"))}}));
       });
       if (i >= 0) export_.push_back(ms);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
 namespace files {
 
@@ -29,9 +29,9 @@ std::u16string fileErrorText(int error) {
     case ENFILE: return u"打开的文件过多";
 #ifdef _WIN32
     // The C library's words there are English, and no Chinese Windows user reads them.
-    default: return u"错误代码 " + automation::fromUtf8(std::to_string(error));
+    default: return u"错误代码 " + base::fromUtf8(std::to_string(error));
 #else
-    default: return automation::fromUtf8(std::strerror(error));
+    default: return base::fromUtf8(std::strerror(error));
 #endif
   }
 }

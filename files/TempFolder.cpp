@@ -5,8 +5,8 @@
 #include <string>
 #include <system_error>
 
-#include "automation/Failure.h"
-#include "automation/Utf.h"
+#include "base/Failure.h"
+#include "base/Utf.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -21,7 +21,7 @@ namespace files {
 namespace {
 
 [[noreturn]] void cannotCreate(const std::filesystem::path& where, const std::u16string& reason) {
-  throw automation::Failure(u"无法创建临时文件夹“" + automation::fromUtf8(where.string()) + u"”：" + reason);
+  throw base::Failure(u"无法创建临时文件夹“" + base::fromUtf8(where.string()) + u"”：" + reason);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ TempFolder::TempFolder(std::string_view prefix) {
       path_ = candidate;
       return;
     }
-    if (error || attempt == 100) cannotCreate(candidate, automation::fromUtf8(error.message()));
+    if (error || attempt == 100) cannotCreate(candidate, base::fromUtf8(error.message()));
   }
 }
 

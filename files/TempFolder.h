@@ -10,7 +10,7 @@ namespace files {
 class TempFolder {
  public:
   // Created under $TMPDIR (or /tmp; on Windows the user's temporary folder) with a name starting
-  // with prefix; throws automation::Failure, in Chinese, when it cannot be made.
+  // with prefix; throws base::Failure, in Chinese, when it cannot be made.
   explicit TempFolder(std::string_view prefix);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;

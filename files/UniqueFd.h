@@ -5,12 +5,12 @@
 
 #include <cerrno>
 
-#include "automation/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 namespace files {
 
 inline void closeDescriptor(int fd) { ::close(fd); }
-using UniqueFd = automation::UniqueHandle<int, closeDescriptor, -1>;
+using UniqueFd = base::UniqueHandle<int, closeDescriptor, -1>;
 
 // Closes it now: 0, or the errno, since a failed write-back may show only here.
 inline int closeReporting(UniqueFd& fd) { return ::close(fd.release()) == 0 ? 0 : errno; }

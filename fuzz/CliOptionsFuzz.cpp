@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "CliOptions.h"
-#include "FuzzCheck.h"
-#include "ReferenceInteger.h"
-#include "TextRules.h"
-#include "automation/Utf.h"
+#include "app/cli/CliOptions.h"
+#include "base/Utf.h"
+#include "batch/TextRules.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/ReferenceInteger.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ Expected reading(const Args& args) {
   }
   if (!haveTemplate || !haveRow || !haveColumn) return refused();
   for (const std::string* box : {&e.column, &e.row}) {
-    if (!fuzz::referenceInteger(automation::fromUtf8(*box))) {
+    if (!fuzz::referenceInteger(base::fromUtf8(*box))) {
       e.badInteger = *box;
       e.kind = Expected::Kind::conversionError;
       return e;
@@ -137,10 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case cli::CliOptions::Action::print: check(expected.kind == Kind::print, "a complete command line prints"); break;
     }
     if (options.action != cli::CliOptions::Action::print) return 0;
-    check(options.templatePath == automation::fromUtf8(expected.templatePath), "the template is the one given last");
-    check(options.row == automation::fromUtf8(expected.row), "the row is the one given last");
-    check(options.column == automation::fromUtf8(expected.column), "the column is the one given last");
-    check(options.prefix == automation::fromUtf8(expected.prefix), "the prefix is the one given last");
+    check(options.templatePath == base::fromUtf8(expected.templatePath), "the template is the one given last");
+    check(options.row == base::fromUtf8(expected.row), "the row is the one given last");
+    check(options.column == base::fromUtf8(expected.column), "the column is the one given last");
+    check(options.prefix == base::fromUtf8(expected.prefix), "the prefix is the one given last");
     check(options.namesFile == expected.namesFile, "the names file is the one given last, or standard input");
     check(options.pause.count() == expected.pauseMilliseconds, "the pause is the one given last, or 5 s");
     check(options.pause.count() >= 0 && options.pause.count() <= 3'600'000, "the pause lies within an hour");
@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(*e.what() != '\0', "a usage error says what is wrong");
   } catch (const batch::ConversionError& e) {
     check(expected.kind == Kind::conversionError, "an integer message only for a row or column that is no integer");
-    check(e.text() == u"''" + automation::fromUtf8(expected.badInteger) + u"'' is not a valid integer value",
+    check(e.text() == u"''" + base::fromUtf8(expected.badInteger) + u"'' is not a valid integer value",
           "the message names the column before the row");
   }
   return 0;

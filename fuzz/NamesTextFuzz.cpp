@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzCheck.h"
-#include "NameList.h"
-#include "NamesText.h"
-#include "TextRules.h"
+#include "app/cli/NamesText.h"
+#include "batch/NameList.h"
+#include "batch/TextRules.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "ReferenceInteger.h"
-#include "TextRules.h"
+#include "batch/TextRules.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/ReferenceInteger.h"
 
 namespace {
 

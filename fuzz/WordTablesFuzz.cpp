@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "FuzzCheck.h"
-#include "docx/WordTables.h"
+#include "fuzz/FuzzCheck.h"
+#include "wordserver/docx/WordTables.h"
 
 namespace {
 

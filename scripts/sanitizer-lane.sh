@@ -26,7 +26,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$sanitizer
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$sanitizers/tsan.supp:log_path=$reports/tsan"
 
 asan_targets=(
-  automation_tests wordauto_tests batch_tests cli_input_tests form_tests stop_signals_tests
+  base_tests automation_tests wordauto_tests batch_tests cli_input_tests form_tests stop_signals_tests
   docx_tests office_tests wordserver_tests word_editing_tests printer_tests cups_printer_tests
   cli_tests batchprint-cli
 )

@@ -13,6 +13,7 @@ native=(
   libcups2-dev                  # printing on a CUPS queue
   dpkg-dev                      # dpkg-shlibdeps: the Debian package's library dependencies
   libexpat1-dev                 # reading a .docx's own table layout
+  python3                       # the layering test reads the sources
   cups-daemon cups-client       # a private cupsd and its lpadmin, for the printer's tests
   cups-core-drivers             # gziptoany, the filter of the tests' pass-through queue
   fonts-wqy-microhei            # Chinese glyphs in the printed pages and in the window

@@ -1,12 +1,12 @@
-#include "qozWord.h"
+#include "wordauto/qozWord.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "automation/AutomationError.h"
-#include "automation/Failure.h"
-#include "WordConstants.h"
-#include "automation/ObjectFactory.h"
+#include "base/Failure.h"
+#include "wordauto/WordConstants.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/ObjectFactory.h"
 
 using automation::Arguments;
 using automation::Variant;
@@ -84,7 +84,7 @@ TqozWord::~TqozWord() {
 }
 
 void TqozWord::swallowCurrentFailure() {
-  lastfailure = automation::describeCurrentException();
+  lastfailure = base::describeCurrentException();
   const auto [code, described] = automation::currentFailureStatus();
   laststatus = code;
   lastdescribed = described;
@@ -110,7 +110,7 @@ void TqozWord::refuseWhenOpenAlready(const Variant& documents, const std::u16str
   for (std::int32_t i = 1; i <= count; ++i) {
     const Variant fullName = documents.call(u"Item", {{Variant(i)}}).get(u"FullName");
     if (fullName.kind() == automation::VariantKind::String && sameFileName(fullName.asString(), afilename)) {
-      throw automation::Failure(u"这个文件已在 " + appname + u" 中打开，可能还有没保存的修改：请先在 " + appname +
+      throw base::Failure(u"这个文件已在 " + appname + u" 中打开，可能还有没保存的修改：请先在 " + appname +
                                 u" 中保存并关闭它，再开始打印");
     }
   }
@@ -138,7 +138,7 @@ void TqozWord::openfile(const std::u16string& afilename) {
                                                {u"ConfirmConversions", Variant::boolean(false)},
                                                {u"PasswordDocument", Variant(kPasswordNoDocumentHas)}}});
     if (!opened.isObject()) {
-      throw automation::Failure(appname +
+      throw base::Failure(appname +
                                 u" 没有交回打开的文档，可能把它放进了“受保护的视图”：请在 " + appname +
                                 u" 的信任中心把模板所在的文件夹设为受信任位置，或先在它里面启用编辑，再开始打印");
     }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "automation/Variant.h"
+#include "wordauto/automation/Variant.h"
 
 enum class TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 

@@ -1,12 +1,12 @@
-#include "WordServer.h"
+#include "wordserver/WordServer.h"
 
 #include <atomic>
 
-#include "automation/ServerThread.h"
 #include "files/ScratchFiles.h"
-#include "model/Objects.h"
-#include "office/OfficeStandby.h"
-#include "office/RunFolder.h"
+#include "wordauto/automation/ServerThread.h"
+#include "wordserver/model/Objects.h"
+#include "wordserver/office/OfficeStandby.h"
+#include "wordserver/office/RunFolder.h"
 
 namespace wordserver {
 

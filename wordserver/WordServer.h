@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "automation/ObjectFactory.h"
+#include "wordauto/automation/ObjectFactory.h"
 
 namespace wordserver {
 

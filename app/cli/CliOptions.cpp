@@ -1,10 +1,10 @@
-#include "CliOptions.h"
+#include "app/cli/CliOptions.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "TextRules.h"
-#include "automation/Utf.h"
+#include "base/Utf.h"
+#include "batch/TextRules.h"
 
 namespace cli {
 
@@ -44,13 +44,13 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
       options.action = name == "--version" ? CliOptions::Action::showVersion : CliOptions::Action::showUsage;
       return options;
     } else if (name == "--template") {
-      options.templatePath = automation::fromUtf8(value), haveTemplate = true;
+      options.templatePath = base::fromUtf8(value), haveTemplate = true;
     } else if (name == "--row") {
-      options.row = automation::fromUtf8(value), haveRow = true;
+      options.row = base::fromUtf8(value), haveRow = true;
     } else if (name == "--column") {
-      options.column = automation::fromUtf8(value), haveColumn = true;
+      options.column = base::fromUtf8(value), haveColumn = true;
     } else if (name == "--prefix") {
-      options.prefix = automation::fromUtf8(value);
+      options.prefix = base::fromUtf8(value);
     } else if (name == "--names") {
       options.namesFile = value;
     } else if (name == "--pause") {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "OptionWords.h"
-#include "PrintRun.h"
+#include "app/cli/OptionWords.h"
+#include "batch/PrintRun.h"
 
 namespace cli {
 

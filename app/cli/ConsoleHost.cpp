@@ -1,9 +1,9 @@
-#include "ConsoleHost.h"
+#include "app/cli/ConsoleHost.h"
 
 #include <string>
 #include <thread>
 
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
 namespace cli {
 
@@ -20,7 +20,7 @@ void ConsoleHost::setStatus(const std::u16string& text) { status_.write(text + u
 
 void ConsoleHost::nameStarted(const batch::Progress& progress) {
   if (!progress_) return;
-  progress_->write(automation::fromUtf8("第 " + std::to_string(progress.number) + " 个，共 " +
+  progress_->write(base::fromUtf8("第 " + std::to_string(progress.number) + " 个，共 " +
                                         std::to_string(progress.total) + " 个\n"));
 }
 

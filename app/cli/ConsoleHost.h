@@ -5,10 +5,10 @@
 #include <atomic>
 #include <functional>
 
-#include "CliOptions.h"
-#include "NameList.h"
-#include "Output.h"
-#include "RunHost.h"
+#include "app/cli/CliOptions.h"
+#include "app/cli/Output.h"
+#include "batch/NameList.h"
+#include "batch/RunHost.h"
 
 namespace cli {
 

@@ -1,9 +1,9 @@
-#include "NamesText.h"
+#include "app/cli/NamesText.h"
 
 #include <optional>
 
-#include "Gb18030.h"
-#include "automation/Utf.h"
+#include "app/cli/Gb18030.h"
+#include "base/Utf.h"
 
 namespace cli {
 
@@ -16,8 +16,8 @@ constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 std::optional<std::u16string> decodeUtf8(std::string_view bytes) {
   // The conversion turns every malformed sequence into U+FFFD, so only valid UTF-8 comes back
   // unchanged.
-  std::u16string text = automation::fromUtf8(bytes);
-  if (automation::toUtf8(text) != bytes) return std::nullopt;
+  std::u16string text = base::fromUtf8(bytes);
+  if (base::toUtf8(text) != bytes) return std::nullopt;
   return text;
 }
 
@@ -76,7 +76,7 @@ void refuseControls(std::u16string_view text) {
     const bool lineBreak = c == u'\n' || (c == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'));
     if (lineBreak) ++line;
     if (isControl(c)) {
-      throw NotText(u"第 " + automation::fromUtf8(std::to_string(line)) + u" 行有控制字符 " + hexCode(c));
+      throw NotText(u"第 " + base::fromUtf8(std::to_string(line)) + u" 行有控制字符 " + hexCode(c));
     }
   }
 }

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "automation/Failure.h"
+#include "base/Failure.h"
 
 namespace cli {
 
 // The bytes are no text; the failure's text says why, in Chinese, for a message around it.
-class NotText : public automation::Failure {
+class NotText : public base::Failure {
  public:
   using Failure::Failure;
 };

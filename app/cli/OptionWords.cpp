@@ -1,4 +1,4 @@
-#include "OptionWords.h"
+#include "app/cli/OptionWords.h"
 
 #include <algorithm>
 

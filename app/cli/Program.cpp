@@ -1,14 +1,14 @@
-#include "Program.h"
+#include "app/cli/Program.h"
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "NamesText.h"
-#include "TextRules.h"
-#include "automation/Failure.h"
-#include "automation/Utf.h"
+#include "app/cli/NamesText.h"
+#include "base/Failure.h"
+#include "base/Utf.h"
+#include "batch/TextRules.h"
 #include "files/FileErrorText.h"
 
 namespace cli {
@@ -25,18 +25,18 @@ std::filesystem::path pathOf(const std::string& utf8) {
 }
 
 std::string fileBytes(const std::string& file) {
-  const std::u16string cannotRead = u"无法读取姓名名单“" + automation::fromUtf8(file) + u"”：";
+  const std::u16string cannotRead = u"无法读取姓名名单“" + base::fromUtf8(file) + u"”：";
   const std::filesystem::path path = pathOf(file);
   std::error_code ignored;
   // Pipes and devices (a shell's <(…)) are fine; a folder opens on Linux and fails only when read.
-  if (std::filesystem::is_directory(path, ignored)) throw automation::Failure(cannotRead + u"这是文件夹，不是文件");
+  if (std::filesystem::is_directory(path, ignored)) throw base::Failure(cannotRead + u"这是文件夹，不是文件");
   errno = 0;
   std::ifstream named(path, std::ios::binary);
-  if (!named) throw automation::Failure(cannotRead + files::fileErrorText(errno));
+  if (!named) throw base::Failure(cannotRead + files::fileErrorText(errno));
   try {
     return {std::istreambuf_iterator<char>(named), {}};
   } catch (const std::ios_base::failure&) {
-    throw automation::Failure(cannotRead + u"读取时出错");
+    throw base::Failure(cannotRead + u"读取时出错");
   }
 }
 
@@ -47,13 +47,13 @@ CommandLine readCommandLine(const std::vector<std::string>& args, Output& out, O
     CliOptions options = parseCliOptions(args);
     CommandLine command;
     switch (options.action) {
-      case CliOptions::Action::showUsage: out.write(automation::fromUtf8(kUsage)); break;
-      case CliOptions::Action::showVersion: out.write(automation::fromUtf8(kVersion)); break;
+      case CliOptions::Action::showUsage: out.write(base::fromUtf8(kUsage)); break;
+      case CliOptions::Action::showVersion: out.write(base::fromUtf8(kVersion)); break;
       case CliOptions::Action::print: command.options = std::move(options); break;
     }
     return command;
   } catch (const UsageError& e) {
-    err.write(automation::fromUtf8(std::string(e.what()) + "\n\n" + kUsage));
+    err.write(base::fromUtf8(std::string(e.what()) + "\n\n" + kUsage));
   } catch (const batch::ConversionError& e) {
     err.write(batch::withFullStop(e.text()) + u"\n");
   }
@@ -68,8 +68,8 @@ std::u16string readNames(const std::string& file, const std::function<std::strin
   try {
     return decodeNamesText(bytes);
   } catch (const NotText& notText) {
-    const std::u16string shown = isStandardInput ? u"标准输入" : automation::fromUtf8(file);
-    throw automation::Failure(u"姓名名单“" + shown + u"”不是文本文件（" + notText.text() + u"）");
+    const std::u16string shown = isStandardInput ? u"标准输入" : base::fromUtf8(file);
+    throw base::Failure(u"姓名名单“" + shown + u"”不是文本文件（" + notText.text() + u"）");
   }
 }
 
@@ -78,7 +78,7 @@ int exitCodeOf(const std::function<batch::RunOutcome()>& run, Output& err) {
   try {
     outcome = run();
   } catch (...) {
-    err.write(batch::withFullStop(automation::describeCurrentException()) + u"\n");
+    err.write(batch::withFullStop(base::describeCurrentException()) + u"\n");
     return kFailed;
   }
   if (outcome.stopped) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "CliOptions.h"
-#include "Output.h"
-#include "PrintRun.h"
+#include "app/cli/CliOptions.h"
+#include "app/cli/Output.h"
+#include "batch/PrintRun.h"
 
 namespace cli {
 

@@ -1,6 +1,6 @@
-#include "ErrorBoxText.h"
+#include "app/form/ErrorBoxText.h"
 
-#include "TextRules.h"
+#include "batch/TextRules.h"
 
 namespace form {
 

@@ -1,11 +1,11 @@
-#include "FormTable.h"
+#include "app/form/FormTable.h"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
 
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
 namespace form {
 
@@ -103,12 +103,12 @@ ControlId memo() { return kMemo; }
 const FileFilter& openFileFilter() { return kWordFilter; }
 
 std::u16string_view siteAddress() {
-  static const std::u16string address = automation::fromUtf8(kSite);
+  static const std::u16string address = base::fromUtf8(kSite);
   return address;
 }
 
 std::u16string_view contactAddress() {
-  static const std::u16string address = automation::fromUtf8(kContact);
+  static const std::u16string address = base::fromUtf8(kContact);
   return address;
 }
 

@@ -1,8 +1,8 @@
-#include "MainForm.h"
+#include "app/form/MainForm.h"
 
-#include "ErrorBoxText.h"
-#include "automation/Failure.h"
-#include "automation/ScopeExit.h"
+#include "app/form/ErrorBoxText.h"
+#include "base/Failure.h"
+#include "base/ScopeExit.h"
 
 namespace form {
 
@@ -29,7 +29,7 @@ void MainForm::Button4Click() {
   // name twice.
   if (printing_) return;
   printing_ = true;
-  const auto ends = automation::scopeExit([this] { printing_ = false; });
+  const auto ends = base::scopeExit([this] { printing_ = false; });
   batch::runBatchPrint(*this, settings_);
 }
 
@@ -68,7 +68,7 @@ void MainForm::guarded(Handler&& handler) {
   try {
     handler();
   } catch (...) {
-    const std::u16string text = errorBoxText(automation::describeCurrentException());
+    const std::u16string text = errorBoxText(base::describeCurrentException());
     view_.showErrorBox(applicationTitleFor(view_.executablePath()), text);
   }
 }

@@ -4,10 +4,10 @@
 
 #include <optional>
 
-#include "FormView.h"
-#include "NameList.h"
-#include "PrintRun.h"
-#include "RunHost.h"
+#include "app/form/FormView.h"
+#include "batch/NameList.h"
+#include "batch/PrintRun.h"
+#include "batch/RunHost.h"
 
 namespace form {
 

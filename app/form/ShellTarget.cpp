@@ -1,4 +1,4 @@
-#include "ShellTarget.h"
+#include "app/form/ShellTarget.h"
 
 namespace form {
 

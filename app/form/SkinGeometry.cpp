@@ -1,8 +1,8 @@
-#include "SkinGeometry.h"
+#include "app/form/SkinGeometry.h"
 
 #include <algorithm>
 
-#include "SkinLook.h"
+#include "app/form/SkinLook.h"
 
 namespace form::skin {
 

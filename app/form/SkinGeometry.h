@@ -2,7 +2,7 @@
 // Where the skin's parts stand on a window and what a press there does, for both skins. Lengths
 // are the caller's pixels: the metrics of SkinLook.h scaled to the window's DPI.
 
-#include "FormTable.h"
+#include "app/form/FormTable.h"
 
 namespace form::skin {
 

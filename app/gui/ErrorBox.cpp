@@ -1,9 +1,9 @@
-#include "ErrorBox.h"
+#include "app/gui/ErrorBox.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-#include "ErrorBoxText.h"
+#include "app/form/ErrorBoxText.h"
 
 QString applicationTitle() {
   return QString::fromStdU16String(form::applicationTitleFor(QCoreApplication::applicationFilePath().toStdU16String()));

@@ -1,9 +1,9 @@
-#include "OpenFileDialog.h"
+#include "app/gui/OpenFileDialog.h"
 
 #include <QDir>
 #include <QFileDialog>
 
-#include "FormTable.h"
+#include "app/form/FormTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "QtChinese.h"
+#include "app/gui/QtChinese.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "QtWaitHook.h"
+#include "app/gui/QtWaitHook.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "automation/ScopeExit.h"
+#include "base/ScopeExit.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ void QtWaitHook::wait(automation::PendingCall& call) {
     if (dispatcher) dispatcher->wakeUp();
   });
   ++depth_;
-  const auto over = automation::scopeExit([this] {
+  const auto over = base::scopeExit([this] {
     if (--depth_ == 0) handOnHeld();
   });
   while (!call.finished()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "automation/WaitHook.h"
+#include "wordauto/automation/WaitHook.h"
 
 class QtWaitHook final : public QObject, public automation::WaitHook {
  public:

@@ -1,4 +1,4 @@
-#include "ShellOpen.h"
+#include "app/gui/ShellOpen.h"
 
 #include <QDesktopServices>
 #include <QUrl>

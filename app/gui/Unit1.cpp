@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "app/gui/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -7,9 +7,9 @@
 #include <QScreen>
 #include <QThread>
 
-#include "ErrorBox.h"
-#include "ShellOpen.h"
-#include "skin/SkinData.h"
+#include "app/gui/ErrorBox.h"
+#include "app/gui/ShellOpen.h"
+#include "app/gui/skin/SkinData.h"
 
 TForm1* Form1 = nullptr;
 

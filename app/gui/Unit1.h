@@ -12,10 +12,10 @@
 #include <memory>
 #include <optional>
 
-#include "ClickableLabel.h"
-#include "FormView.h"
-#include "MainForm.h"
-#include "OpenFileDialog.h"
+#include "app/form/FormView.h"
+#include "app/form/MainForm.h"
+#include "app/gui/ClickableLabel.h"
+#include "app/gui/OpenFileDialog.h"
 
 namespace skin {
 class SkinData;

@@ -4,16 +4,16 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "QtChinese.h"
-#include "Unit1.h"
+#include "app/gui/QtChinese.h"
+#include "app/gui/Unit1.h"
 
 #include <unistd.h>
 
 #include <atomic>
 
-#include "QtWaitHook.h"
-#include "StopSignals.h"
-#include "WordServer.h"
+#include "app/gui/QtWaitHook.h"
+#include "app/linux/StopSignals.h"
+#include "wordserver/WordServer.h"
 
 namespace {
 

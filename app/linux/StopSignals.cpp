@@ -1,4 +1,4 @@
-#include "StopSignals.h"
+#include "app/linux/StopSignals.h"
 
 namespace app {
 

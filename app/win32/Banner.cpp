@@ -1,8 +1,8 @@
-#include "Banner.h"
+#include "app/win32/Banner.h"
 
 #include <wincodec.h>
 
-#include "automation/com/ComOwners.h"
+#include "wordauto/automation/com/ComOwners.h"
 
 namespace win32 {
 

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "GdiObject.h"
+#include "app/win32/GdiObject.h"
 
 namespace win32 {
 

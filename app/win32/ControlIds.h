@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "FormTable.h"
+#include "app/form/FormTable.h"
 
 namespace win32 {
 

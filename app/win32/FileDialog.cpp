@@ -1,10 +1,10 @@
-#include "FileDialog.h"
+#include "app/win32/FileDialog.h"
 
 #include <commdlg.h>
 
 #include <vector>
 
-#include "WideText.h"
+#include "base/WideText.h"
 
 namespace win32 {
 
@@ -12,11 +12,11 @@ namespace {
 
 // "word文档\0*.doc;*.docx\0\0": description and patterns, each ended by a null.
 std::wstring filterText(const form::FileFilter& filter) {
-  std::wstring text = wide(filter.description);
+  std::wstring text = base::wide(filter.description);
   text.push_back(L'\0');
   for (std::size_t i = 0; i < filter.patterns.size(); ++i) {
     if (i > 0) text.push_back(L';');
-    text += wide(filter.patterns[i]);
+    text += base::wide(filter.patterns[i]);
   }
   text.push_back(L'\0');
   return text;  // the string's own terminator ends the list
@@ -36,7 +36,7 @@ std::optional<std::u16string> chooseFile(HWND owner, const form::FileFilter& fil
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
   if (!GetOpenFileNameW(&dialog)) return std::nullopt;
-  return utf16(file.data());
+  return base::utf16(file.data());
 }
 
 }  // namespace win32

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "FormTable.h"
+#include "app/form/FormTable.h"
 
 namespace win32 {
 

@@ -4,17 +4,17 @@
 
 #include <windows.h>
 
-#include "automation/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 namespace win32 {
 
 // A pen, brush, font, region or bitmap: freed by DeleteObject.
 inline void deleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
-using GdiObject = automation::UniqueHandle<HGDIOBJ, deleteGdiObject>;
+using GdiObject = base::UniqueHandle<HGDIOBJ, deleteGdiObject>;
 
 // A memory DC from CreateCompatibleDC: freed by DeleteDC.
 inline void deleteDc(HDC dc) { DeleteDC(dc); }
-using MemoryDc = automation::UniqueHandle<HDC, deleteDc>;
+using MemoryDc = base::UniqueHandle<HDC, deleteDc>;
 
 // A window's DC from GetDC or GetWindowDC: handed back to the same window by ReleaseDC.
 class WindowDc {

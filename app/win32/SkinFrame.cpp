@@ -1,4 +1,4 @@
-#include "SkinFrame.h"
+#include "app/win32/SkinFrame.h"
 
 #include <commctrl.h>
 #include <dwmapi.h>
@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <string>
 
-#include "FormTable.h"
-#include "GdiObject.h"
-#include "SkinLook.h"
-#include "WideText.h"
+#include "app/form/FormTable.h"
+#include "app/form/SkinLook.h"
+#include "app/win32/GdiObject.h"
+#include "base/WideText.h"
 
 namespace win32 {
 
@@ -59,8 +59,8 @@ void SkinFrame::attach(HWND window, int dpi) {
   const DWMNCRENDERINGPOLICY policy = DWMNCRP_DISABLED;
   DwmSetWindowAttribute(window, DWMWA_NCRENDERING_POLICY, &policy, sizeof policy);
   menu_.reset(CreatePopupMenu());
-  const std::wstring restore = wide(look::restoreText), minimize = wide(look::minimizeText),
-                     close = wide(look::closeText);
+  const std::wstring restore = base::wide(look::restoreText), minimize = base::wide(look::minimizeText),
+                     close = base::wide(look::closeText);
   AppendMenuW(menu_.get(), MF_STRING, kRestore, restore.c_str());
   AppendMenuW(menu_.get(), MF_STRING, kMinimize, minimize.c_str());
   AppendMenuW(menu_.get(), MF_SEPARATOR, 0, nullptr);
@@ -83,7 +83,7 @@ void SkinFrame::attach(HWND window, int dpi) {
 void SkinFrame::setDpi(int dpi) {
   dpi_ = dpi;
   const form::FontFace& font = form::font(form::FontKind::Window);
-  const std::wstring family = wide(font.family);
+  const std::wstring family = base::wide(font.family);
   titleFont_.reset(CreateFontW(-form::scaled(font.pixelHeight + look::titleFontGrowth, dpi), 0, 0, 0, FW_BOLD, FALSE,
                                FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                DEFAULT_PITCH | FF_DONTCARE, family.c_str()));
@@ -127,7 +127,7 @@ void SkinFrame::showTip(Part part) {
     SendMessageW(tooltip_.get(), TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
     return;
   }
-  const std::wstring text = wide(part == Part::Close ? look::closeText : look::minimizeText);
+  const std::wstring text = base::wide(part == Part::Close ? look::closeText : look::minimizeText);
   tool.lpszText = const_cast<wchar_t*>(text.c_str());
   SendMessageW(tooltip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   RECT window{};

@@ -5,9 +5,9 @@
 
 #include <windows.h>
 
-#include "GdiObject.h"
-#include "SkinGeometry.h"
-#include "UserObject.h"
+#include "app/form/SkinGeometry.h"
+#include "app/win32/GdiObject.h"
+#include "app/win32/UserObject.h"
 
 namespace win32 {
 

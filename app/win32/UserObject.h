@@ -4,14 +4,14 @@
 
 #include <windows.h>
 
-#include "automation/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 namespace win32 {
 
 inline void destroyMenu(HMENU menu) { DestroyMenu(menu); }
-using OwnedMenu = automation::UniqueHandle<HMENU, destroyMenu>;
+using OwnedMenu = base::UniqueHandle<HMENU, destroyMenu>;
 
 inline void destroyWindow(HWND window) { DestroyWindow(window); }
-using OwnedWindow = automation::UniqueHandle<HWND, destroyWindow>;
+using OwnedWindow = base::UniqueHandle<HWND, destroyWindow>;
 
 }  // namespace win32

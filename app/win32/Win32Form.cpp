@@ -1,4 +1,4 @@
-#include "Win32Form.h"
+#include "app/win32/Win32Form.h"
 
 #include <commctrl.h>
 
@@ -6,20 +6,20 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ControlIds.h"
-#include "FileDialog.h"
-#include "ShellOpen.h"
-#include "WideText.h"
-#include "automation/AutomationError.h"
-#include "automation/Failure.h"
+#include "app/win32/ControlIds.h"
+#include "app/win32/FileDialog.h"
+#include "app/win32/ShellOpen.h"
+#include "base/Failure.h"
+#include "base/WideText.h"
+#include "wordauto/automation/AutomationError.h"
 
 namespace win32 {
 
 namespace {
 
 // The system's reason, in the system's language, and what the user can do about it.
-automation::Failure windowFailure() {
-  return automation::Failure(u"无法创建程序窗口（" + automation::systemMessage(GetLastError()) +
+base::Failure windowFailure() {
+  return base::Failure(u"无法创建程序窗口（" + automation::systemMessage(GetLastError()) +
                              u"），请关闭一些程序后再试");
 }
 
@@ -53,7 +53,7 @@ NativeKind nativeKind(form::ControlKind kind) {
 }
 
 HFONT createFont(const form::FontFace& face, int dpi) {
-  const std::wstring family = wide(face.family);
+  const std::wstring family = base::wide(face.family);
   // A negative height asks for the character height, without the internal leading.
   return CreateFontW(-form::scaled(face.pixelHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, face.underline, FALSE,
                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
@@ -95,7 +95,7 @@ TForm1::TForm1(HINSTANCE instance, bool quitWhenClosed)
       banner_(instance),
       logic_(*this) {
   registerWindowClass(instance, &TForm1::windowProc);
-  const std::wstring caption = wide(form::kCaption);
+  const std::wstring caption = base::wide(form::kCaption);
   window_ = CreateWindowExW(0, kWindowClass, caption.c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                             form::kClientSize.width, form::kClientSize.height, nullptr, nullptr, instance, this);
   if (!window_) throw windowFailure();
@@ -131,7 +131,7 @@ void TForm1::createControls() {
   // order the dialog keys walk.
   for (const form::ControlEntry& entry : form::controls()) {
     const NativeKind kind = nativeKind(entry.kind);
-    const std::wstring caption = wide(entry.caption);
+    const std::wstring caption = base::wide(entry.caption);
     const form::Rect bounds = form::scaled(entry.bounds, dpi_);
     HWND child =
         CreateWindowExW(kind.extendedStyle, kind.className, caption.c_str(), kind.style, bounds.left, bounds.top,
@@ -317,10 +317,10 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window_, message, wParam, lParam);
 }
 
-std::u16string TForm1::text(form::ControlId control) { return utf16(windowText(controls_.at(control))); }
+std::u16string TForm1::text(form::ControlId control) { return base::utf16(windowText(controls_.at(control))); }
 
 void TForm1::setText(form::ControlId control, const std::u16string& text) {
-  const std::wstring value = wide(text);
+  const std::wstring value = base::wide(text);
   SetWindowTextW(controls_.at(control), value.c_str());
   const form::ControlKind kind = form::control(control).kind;
   if (kind == form::ControlKind::Label || kind == form::ControlKind::Link) fitLabel(control);
@@ -340,7 +340,7 @@ std::optional<std::u16string> TForm1::chooseFile(const form::FileFilter& filter)
 void TForm1::openLink(std::u16string_view target) { linkOpener(std::u16string(target), std::u16string()); }
 
 void TForm1::showErrorBox(const std::u16string& caption, const std::u16string& text) {
-  const std::wstring title = wide(caption), message = wide(text);
+  const std::wstring title = base::wide(caption), message = base::wide(text);
   MessageBoxW(GetActiveWindow(), message.c_str(), title.c_str(), MB_OK | MB_ICONSTOP);
 }
 
@@ -348,7 +348,7 @@ std::u16string TForm1::executablePath() {
   std::vector<wchar_t> path(MAX_PATH);
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) return utf16({path.data(), length});
+    if (length < path.size()) return base::utf16({path.data(), length});
     path.resize(path.size() * 2);
   }
 }

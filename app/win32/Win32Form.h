@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "Banner.h"
-#include "FormView.h"
-#include "GdiObject.h"
-#include "MainForm.h"
-#include "SkinFrame.h"
+#include "app/form/FormView.h"
+#include "app/form/MainForm.h"
+#include "app/win32/Banner.h"
+#include "app/win32/GdiObject.h"
+#include "app/win32/SkinFrame.h"
 
 namespace win32 {
 

@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-#include "ErrorBoxText.h"
-#include "WideText.h"
-#include "Win32Form.h"
-#include "automation/Failure.h"
-#include "automation/com/Apartment.h"
-#include "automation/com/MessageFilter.h"
+#include "app/form/ErrorBoxText.h"
+#include "app/win32/Win32Form.h"
+#include "base/Failure.h"
+#include "base/WideText.h"
+#include "wordauto/automation/com/Apartment.h"
+#include "wordauto/automation/com/MessageFilter.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   try {
@@ -24,8 +24,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     // No window to carry on with: the standard box says why, and the program ends.
     wchar_t path[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::wstring text = win32::wide(form::errorBoxText(automation::describeCurrentException()));
-    const std::wstring caption = win32::wide(form::applicationTitleFor(win32::utf16(path)));
+    const std::wstring text = base::wide(form::errorBoxText(base::describeCurrentException()));
+    const std::wstring caption = base::wide(form::applicationTitleFor(base::utf16(path)));
     MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
     return 1;
   }

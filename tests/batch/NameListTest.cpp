@@ -1,8 +1,8 @@
-#include "NameList.h"
+#include "batch/NameList.h"
 
 #include <gtest/gtest.h>
 
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
 using batch::NameList;
 
@@ -25,7 +25,7 @@ TEST(NameList, LogicalLinesAndTheirCount) {
   };
   for (const auto& c : cases) {
     const NameList list(c.text);
-    ASSERT_EQ(list.lineCount(), static_cast<int>(c.lines.size())) << automation::toUtf8(c.text);
+    ASSERT_EQ(list.lineCount(), static_cast<int>(c.lines.size())) << base::toUtf8(c.text);
     for (int i = 0; i < list.lineCount(); ++i) EXPECT_EQ(list.line(i), c.lines[i]);
   }
 }

@@ -1,23 +1,23 @@
 // The print run's order of reads, calls, status texts and pauses, against the recording fake,
 // with the host and Word logging into one list.
 
-#include "PrintRun.h"
+#include "batch/PrintRun.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <thread>
 
-#include "ConnectionTraffic.h"
-#include "FakeWordServer.h"
-#include "Lines.h"
-#include "RecordingHost.h"
-#include "NameList.h"
-#include "TemplatePath.h"
-#include "TextRules.h"
-#include "automation/CallWatch.h"
-#include "automation/Status.h"
-#include "automation/Utf.h"
+#include "base/Utf.h"
+#include "batch/NameList.h"
+#include "batch/TemplatePath.h"
+#include "batch/TextRules.h"
+#include "tests/support/ConnectionTraffic.h"
+#include "tests/support/FakeWordServer.h"
+#include "tests/support/Lines.h"
+#include "tests/support/RecordingHost.h"
+#include "wordauto/automation/CallWatch.h"
+#include "wordauto/automation/Status.h"
 
 using automation::AutomationError;
 using automation::Variant;
@@ -33,7 +33,7 @@ const std::string kPrint = "call Doc.PrintOut(Background:=bool 0)";
 // read once to count the names.
 // The path as Word gets it: made absolute on Windows.
 std::string forWord(const std::string& typed) {
-  return automation::toUtf8(batch::templatePathForWord(automation::fromUtf8(typed)));
+  return base::toUtf8(batch::templatePathForWord(base::fromUtf8(typed)));
 }
 
 Lines opening(const std::string& path, int lines) {
@@ -76,7 +76,7 @@ const Lines kClosing = kShutDown + Lines{"status 状态：完成任务"};
 std::u16string runFailure(batch::RunHost& host) {
   try {
     batch::runBatchPrint(host);
-  } catch (const automation::Failure& failure) {
+  } catch (const base::Failure& failure) {
     return failure.text();
   }
   return {};
@@ -115,7 +115,7 @@ TEST_F(PrintRun, ListWithoutNamesOpensClosesAndFinishesWithoutPausing) {
     const int lines = batch::NameList(memo).lineCount();
     Lines expected = opening("D:\\证书.docx", lines);
     for (int i = 0; i < lines; ++i) expected.push_back("read line " + std::to_string(i));
-    EXPECT_EQ(log, expected + kClosing) << automation::toUtf8(memo);
+    EXPECT_EQ(log, expected + kClosing) << base::toUtf8(memo);
     EXPECT_EQ(host.pumps(), 0);
   }
 }
@@ -349,7 +349,7 @@ TEST_F(PrintRun, LongNameIsPrintedOnce) {
   EXPECT_EQ(runFailure(host), u"");
   EXPECT_EQ(std::count(log.begin(), log.end(), kPrint), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "put Doc.tables.Item.Cell.Range.Text = str \"" +
-                                                    automation::toUtf8(name) + "\""),
+                                                    base::toUtf8(name) + "\""),
             1);
 }
 
@@ -373,8 +373,8 @@ TEST_F(PrintRun, ThePauseTakesAsManyRoundsAsItsLengthNeeds) {
     host.memo = u"张三";
     try {
       batch::runBatchPrint(host, {.pause = length});
-    } catch (const automation::Failure& failure) {
-      ADD_FAILURE() << automation::toUtf8(failure.text());
+    } catch (const base::Failure& failure) {
+      ADD_FAILURE() << base::toUtf8(failure.text());
     }
     EXPECT_EQ(log, (opening("D:\\证书.docx", 1) + printing(0, "张三", 2, 3, "获奖者：张三") +
                     fake::pauseEntries(length) + kClosing))
@@ -422,7 +422,7 @@ TEST(PrintRunFailures, StatusesWordGivesWithoutWordsTheUserCanActOnComeWithAdvic
     } else {
       word.failCreation(error);
     }
-    EXPECT_EQ(automation::toUtf8(runFailure(host)), automation::toUtf8(c.message)) << c.failing << " " << c.status;
+    EXPECT_EQ(base::toUtf8(runFailure(host)), base::toUtf8(c.message)) << c.failing << " " << c.status;
   }
 }
 

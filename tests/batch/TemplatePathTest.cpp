@@ -1,6 +1,6 @@
 // The template path as Word gets it from either front end.
 
-#include "TemplatePath.h"
+#include "batch/TemplatePath.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "TextRules.h"
+#include "batch/TextRules.h"
 
 #include <gtest/gtest.h>
 
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
 using batch::ConversionError;
 using batch::toInteger;
@@ -24,7 +24,7 @@ TEST(IntegerConversion, AcceptedTexts) {
       {u"0", 0},           {u"-0", 0},         {u"$aBc", 0xABC},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(toInteger(c.text), c.value) << automation::toUtf8(c.text);
+    EXPECT_EQ(toInteger(c.text), c.value) << base::toUtf8(c.text);
   }
 }
 
@@ -38,7 +38,7 @@ TEST(IntegerConversion, RefusedTexts) {
   for (const auto& text : refused) {
     try {
       toInteger(text);
-      ADD_FAILURE() << "accepted " << automation::toUtf8(text);
+      ADD_FAILURE() << "accepted " << base::toUtf8(text);
     } catch (const ConversionError& e) {
       EXPECT_EQ(e.text(), u"''" + text + u"'' is not a valid integer value");
     }
@@ -68,7 +68,7 @@ TEST(Trimming, RemovesControlsAndSpacesOnlyAtBothEnds) {
       {u" \t \r\n", u""},
       {u"", u""},
   };
-  for (const auto& c : cases) EXPECT_EQ(trimText(c.text), c.trimmed) << automation::toUtf8(c.text);
+  for (const auto& c : cases) EXPECT_EQ(trimText(c.text), c.trimmed) << base::toUtf8(c.text);
 }
 
 TEST(Names, ALineOfOnlyWhiteSpaceIsBlankAndSpacesAroundANameStay) {
@@ -92,7 +92,7 @@ TEST(Names, ALineOfOnlyWhiteSpaceIsBlankAndSpacesAroundANameStay) {
       {u"\u2028", u"\u2028"},
       {u"", u""},
   };
-  for (const auto& c : cases) EXPECT_EQ(batch::nameOf(c.line), c.name) << automation::toUtf8(c.line);
+  for (const auto& c : cases) EXPECT_EQ(batch::nameOf(c.line), c.name) << base::toUtf8(c.line);
 }
 
 TEST(FullStop, AddedOnlyAfterCharactersAboveTheFullStop) {
@@ -109,5 +109,5 @@ TEST(FullStop, AddedOnlyAfterCharactersAboveTheFullStop) {
       {u"ends with /", u"ends with /."},
       {u"", u""},
   };
-  for (const auto& c : cases) EXPECT_EQ(withFullStop(c.message), c.shown) << automation::toUtf8(c.message);
+  for (const auto& c : cases) EXPECT_EQ(withFullStop(c.message), c.shown) << base::toUtf8(c.message);
 }

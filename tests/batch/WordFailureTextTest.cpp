@@ -1,4 +1,4 @@
-#include "WordFailureText.h"
+#include "batch/WordFailureText.h"
 
 #include <gtest/gtest.h>
 

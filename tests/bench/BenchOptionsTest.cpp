@@ -1,8 +1,8 @@
-#include "BenchOptions.h"
+#include "bench/BenchOptions.h"
 
 #include <gtest/gtest.h>
 
-#include "OptionWords.h"
+#include "app/cli/OptionWords.h"
 
 using bench::BenchOptions;
 using bench::parseBenchOptions;

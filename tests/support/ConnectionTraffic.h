@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Lines.h"
+#include "tests/support/Lines.h"
 
 namespace fake {
 

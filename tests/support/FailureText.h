@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "automation/Failure.h"
+#include "base/Failure.h"
 
 namespace testsupport {
 
@@ -11,7 +11,7 @@ template <typename F>
 std::u16string failureText(F&& action) {
   try {
     action();
-  } catch (const automation::Failure& failure) {
+  } catch (const base::Failure& failure) {
     return failure.text();
   }
   return u"(no failure)";

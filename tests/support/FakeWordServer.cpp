@@ -1,7 +1,7 @@
-#include "FakeWordServer.h"
+#include "tests/support/FakeWordServer.h"
 
-#include "automation/Dispatch.h"
-#include "automation/Utf.h"
+#include "base/Utf.h"
+#include "wordauto/automation/Dispatch.h"
 
 namespace fake {
 
@@ -46,13 +46,13 @@ class FakeObject : public Dispatch {
   std::string path() const { return path_; }
 
   Variant get(std::u16string_view member) override {
-    Request request{"get", path_, automation::toUtf8(member), {}, {}, {}, {}};
+    Request request{"get", path_, base::toUtf8(member), {}, {}, {}, {}};
     request.line = "get " + path_ + "." + request.member;
     return respond(request);
   }
 
   Variant call(std::u16string_view member, const Arguments& args, Result result) override {
-    Request request{"call", path_, automation::toUtf8(member), {}, args.positional, {}, {}};
+    Request request{"call", path_, base::toUtf8(member), {}, args.positional, {}, {}};
     std::string line = "call " + path_ + "." + request.member + "(";
     bool first = true;
     for (const auto& arg : args.positional) {
@@ -60,7 +60,7 @@ class FakeObject : public Dispatch {
       first = false;
     }
     for (const auto& arg : args.named) {
-      request.names.push_back(automation::toUtf8(arg.name));
+      request.names.push_back(base::toUtf8(arg.name));
       request.named.push_back(arg.value);
       line += (first ? "" : ", ") + request.names.back() + ":=" + describe(arg.value);
       first = false;
@@ -73,7 +73,7 @@ class FakeObject : public Dispatch {
   }
 
   void put(std::u16string_view member, const Variant& value) override {
-    Request request{"put", path_, automation::toUtf8(member), {}, {value}, {}, {}};
+    Request request{"put", path_, base::toUtf8(member), {}, {value}, {}, {}};
     request.line = "put " + path_ + "." + request.member + " = " + describe(value);
     respond(request);
   }
@@ -103,7 +103,7 @@ std::string describe(const Variant& value) {
     case VariantKind::Empty: return "empty";
     case VariantKind::Int32: return "i4 " + std::to_string(value.asInt32());
     case VariantKind::Int32Ref: return "i4& " + std::to_string(*value.int32Target());
-    case VariantKind::String: return "str \"" + automation::toUtf8(value.asString()) + "\"";
+    case VariantKind::String: return "str \"" + base::toUtf8(value.asString()) + "\"";
     case VariantKind::Boolean: return "bool " + std::to_string(static_cast<std::int16_t>(value.rawBoolean()));
     case VariantKind::Omitted: return "omitted";
     case VariantKind::Object: {

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "automation/AutomationError.h"
-#include "automation/ObjectFactory.h"
-#include "automation/Variant.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/ObjectFactory.h"
+#include "wordauto/automation/Variant.h"
 
 namespace fake {
 

@@ -1,9 +1,9 @@
-#include "RecordingHost.h"
+#include "tests/support/RecordingHost.h"
 
 #include <algorithm>
 
-#include "NameList.h"
-#include "automation/Utf.h"
+#include "base/Utf.h"
+#include "batch/NameList.h"
 
 namespace fake {
 
@@ -38,7 +38,7 @@ std::u16string RecordingHost::nameLine(int i) {
 }
 
 void RecordingHost::setStatus(const std::u16string& text) {
-  log_.push_back("status " + automation::toUtf8(text));
+  log_.push_back("status " + base::toUtf8(text));
   status = text;
 }
 

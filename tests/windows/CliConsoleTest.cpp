@@ -10,11 +10,11 @@
 #include <string>
 #include <thread>
 
-#include "Arguments.h"
-#include "CliOptions.h"
-#include "ConsoleControl.h"
-#include "ConsoleInput.h"
-#include "ConsoleOutput.h"
+#include "app/cli/CliOptions.h"
+#include "app/cli/windows/Arguments.h"
+#include "app/cli/windows/ConsoleControl.h"
+#include "app/cli/windows/ConsoleInput.h"
+#include "app/cli/windows/ConsoleOutput.h"
 
 using testing::HasSubstr;
 using testing::Not;

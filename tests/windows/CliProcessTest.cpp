@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 
-#include "ChildProcess.h"
-#include "Lines.h"
-#include "LocalWord.h"
 #include "files/TempFolder.h"
+#include "tests/support/Lines.h"
+#include "tests/windows/support/ChildProcess.h"
+#include "tests/windows/support/LocalWord.h"
 
 using testing::HasSubstr;
 using testsupport::Lines;

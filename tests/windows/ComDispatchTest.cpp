@@ -1,7 +1,7 @@
 // The binding's side of IDispatch, against the recording server of the tests: flags, VARIANT
 // types and order, named-argument DISPIDs, by-reference values coming back, results, failures.
 
-#include "automation/com/ComDispatch.h"
+#include "wordauto/automation/com/ComDispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "AutomationFailure.h"
-#include "ComApartment.h"
-#include "Lines.h"
-#include "FailureText.h"
-#include "RecordingServer.h"
-#include "automation/AutomationError.h"
-#include "automation/Utf.h"
+#include "base/Utf.h"
+#include "tests/support/FailureText.h"
+#include "tests/support/Lines.h"
+#include "tests/windows/support/AutomationFailure.h"
+#include "tests/windows/support/ComApartment.h"
+#include "tests/windows/support/RecordingServer.h"
+#include "wordauto/automation/AutomationError.h"
 
 using automation::Arguments;
 using automation::AutomationError;
@@ -32,7 +32,7 @@ std::string show(const Variant& v) {
   switch (v.kind()) {
     case VariantKind::Empty: return "empty";
     case VariantKind::Int32: return "i4 " + std::to_string(v.asInt32());
-    case VariantKind::String: return "str \"" + automation::toUtf8(v.asString()) + "\"";
+    case VariantKind::String: return "str \"" + base::toUtf8(v.asString()) + "\"";
     case VariantKind::Boolean: return "bool " + std::to_string(static_cast<std::int16_t>(v.rawBoolean()));
     case VariantKind::Omitted: return "omitted";
     case VariantKind::Object: return "obj";

@@ -1,7 +1,7 @@
 // The busy-server retry: what the registered filter answers COM, and that registration puts back
 // the filter that was there before.
 
-#include "automation/com/MessageFilter.h"
+#include "wordauto/automation/com/MessageFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "ComApartment.h"
-#include "automation/AutomationError.h"
-#include "automation/CallWatch.h"
-#include "automation/com/ComObject.h"
-#include "automation/com/ComOwners.h"
+#include "tests/windows/support/ComApartment.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/CallWatch.h"
+#include "wordauto/automation/com/ComObject.h"
+#include "wordauto/automation/com/ComOwners.h"
 
 using automation::com::ComPtr;
 using automation::com::MessageFilterRegistration;

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "ComApartment.h"
-#include "RecordingServer.h"
-#include "automation/Utf.h"
+#include "base/Utf.h"
+#include "tests/windows/support/ComApartment.h"
+#include "tests/windows/support/RecordingServer.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <functional>
 #include <string>
 
-#include "AutomationFailure.h"
-#include "ComApartment.h"
-#include "FailureText.h"
-#include "automation/AutomationError.h"
-#include "automation/ObjectFactory.h"
+#include "tests/support/FailureText.h"
+#include "tests/windows/support/AutomationFailure.h"
+#include "tests/windows/support/ComApartment.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/ObjectFactory.h"
 
 using automation::AutomationError;
 using automation::Variant;

@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "Banner.h"
-#include "ComApartment.h"
-#include "ControlIds.h"
-#include "ErrorBoxText.h"
-#include "Lines.h"
-#include "RecordingServer.h"
-#include "SkinGeometry.h"
-#include "SkinLook.h"
-#include "WideText.h"
-#include "Win32Form.h"
-#include "automation/Utf.h"
+#include "app/form/ErrorBoxText.h"
+#include "app/form/SkinGeometry.h"
+#include "app/form/SkinLook.h"
+#include "app/win32/Banner.h"
+#include "app/win32/ControlIds.h"
+#include "app/win32/Win32Form.h"
+#include "base/Utf.h"
+#include "base/WideText.h"
+#include "tests/support/Lines.h"
+#include "tests/windows/support/ComApartment.h"
+#include "tests/windows/support/RecordingServer.h"
 
 using form::ControlId;
 using form::ControlKind;
@@ -37,7 +37,7 @@ std::string put(const std::string& path, const std::string& value) {
 }
 const std::string kPrint = "Doc.PrintOut METHOD [Background:=bool 0]";
 
-std::string utf8(const std::wstring& text) { return automation::toUtf8(win32::utf16(text)); }
+std::string utf8(const std::wstring& text) { return base::toUtf8(base::utf16(text)); }
 
 std::wstring textOf(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -213,7 +213,7 @@ TEST_F(Win32Window, ControlsStandWhereTheTableSaysScaledToTheDpi) {
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
 
   for (const form::ControlEntry& entry : form::controls()) {
-    const std::string name = automation::toUtf8(entry.name);
+    const std::string name = base::toUtf8(entry.name);
     HWND control = item(entry.id);
     ASSERT_NE(control, nullptr) << name;
     EXPECT_EQ(GetParent(control), form.handle()) << name;
@@ -227,7 +227,7 @@ TEST_F(Win32Window, ControlsStandWhereTheTableSaysScaledToTheDpi) {
       case ControlKind::Link:
         EXPECT_EQ(classOf(control), L"Static") << name;
         EXPECT_TRUE(controlStyle & SS_NOPREFIX) << name;
-        EXPECT_EQ(win32::utf16(text(entry.id)), entry.caption) << name;
+        EXPECT_EQ(base::utf16(text(entry.id)), entry.caption) << name;
         EXPECT_GT(place.right - place.left, 0) << name;  // sized to the caption
         break;
       case ControlKind::Image:
@@ -240,7 +240,7 @@ TEST_F(Win32Window, ControlsStandWhereTheTableSaysScaledToTheDpi) {
       case ControlKind::Button:
         EXPECT_EQ(place.right - place.left, bounds.width) << name;
         EXPECT_EQ(place.bottom - place.top, bounds.height) << name;
-        EXPECT_EQ(win32::utf16(text(entry.id)), entry.caption) << name;
+        EXPECT_EQ(base::utf16(text(entry.id)), entry.caption) << name;
         break;
     }
     EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, entry.tabOrder.has_value()) << name;
@@ -262,7 +262,7 @@ TEST_F(Win32Window, ControlsStandWhereTheTableSaysScaledToTheDpi) {
         << name;
     const form::FontFace& expected = form::font(entry.font);
     EXPECT_EQ(font.lfHeight, -form::scaled(expected.pixelHeight, dpi)) << name;
-    EXPECT_EQ(win32::utf16(font.lfFaceName), expected.family) << name;
+    EXPECT_EQ(base::utf16(font.lfFaceName), expected.family) << name;
     EXPECT_EQ(font.lfUnderline != 0, expected.underline) << name;
   }
 }
@@ -342,7 +342,7 @@ TEST_F(Win32Window, FailureShowsTheErrorBoxOwnedByTheWindowAndTheWindowCarriesOn
   ASSERT_TRUE(watch.seen);
   wchar_t program[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, program, MAX_PATH);
-  EXPECT_EQ(win32::utf16(watch.caption), form::applicationTitleFor(win32::utf16(program)));
+  EXPECT_EQ(base::utf16(watch.caption), form::applicationTitleFor(base::utf16(program)));
   EXPECT_EQ(utf8(watch.text), "打印机没有响应。.");
   EXPECT_EQ(watch.owner, form.handle());
   EXPECT_TRUE(watch.stopIcon);

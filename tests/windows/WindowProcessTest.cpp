@@ -12,13 +12,13 @@
 #include <map>
 #include <string>
 
-#include "ChildProcess.h"
-#include "ControlIds.h"
-#include "FormTable.h"
-#include "LocalWord.h"
-#include "WideText.h"
-#include "automation/Utf.h"
+#include "app/form/FormTable.h"
+#include "app/win32/ControlIds.h"
+#include "base/Utf.h"
+#include "base/WideText.h"
 #include "files/TempFolder.h"
+#include "tests/windows/support/ChildProcess.h"
+#include "tests/windows/support/LocalWord.h"
 
 using namespace std::chrono_literals;
 
@@ -43,7 +43,7 @@ TEST(WindowProgram, ShowsTheWindowCentredWithItsIconAndEndsWhenItCloses) {
 
   wchar_t caption[64] = {};
   GetWindowTextW(window, caption, 64);
-  EXPECT_EQ(win32::utf16(caption), form::kCaption);
+  EXPECT_EQ(base::utf16(caption), form::kCaption);
   RECT frame{};
   GetWindowRect(window, &frame);
   const form::Point centred =
@@ -75,7 +75,7 @@ std::string textOf(HWND window) {
   wchar_t text[1024] = {};
   DWORD_PTR ignored = 0;
   SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &ignored);
-  return automation::toUtf8(win32::utf16(text));
+  return base::toUtf8(base::utf16(text));
 }
 
 void setText(HWND control, const std::wstring& text) {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "ComApartment.h"
-#include "Lines.h"
-#include "PrintRun.h"
-#include "RecordingHost.h"
-#include "RecordingServer.h"
-#include "automation/Utf.h"
-#include "qozWord.h"
+#include "base/Utf.h"
+#include "batch/PrintRun.h"
+#include "tests/support/Lines.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/windows/support/ComApartment.h"
+#include "tests/windows/support/RecordingServer.h"
+#include "wordauto/qozWord.h"
 
 using testsupport::Lines;
 
@@ -89,10 +89,10 @@ const Lines kClosing = {"Doc.Close METHOD [i4 0]",          get("App.documents")
 TEST_F(WordTraffic, ConnectionStartsOpensWritesPrintsClosesAndQuits) {
   {
     TqozWord w(true);
-    ASSERT_TRUE(w.isStarted()) << automation::toUtf8(w.lastFailure());
+    ASSERT_TRUE(w.isStarted()) << base::toUtf8(w.lastFailure());
     EXPECT_EQ(word.creations(), 1);
     w.openfile(u"C:\\模板\\证书.docx");
-    ASSERT_TRUE(w.isDocumentOpen()) << automation::toUtf8(w.lastFailure());
+    ASSERT_TRUE(w.isDocumentOpen()) << base::toUtf8(w.lastFailure());
     w.cellvalue(1, 2, 3, u"获奖者：张三");
     EXPECT_EQ(word.liveObjects(), 2);  // only the application and the document stay held
     w.Print();
@@ -137,7 +137,7 @@ TEST_F(WordTraffic, EditingOperations) {
   };
   TqozWord w(true);
   w.openfile(u"t.docx");
-  ASSERT_TRUE(w.isDocumentOpen()) << automation::toUtf8(w.lastFailure());
+  ASSERT_TRUE(w.isDocumentOpen()) << base::toUtf8(w.lastFailure());
   for (const auto& c : cases) {
     log.clear();
     c.operation(w);

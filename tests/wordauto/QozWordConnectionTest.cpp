@@ -4,12 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ConnectionTraffic.h"
-#include "FailureText.h"
-#include "FakeWordServer.h"
-#include "Lines.h"
-#include "qozWord.h"
-#include "automation/Utf.h"
+#include "base/Utf.h"
+#include "tests/support/ConnectionTraffic.h"
+#include "tests/support/FailureText.h"
+#include "tests/support/FakeWordServer.h"
+#include "tests/support/Lines.h"
+#include "wordauto/qozWord.h"
 
 using automation::AutomationError;
 using automation::Variant;
@@ -286,7 +286,7 @@ TEST(QozWordConnection, OpenThatHandsBackNoDocumentFailsSayingWhy) {
   TqozWord w(true);
   w.openfile(u"C:\\下载\\证书.docx");
   EXPECT_FALSE(w.isDocumentOpen());
-  EXPECT_NE(w.lastFailure().find(u"受保护的视图"), std::u16string::npos) << automation::toUtf8(w.lastFailure());
+  EXPECT_NE(w.lastFailure().find(u"受保护的视图"), std::u16string::npos) << base::toUtf8(w.lastFailure());
   word.log().clear();
   w.cellvalue(1, 1, 1, u"张三");
   w.Print();
@@ -313,7 +313,7 @@ TEST(QozWordConnection, WpsAnswersWhereWordIsNotRegistered) {
     fake::FakeWordServer wps(fake::FakeWordServer::Registered{.progId = progId});
     wps.answer("App.Name", Variant(u"WPS 文字"));
     TqozWord w(true);
-    EXPECT_TRUE(w.isStarted()) << automation::toUtf8(w.lastFailure());
+    EXPECT_TRUE(w.isStarted()) << base::toUtf8(w.lastFailure());
     EXPECT_EQ(w.applicationName(), u"WPS 文字");
     w.openfile(u"t.docx");
     EXPECT_TRUE(w.isDocumentOpen());

@@ -10,10 +10,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "FailureText.h"
-#include "FakeWordServer.h"
-#include "Lines.h"
-#include "qozWord.h"
+#include "tests/support/FailureText.h"
+#include "tests/support/FakeWordServer.h"
+#include "tests/support/Lines.h"
+#include "wordauto/qozWord.h"
 
 using automation::AutomationError;
 using automation::Variant;

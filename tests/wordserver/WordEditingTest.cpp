@@ -7,15 +7,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "FailureText.h"
-#include "Files.h"
-#include "WordServerFixture.h"
-#include "automation/AutomationError.h"
-#include "automation/Utf.h"
-#include "qozWord.h"
+#include "base/Utf.h"
+#include "tests/support/FailureText.h"
+#include "tests/support/Files.h"
+#include "tests/wordserver/WordServerFixture.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/qozWord.h"
 
-using automation::fromUtf8;
-using automation::toUtf8;
+using base::fromUtf8;
+using base::toUtf8;
 using automation::Variant;
 using testing::HasSubstr;
 using testing::Not;

@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ChildProgram.h"
-#include "ScopedEnvironment.h"
-#include "WordServer.h"
-#include "automation/ObjectFactory.h"
-#include "automation/Variant.h"
 #include "files/TempFolder.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "wordauto/automation/ObjectFactory.h"
+#include "wordauto/automation/Variant.h"
+#include "wordserver/WordServer.h"
 
 namespace wordservertest {
 

@@ -1,8 +1,8 @@
 // "Word.application" on LibreOffice, driven by the real connection and the real print run, on
 // real documents.
 
-#include "WordServer.h"
-#include "WordServerFixture.h"
+#include "tests/wordserver/WordServerFixture.h"
+#include "wordserver/WordServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -22,18 +22,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ChildProgram.h"
-#include "FailureText.h"
-#include "FakeWordServer.h"
-#include "Files.h"
-#include "PrintRun.h"
-#include "RecordingHost.h"
-#include "ScopedEnvironment.h"
-#include "automation/AutomationError.h"
-#include "automation/ObjectFactory.h"
-#include "automation/Utf.h"
-#include "qozWord.h"
+#include "base/Utf.h"
+#include "batch/PrintRun.h"
 #include "files/TempFolder.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/FailureText.h"
+#include "tests/support/FakeWordServer.h"
+#include "tests/support/Files.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/ObjectFactory.h"
+#include "wordauto/qozWord.h"
 
 using automation::AutomationError;
 using automation::Variant;
@@ -64,7 +64,7 @@ std::uint32_t statusOf(const std::function<void()>& request) {
 }
 
 Variant openDocument(const Variant& app, const fs::path& path, automation::Arguments args = {}) {
-  args.positional.insert(args.positional.begin(), Variant(automation::fromUtf8(path.string())));
+  args.positional.insert(args.positional.begin(), Variant(base::fromUtf8(path.string())));
   return app.get(u"Documents").call(u"Open", args);
 }
 
@@ -77,8 +77,8 @@ TEST_F(WordServer, FillsTheCellAndPrintsDocxAndDocTemplates) {
     const std::string before = readFile(path);
     {
       TqozWord word(true);
-      word.openfile(automation::fromUtf8(path.string()));
-      ASSERT_TRUE(word.isDocumentOpen()) << automation::toUtf8(word.lastFailure());
+      word.openfile(base::fromUtf8(path.string()));
+      ASSERT_TRUE(word.isDocumentOpen()) << base::toUtf8(word.lastFailure());
       word.cellvalue(1, 2, 3, u"获奖者：张三");
       word.Print();
       word.cellvalue(1, 2, 3, u"李四");
@@ -100,7 +100,7 @@ TEST_F(WordServer, FillsTheCellAndPrintsDocxAndDocTemplates) {
 
 TEST_F(WordServer, AddressesCellsAsWordDoes) {
   const Variant app = automation::createObject(u"Word.Application");
-  app.get(u"Documents").callDropping(u"Open", {{Variant(automation::fromUtf8(copy("merged.docx").string()))}});
+  app.get(u"Documents").callDropping(u"Open", {{Variant(base::fromUtf8(copy("merged.docx").string()))}});
   struct Case {
     std::int32_t row, column;
     std::u16string text;
@@ -113,9 +113,9 @@ TEST_F(WordServer, AddressesCellsAsWordDoes) {
   }
   EXPECT_EQ(failureText([&] { cellText(app, 1, 1, 3); }), u"表格中没有第 1 行第 3 列的单元格");
 
-  app.get(u"documents").callDropping(u"open", {{Variant(automation::fromUtf8(copy("nested-first.docx").string()))}});
-  EXPECT_THAT(automation::toUtf8(cellText(app, 1, 1, 1).asString()), HasSubstr("OUTER"));
-  EXPECT_THAT(automation::toUtf8(cellText(app, 2, 1, 1).asString()), HasSubstr("SECOND"));
+  app.get(u"documents").callDropping(u"open", {{Variant(base::fromUtf8(copy("nested-first.docx").string()))}});
+  EXPECT_THAT(base::toUtf8(cellText(app, 1, 1, 1).asString()), HasSubstr("OUTER"));
+  EXPECT_THAT(base::toUtf8(cellText(app, 2, 1, 1).asString()), HasSubstr("SECOND"));
   app.callDropping(u"quit", {{Variant(0)}});
 }
 
@@ -126,7 +126,7 @@ TEST_F(WordServer, FailuresReachTheCallerWithTheServersDescription) {
   const std::string before = readFile(table);
   const Variant app = automation::createObject(u"Word.application");
   const auto open = [&](const fs::path& path) {
-    app.get(u"documents").callDropping(u"open", {{Variant(automation::fromUtf8(path.string()))}});
+    app.get(u"documents").callDropping(u"open", {{Variant(base::fromUtf8(path.string()))}});
   };
   // The caller names the file; the server's texts say what is wrong with it.
   EXPECT_EQ(failureText([&] { open(templates / "缺少.docx"); }), u"文件不存在");
@@ -139,8 +139,8 @@ TEST_F(WordServer, FailuresReachTheCallerWithTheServersDescription) {
   EXPECT_EQ(failureText([&] { cellText(app, 3, 1, 1); }), u"文档中没有第 3 个表格（共有 2 个）");
   for (auto [row, column] : {std::pair{0, 1}, {4, 1}, {1, 0}, {1, 4}}) {
     EXPECT_EQ(failureText([&] { cellText(app, 1, row, column); }),
-              u"表格中没有第 " + automation::fromUtf8(std::to_string(row)) + u" 行第 " +
-                  automation::fromUtf8(std::to_string(column)) + u" 列的单元格");
+              u"表格中没有第 " + base::fromUtf8(std::to_string(row)) + u" 行第 " +
+                  base::fromUtf8(std::to_string(column)) + u" 列的单元格");
   }
   EXPECT_EQ(failureText([&] { app.get(u"ActiveDocument").get(u"Tablez"); }),
             u"Method 'Tablez' not supported by automation object");
@@ -154,12 +154,12 @@ TEST_F(WordServer, FailuresReachTheCallerWithTheServersDescription) {
 TEST_F(WordServer, EachDocumentPrintsAndClosesOnItsOwn) {
   const Variant app = automation::createObject(u"Word.application");
   const Variant documents = app.get(u"Documents");
-  const Variant ours = documents.call(u"Open", {{Variant(automation::fromUtf8(copy("table.docx").string()))},
+  const Variant ours = documents.call(u"Open", {{Variant(base::fromUtf8(copy("table.docx").string()))},
                                                 {{u"ReadOnly", Variant::boolean(true)},
                                                  {u"AddToRecentFiles", Variant::boolean(false)},
                                                  {u"ConfirmConversions", Variant::boolean(false)}}});
   // The user's document, opened later, is the active one.
-  documents.callDropping(u"Open", {{Variant(automation::fromUtf8(copy("merged.docx").string()))}});
+  documents.callDropping(u"Open", {{Variant(base::fromUtf8(copy("merged.docx").string()))}});
   EXPECT_EQ(documents.get(u"Count").asInt32(), 2);
 
   ours.get(u"Tables")
@@ -217,7 +217,7 @@ TEST_F(WordServer, DocumentsItemAndFullNameFollowWhatIsOpen) {
   ASSERT_EQ(documents.get(u"Count").asInt32(), 3);
 
   const auto fullName = [&](std::int32_t index) {
-    return automation::toUtf8(documents.call(u"Item", {{Variant(index)}}).get(u"FullName").asString());
+    return base::toUtf8(documents.call(u"Item", {{Variant(index)}}).get(u"FullName").asString());
   };
   EXPECT_EQ(fullName(1), chinese.string());  // without the "." it was opened with
   EXPECT_EQ(fullName(2), "文档1");
@@ -231,7 +231,7 @@ TEST_F(WordServer, DocumentsItemAndFullNameFollowWhatIsOpen) {
   for (const std::int32_t index : {0, 3, -1}) {
     const auto item = [&] { documents.call(u"Item", {{Variant(index)}}); };
     EXPECT_EQ(failureText(item),
-              u"没有第 " + automation::fromUtf8(std::to_string(index)) + u" 个打开的文档（共打开了 2 个）");
+              u"没有第 " + base::fromUtf8(std::to_string(index)) + u" 个打开的文档（共打开了 2 个）");
     EXPECT_EQ(statusOf(item), automation::status::word::kNoSuchMember);
   }
   EXPECT_EQ(statusOf([&] { documents.get(u"Item"); }), automation::status::kMemberNotFound);
@@ -290,13 +290,13 @@ TEST_F(WordServer, LongRunMovesToFreshOfficesKeepingWhatWasWritten) {
   const std::string before = readFile(path);
   {
     TqozWord word(true);
-    word.openfile(automation::fromUtf8(path.string()));
-    ASSERT_TRUE(word.isDocumentOpen()) << automation::toUtf8(word.lastFailure());
+    word.openfile(base::fromUtf8(path.string()));
+    ASSERT_TRUE(word.isDocumentOpen()) << base::toUtf8(word.lastFailure());
     word.cellvalue(1, 3, 3, u"写在最前");
     const auto firstOffice = testsupport::officeChildren();
     constexpr int kCopies = 205;  // past two moves
     for (int i = 1; i <= kCopies; ++i) {
-      word.cellvalue(1, 2, 3, u"No." + automation::fromUtf8(std::to_string(i)));
+      word.cellvalue(1, 2, 3, u"No." + base::fromUtf8(std::to_string(i)));
       word.Print();
     }
     const auto lastOffice = testsupport::officeChildren();
@@ -311,8 +311,8 @@ TEST_F(WordServer, LongRunMovesToFreshOfficesKeepingWhatWasWritten) {
       EXPECT_THAT(page, Not(HasSubstr("R3C3"))) << file;
     }
     EXPECT_EQ(failureText([&] { word.saveto(u""); }), u"“证书.docx”是以只读方式打开的，不能保存");
-    EXPECT_EQ(failureText([&] { word.saveto(automation::fromUtf8(path.string())); }),
-              u"无法保存为“" + automation::fromUtf8(path.string()) + u"”：这个文件正在打开");
+    EXPECT_EQ(failureText([&] { word.saveto(base::fromUtf8(path.string())); }),
+              u"无法保存为“" + base::fromUtf8(path.string()) + u"”：这个文件正在打开");
     word.closefile();
     word.free();
   }
@@ -332,7 +332,7 @@ TEST_F(WordServer, OfficeEndsWithQuitOrWithTheLastReference) {
     {
       const Variant app = automation::createObject(u"Word.application");
       documents = app.get(u"documents");
-      documents.callDropping(u"open", {{Variant(automation::fromUtf8(copy("table.docx").string()))}});
+      documents.callDropping(u"open", {{Variant(base::fromUtf8(copy("table.docx").string()))}});
     }
     EXPECT_EQ(testsupport::officeChildren().size(), 1u);  // still held through documents
     documents = Variant();
@@ -346,7 +346,7 @@ TEST_F(WordServer, PrintRunOverTheRealServer) {
   const std::string before = readFile(path);
   std::vector<std::string> log;
   fake::RecordingHost host(log);
-  host.edit1 = automation::fromUtf8(path.string());
+  host.edit1 = base::fromUtf8(path.string());
   host.edit2 = u"1";
   host.edit3 = u"2";
   host.edit4 = u"优秀：";
@@ -388,14 +388,14 @@ TEST_F(WordServer, AddressesCellsOfReshapedTablesAsWordDoes) {
   };
   const Variant app = automation::createObject(u"Word.application");
   for (const auto& [fixture, cases] : fixtures) {
-    app.get(u"Documents").callDropping(u"Open", {{Variant(automation::fromUtf8(copy(fixture).string()))}});
+    app.get(u"Documents").callDropping(u"Open", {{Variant(base::fromUtf8(copy(fixture).string()))}});
     for (const auto& c : cases) {
       const auto where =
           fixture + " " + std::to_string(c.table) + ":" + std::to_string(c.row) + "," + std::to_string(c.column);
       if (c.text.empty()) {
         EXPECT_EQ(failureText([&] { cellText(app, c.table, c.row, c.column); }),
-                  u"表格中没有第 " + automation::fromUtf8(std::to_string(c.row)) + u" 行第 " +
-                      automation::fromUtf8(std::to_string(c.column)) + u" 列的单元格")
+                  u"表格中没有第 " + base::fromUtf8(std::to_string(c.row)) + u" 行第 " +
+                      base::fromUtf8(std::to_string(c.column)) + u" 列的单元格")
             << where;
       } else {
         EXPECT_EQ(cellText(app, c.table, c.row, c.column).asString(), c.text) << where;
@@ -430,7 +430,7 @@ TEST_F(WordServer, PrintsIntoTheCellWordWouldFill) {
     const fs::path path = copy(c.fixture, name + fs::path(c.fixture).extension().string());
     std::vector<std::string> log;
     fake::RecordingHost host(log);
-    host.edit1 = automation::fromUtf8(path.string());
+    host.edit1 = base::fromUtf8(path.string());
     host.edit2 = c.row;
     host.edit3 = c.column;
     host.memo = u"张三\n";
@@ -447,7 +447,7 @@ TEST_F(WordServer, PasswordProtectedTemplatesAreSaidToBe) {
     const fs::path path = copy(fixture);
     std::vector<std::string> log;
     fake::RecordingHost host(log);
-    host.edit1 = automation::fromUtf8(path.string());
+    host.edit1 = base::fromUtf8(path.string());
     host.memo = u"张三\n";
     EXPECT_EQ(failureText([&] { batch::runBatchPrint(host); }),
               u"无法打开模板文件“" + host.edit1 + u"”：文档受密码保护，请先在 Word 中取消它的密码再试")
@@ -487,7 +487,7 @@ TEST_F(WordServer, OfficeDyingWhileOpeningTheTemplateIsExplained) {
   });
   std::vector<std::string> log;
   fake::RecordingHost host(log);
-  host.edit1 = automation::fromUtf8(path.string());
+  host.edit1 = base::fromUtf8(path.string());
   host.memo = u"张三\n";
   const std::u16string failure = failureText([&] { batch::runBatchPrint(host); });
   stop = true;
@@ -503,7 +503,7 @@ TEST_F(WordServer, OfficeDyingWhileOpeningTheTemplateIsExplained) {
 TEST_F(WordServer, OfficeKilledMidRunFailsTheNextCallQuickly) {
   const fs::path path = copy("table.docx");
   TqozWord word(true);
-  word.openfile(automation::fromUtf8(path.string()));
+  word.openfile(base::fromUtf8(path.string()));
   word.cellvalue(1, 1, 1, u"张三");
   const auto offices = testsupport::officeChildren();
   ASSERT_EQ(offices.size(), 1u);
@@ -551,11 +551,11 @@ TEST_F(WordServer, FullTemporaryFolderIsSaidToBeFull) {
   environment.set("TMPDIR", (folder.path() / "tmp").string());
   const fs::path path = copy("table.docx");
   TqozWord word(true);
-  word.openfile(automation::fromUtf8(path.string()));
+  word.openfile(base::fromUtf8(path.string()));
   word.cellvalue(1, 1, 1, u"张三");
   temporary.fill();
   const std::u16string failure = failureText([&] { word.Print(); });
-  EXPECT_THAT(automation::toUtf8(failure), AllOf(HasSubstr("无法生成打印页面：临时文件夹“"), HasSubstr("”空间不足"),
+  EXPECT_THAT(base::toUtf8(failure), AllOf(HasSubstr("无法生成打印页面：临时文件夹“"), HasSubstr("”空间不足"),
                                                  Not(HasSubstr("SfxBaseModel"))));
   word.free();
   EXPECT_FALSE(fs::exists(output));
@@ -648,8 +648,8 @@ TEST_F(WordServer, TemplatesFetchNothingFromTheNetwork) {
   for (const std::string name : {"linked.docx", "linked.odt"}) {
     const fs::path path = made / name;
     TqozWord word(true);
-    word.openfile(automation::fromUtf8(path.string()));
-    ASSERT_TRUE(word.isDocumentOpen()) << name << ": " << automation::toUtf8(word.lastFailure());
+    word.openfile(base::fromUtf8(path.string()));
+    ASSERT_TRUE(word.isDocumentOpen()) << name << ": " << base::toUtf8(word.lastFailure());
     word.cellvalue(1, 1, 1, u"张三");
     word.Print();
     word.closefile();

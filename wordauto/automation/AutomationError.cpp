@@ -1,4 +1,4 @@
-#include "automation/AutomationError.h"
+#include "wordauto/automation/AutomationError.h"
 
 #include <cstdio>
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "automation/Failure.h"
-#include "automation/Status.h"
+#include "base/Failure.h"
+#include "wordauto/automation/Status.h"
 
 namespace automation {
 
-class AutomationError : public Failure {
+class AutomationError : public base::Failure {
  public:
   // "Method 'name' not supported by automation object"
   static AutomationError unknownMember(std::u16string_view member);

@@ -1,4 +1,4 @@
-#include "automation/CallWatch.h"
+#include "wordauto/automation/CallWatch.h"
 
 namespace automation {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "automation/Variant.h"
+#include "wordauto/automation/Variant.h"
 
 namespace automation {
 

@@ -1,4 +1,4 @@
-#include "automation/ObjectFactory.h"
+#include "wordauto/automation/ObjectFactory.h"
 
 #include <algorithm>
 #include <mutex>
@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "automation/AutomationError.h"
+#include "wordauto/automation/AutomationError.h"
 #ifdef _WIN32
-#include "automation/com/ComObjectFactory.h"
+#include "wordauto/automation/com/ComObjectFactory.h"
 #endif
 
 namespace automation {

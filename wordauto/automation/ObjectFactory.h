@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "automation/Variant.h"
+#include "wordauto/automation/Variant.h"
 
 namespace automation {
 

@@ -1,4 +1,4 @@
-#include "automation/ServerThread.h"
+#include "wordauto/automation/ServerThread.h"
 
 #include <condition_variable>
 #include <deque>
@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "automation/AutomationError.h"
-#include "automation/Dispatch.h"
-#include "automation/WaitHook.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/Dispatch.h"
+#include "wordauto/automation/WaitHook.h"
 
 namespace automation {
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <type_traits>
 
-#include "automation/Variant.h"
+#include "wordauto/automation/Variant.h"
 
 namespace automation {
 

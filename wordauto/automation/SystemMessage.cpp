@@ -1,9 +1,9 @@
-#include "automation/AutomationError.h"
+#include "wordauto/automation/AutomationError.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "automation/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 #endif
 
 namespace automation {
@@ -14,7 +14,7 @@ namespace {
 
 void freeLocal(wchar_t* text) { LocalFree(text); }
 // The buffer FormatMessageW allocates.
-using LocalText = UniqueHandle<wchar_t*, freeLocal>;
+using LocalText = base::UniqueHandle<wchar_t*, freeLocal>;
 
 }  // namespace
 

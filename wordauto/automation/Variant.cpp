@@ -1,7 +1,7 @@
-#include "automation/Variant.h"
+#include "wordauto/automation/Variant.h"
 
-#include "automation/AutomationError.h"
-#include "automation/Dispatch.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/Dispatch.h"
 
 namespace automation {
 

@@ -1,4 +1,4 @@
-#include "automation/WaitHook.h"
+#include "wordauto/automation/WaitHook.h"
 
 namespace automation {
 

@@ -1,4 +1,4 @@
-#include "docx/EncryptedPackage.h"
+#include "wordserver/docx/EncryptedPackage.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "docx/ParserMemory.h"
+#include "wordserver/docx/ParserMemory.h"
 
 #include <cstdlib>
 

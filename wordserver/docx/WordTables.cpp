@@ -1,10 +1,10 @@
-#include "docx/WordTables.h"
+#include "wordserver/docx/WordTables.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
-#include "docx/XmlParser.h"
+#include "wordserver/docx/XmlParser.h"
 
 namespace wordserver::docx {
 

@@ -1,4 +1,4 @@
-#include "docx/XmlParser.h"
+#include "wordserver/docx/XmlParser.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "docx/ParserMemory.h"
+#include "wordserver/docx/ParserMemory.h"
 
 namespace wordserver::docx {
 

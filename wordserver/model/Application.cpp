@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "model/ModelObject.h"
-#include "model/Objects.h"
+#include "wordserver/model/ModelObject.h"
+#include "wordserver/model/Objects.h"
 
 namespace wordserver {
 

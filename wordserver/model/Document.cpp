@@ -10,11 +10,11 @@
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 
-#include "model/FileUrl.h"
-#include "model/ModelObject.h"
-#include "model/Objects.h"
-#include "model/TableOrder.h"
-#include "office/UnoText.h"
+#include "wordserver/model/FileUrl.h"
+#include "wordserver/model/ModelObject.h"
+#include "wordserver/model/Objects.h"
+#include "wordserver/model/TableOrder.h"
+#include "wordserver/office/UnoText.h"
 
 namespace wordserver {
 

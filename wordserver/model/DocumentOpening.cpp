@@ -12,15 +12,15 @@
 #include <osl/file.hxx>
 #include <rtl/ref.hxx>
 
-#include "docx/EncryptedPackage.h"
-#include "docx/WordTables.h"
-#include "model/FileUrl.h"
-#include "model/FolderSpace.h"
-#include "model/ModelObject.h"
-#include "model/WordSession.h"
-#include "office/DocumentLoad.h"
-#include "office/LoadInteraction.h"
-#include "office/PackagePart.h"
+#include "wordserver/docx/EncryptedPackage.h"
+#include "wordserver/docx/WordTables.h"
+#include "wordserver/model/FileUrl.h"
+#include "wordserver/model/FolderSpace.h"
+#include "wordserver/model/ModelObject.h"
+#include "wordserver/model/WordSession.h"
+#include "wordserver/office/DocumentLoad.h"
+#include "wordserver/office/LoadInteraction.h"
+#include "wordserver/office/PackagePart.h"
 
 namespace wordserver {
 

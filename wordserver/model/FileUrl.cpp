@@ -1,9 +1,9 @@
-#include "model/FileUrl.h"
+#include "wordserver/model/FileUrl.h"
 
 #include <osl/process.h>
 #include <osl/file.hxx>
 
-#include "office/UnoText.h"
+#include "wordserver/office/UnoText.h"
 
 namespace wordserver {
 

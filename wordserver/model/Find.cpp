@@ -11,12 +11,12 @@
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/util/XReplaceable.hpp>
 
-#include "automation/Utf.h"
-#include "model/FindPattern.h"
-#include "model/ModelObject.h"
-#include "model/Objects.h"
-#include "office/UnoText.h"
+#include "base/Utf.h"
 #include "wordauto/WordConstants.h"
+#include "wordserver/model/FindPattern.h"
+#include "wordserver/model/ModelObject.h"
+#include "wordserver/model/Objects.h"
+#include "wordserver/office/UnoText.h"
 
 namespace wordserver {
 
@@ -68,7 +68,7 @@ FindRequest readRequest(const Arguments& args) {
   try {
     request.pattern = searchPattern(reader.string(0), request.wildcards);
   } catch (const PatternError& error) {
-    throw AutomationError::serverException(automation::fromUtf8(error.what()), status::word::kCommandFailed);
+    throw AutomationError::serverException(base::fromUtf8(error.what()), status::word::kCommandFailed);
   }
   return request;
 }
@@ -135,7 +135,7 @@ class Find : public ModelObject {
         try {
           match->setString(toOU(replacement(*request.replaceWith, text, request.wildcards)));
         } catch (const PatternError& error) {
-          throw AutomationError::serverException(automation::fromUtf8(error.what()), status::word::kCommandFailed);
+          throw AutomationError::serverException(base::fromUtf8(error.what()), status::word::kCommandFailed);
         }
         if (request.replace == wdReplaceOne) break;
       }

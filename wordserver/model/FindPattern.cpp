@@ -1,8 +1,8 @@
-#include "model/FindPattern.h"
+#include "wordserver/model/FindPattern.h"
 
 #include <string_view>
 
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
 namespace wordserver {
 
@@ -13,7 +13,7 @@ void appendLiteral(std::u16string& regex, char16_t c) {
   regex += c;
 }
 
-[[noreturn]] void refuse(const std::u16string& what) { throw PatternError(automation::toUtf8(what)); }
+[[noreturn]] void refuse(const std::u16string& what) { throw PatternError(base::toUtf8(what)); }
 
 // "^x" as the user wrote it, for messages.
 std::u16string code(char16_t c) { return c == u'\0' ? u"^" : u"^" + std::u16string(1, c); }

@@ -1,13 +1,13 @@
-#include "model/FolderSpace.h"
+#include "wordserver/model/FolderSpace.h"
 
 #include <sys/statvfs.h>
 
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
 namespace wordserver {
 
 std::u16string temporaryFolderText(const std::filesystem::path& folder) {
-  return u"临时文件夹“" + automation::fromUtf8(folder.string()) + u"”";
+  return u"临时文件夹“" + base::fromUtf8(folder.string()) + u"”";
 }
 
 bool lowOnSpace(const std::filesystem::path& folder) {

@@ -13,11 +13,11 @@
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>
 
-#include "model/ModelObject.h"
-#include "model/Objects.h"
-#include "model/ViewCursor.h"
-#include "office/UnoText.h"
 #include "wordauto/WordConstants.h"
+#include "wordserver/model/ModelObject.h"
+#include "wordserver/model/Objects.h"
+#include "wordserver/model/ViewCursor.h"
+#include "wordserver/office/UnoText.h"
 
 namespace wordserver {
 

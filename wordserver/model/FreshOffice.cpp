@@ -7,10 +7,10 @@
 #include <com/sun/star/frame/XStorable.hpp>
 #include <osl/file.hxx>
 
-#include "model/ModelObject.h"
-#include "model/WordSession.h"
-#include "office/DocumentLoad.h"
-#include "office/UnoProperties.h"
+#include "wordserver/model/ModelObject.h"
+#include "wordserver/model/WordSession.h"
+#include "wordserver/office/DocumentLoad.h"
+#include "wordserver/office/UnoProperties.h"
 
 namespace wordserver {
 

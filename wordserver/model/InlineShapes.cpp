@@ -15,11 +15,11 @@
 #include <com/sun/star/text/XTextContent.hpp>
 #include <osl/file.hxx>
 
-#include "model/FileUrl.h"
-#include "model/ModelObject.h"
-#include "model/Objects.h"
-#include "model/ViewCursor.h"
-#include "office/UnoText.h"
+#include "wordserver/model/FileUrl.h"
+#include "wordserver/model/ModelObject.h"
+#include "wordserver/model/Objects.h"
+#include "wordserver/model/ViewCursor.h"
+#include "wordserver/office/UnoText.h"
 
 namespace wordserver {
 

@@ -1,4 +1,4 @@
-#include "model/ModelObject.h"
+#include "wordserver/model/ModelObject.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "automation/AutomationError.h"
-#include "automation/Dispatch.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/Dispatch.h"
 
 namespace wordserver {
 

@@ -8,8 +8,8 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 
-#include "automation/Variant.h"
-#include "model/WordSession.h"
+#include "wordauto/automation/Variant.h"
+#include "wordserver/model/WordSession.h"
 
 namespace wordserver {
 

@@ -1,6 +1,6 @@
-#include "model/OpenDocument.h"
+#include "wordserver/model/OpenDocument.h"
 
-#include "automation/AutomationError.h"
+#include "wordauto/automation/AutomationError.h"
 
 namespace wordserver {
 

@@ -10,8 +10,8 @@
 #include <com/sun/star/text/XTextTable.hpp>
 #include <rtl/ustring.hxx>
 
-#include "docx/WordTables.h"
-#include "model/TypingFormat.h"
+#include "wordserver/docx/WordTables.h"
+#include "wordserver/model/TypingFormat.h"
 
 namespace wordserver {
 

@@ -8,10 +8,10 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextRangeCompare.hpp>
 
-#include "model/ModelObject.h"
-#include "model/Objects.h"
-#include "model/ViewCursor.h"
-#include "office/UnoText.h"
+#include "wordserver/model/ModelObject.h"
+#include "wordserver/model/Objects.h"
+#include "wordserver/model/ViewCursor.h"
+#include "wordserver/office/UnoText.h"
 
 namespace wordserver {
 

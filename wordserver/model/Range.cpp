@@ -5,10 +5,10 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 
-#include "model/ModelObject.h"
-#include "model/Objects.h"
-#include "office/UnoText.h"
 #include "wordauto/WordConstants.h"
+#include "wordserver/model/ModelObject.h"
+#include "wordserver/model/Objects.h"
+#include "wordserver/office/UnoText.h"
 
 namespace wordserver {
 

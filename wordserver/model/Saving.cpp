@@ -9,11 +9,11 @@
 #include <com/sun/star/io/IOException.hpp>
 #include <osl/file.hxx>
 
-#include "model/FileUrl.h"
-#include "model/ModelObject.h"
-#include "model/WordSession.h"
-#include "office/UnoProperties.h"
-#include "office/UnoText.h"
+#include "wordserver/model/FileUrl.h"
+#include "wordserver/model/ModelObject.h"
+#include "wordserver/model/WordSession.h"
+#include "wordserver/office/UnoProperties.h"
+#include "wordserver/office/UnoText.h"
 
 namespace wordserver {
 

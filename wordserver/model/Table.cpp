@@ -6,9 +6,9 @@
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
 
-#include "model/ModelObject.h"
-#include "model/Objects.h"
-#include "office/UnoText.h"
+#include "wordserver/model/ModelObject.h"
+#include "wordserver/model/Objects.h"
+#include "wordserver/office/UnoText.h"
 
 namespace wordserver {
 

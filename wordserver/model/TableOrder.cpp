@@ -1,4 +1,4 @@
-#include "model/TableOrder.h"
+#include "wordserver/model/TableOrder.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XContentEnumerationAccess.hpp>

@@ -1,4 +1,4 @@
-#include "model/TypingFormat.h"
+#include "wordserver/model/TypingFormat.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>

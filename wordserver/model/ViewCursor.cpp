@@ -1,9 +1,9 @@
-#include "model/ViewCursor.h"
+#include "wordserver/model/ViewCursor.h"
 
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 
-#include "model/ModelObject.h"
+#include "wordserver/model/ModelObject.h"
 
 namespace wordserver {
 

@@ -4,7 +4,7 @@
 
 #include <com/sun/star/text/XTextViewCursor.hpp>
 
-#include "model/WordSession.h"
+#include "wordserver/model/WordSession.h"
 
 namespace wordserver {
 

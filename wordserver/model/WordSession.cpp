@@ -1,4 +1,4 @@
-#include "model/WordSession.h"
+#include "wordserver/model/WordSession.h"
 
 #include <unistd.h>
 
@@ -12,13 +12,13 @@
 #include <com/sun/star/io/IOException.hpp>
 #include <osl/file.hxx>
 
-#include "automation/ScopeExit.h"
+#include "base/ScopeExit.h"
 #include "files/FileErrorText.h"
-#include "model/FolderSpace.h"
-#include "model/ModelObject.h"
-#include "office/DocumentLoad.h"
-#include "office/UnoProperties.h"
-#include "office/UnoText.h"
+#include "wordserver/model/FolderSpace.h"
+#include "wordserver/model/ModelObject.h"
+#include "wordserver/office/DocumentLoad.h"
+#include "wordserver/office/UnoProperties.h"
+#include "wordserver/office/UnoText.h"
 
 namespace wordserver {
 
@@ -128,7 +128,7 @@ void WordSession::print(const std::shared_ptr<OpenDocument>& document) {
   requireOpen(*document);
   // Exported into the run's private folder, and gone again once the printer has it.
   const auto pdf = office_->folder().pages() / "page.pdf";
-  const auto removePage = automation::scopeExit([&pdf] {
+  const auto removePage = base::scopeExit([&pdf] {
     std::error_code ignored;
     std::filesystem::remove(pdf, ignored);
   });
@@ -150,7 +150,7 @@ void WordSession::print(const std::shared_ptr<OpenDocument>& document) {
 void WordSession::quit() {
   if (quit_) return;
   // The office ends however the documents' closing ends.
-  const auto end = automation::scopeExit([this] {
+  const auto end = base::scopeExit([this] {
     quit_ = true;
     office_->shutdown();
     if (whenQuit) whenQuit();

@@ -11,10 +11,10 @@
 
 #include <com/sun/star/lang/XComponent.hpp>
 
-#include "docx/WordTables.h"
-#include "model/OpenDocument.h"
-#include "office/OfficeProcess.h"
-#include "printers/Printer.h"
+#include "wordserver/docx/WordTables.h"
+#include "wordserver/model/OpenDocument.h"
+#include "wordserver/office/OfficeProcess.h"
+#include "wordserver/printers/Printer.h"
 
 namespace wordserver {
 

@@ -1,4 +1,4 @@
-#include "office/DocumentLoad.h"
+#include "wordserver/office/DocumentLoad.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -26,7 +26,7 @@
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 
-#include "office/UnoProperties.h"
+#include "wordserver/office/UnoProperties.h"
 
 namespace wordserver {
 

@@ -1,4 +1,4 @@
-#include "office/LoadInteraction.h"
+#include "wordserver/office/LoadInteraction.h"
 
 #include <com/sun/star/task/PasswordRequest.hpp>
 #include <com/sun/star/task/XInteractionAbort.hpp>

@@ -1,11 +1,11 @@
-#include "office/OfficeLimits.h"
+#include "wordserver/office/OfficeLimits.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
 
-#include "automation/AutomationError.h"
-#include "automation/Utf.h"
+#include "base/Utf.h"
+#include "wordauto/automation/AutomationError.h"
 
 namespace wordserver {
 
@@ -36,7 +36,7 @@ std::chrono::milliseconds secondsFromEnvironment(const char* name, std::chrono::
   const double seconds = isPlainDecimal(text) ? std::strtod(text, nullptr) : 0;
   if (!(seconds > 0) || seconds > kMostSeconds) {
     throw automation::AutomationError::serverException(
-        u"环境变量 " + automation::fromUtf8(name) + u" 的值“" + automation::fromUtf8(text) +
+        u"环境变量 " + base::fromUtf8(name) + u" 的值“" + base::fromUtf8(text) +
         u"”不是有效的秒数：应为大于 0、不超过 1000000 的数，例如 60 或 0.5");
   }
   // At least a millisecond, so that a tiny positive value is not "no time at all".
@@ -60,7 +60,7 @@ std::u16string secondsText(std::chrono::milliseconds duration) {
     while (digits.back() == '0') digits.pop_back();
     text += "." + digits;
   }
-  return automation::fromUtf8(text);
+  return base::fromUtf8(text);
 }
 
 }  // namespace wordserver

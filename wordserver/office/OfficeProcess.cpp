@@ -1,4 +1,4 @@
-#include "office/OfficeProcess.h"
+#include "wordserver/office/OfficeProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -24,10 +24,10 @@
 #include <osl/file.hxx>
 #include <rtl/ustring.hxx>
 
-#include "automation/AutomationError.h"
-#include "automation/Utf.h"
-#include "office/OfficeSockets.h"
-#include "office/UnoText.h"
+#include "base/Utf.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordserver/office/OfficeSockets.h"
+#include "wordserver/office/UnoText.h"
 
 namespace wordserver {
 
@@ -68,7 +68,7 @@ std::string fileUrl(const std::filesystem::path& path) {
   rtl::OUString url;
   if (osl::FileBase::getFileURLFromSystemPath(rtl::OUString::fromUtf8(path.string().c_str()), url) !=
       osl::FileBase::E_None) {
-    throw officeError(u"无法启动办公软件：临时文件夹“" + automation::fromUtf8(path.string()) + u"”的路径无法使用");
+    throw officeError(u"无法启动办公软件：临时文件夹“" + base::fromUtf8(path.string()) + u"”的路径无法使用");
   }
   return url.toUtf8().getStr();
 }
@@ -107,7 +107,7 @@ void writeProfileSettings(const std::filesystem::path& profile) {
   std::ofstream settings(user / "registrymodifications.xcu", std::ios::binary);
   settings << kProfileSettings;
   settings.close();
-  if (!settings) throw officeError(u"无法写入办公软件的配置文件（" + automation::fromUtf8(user.string()) + u"）");
+  if (!settings) throw officeError(u"无法写入办公软件的配置文件（" + base::fromUtf8(user.string()) + u"）");
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ void writeProfileSettings(const std::filesystem::path& profile) {
 OfficeProcess::OfficeProcess(OfficeLimits limits, std::stop_token abandon)
     : limits_(limits), abandon_(std::move(abandon)) {
   if (access(kOfficeProgram, X_OK) != 0) {
-    throw officeError(u"找不到办公软件 LibreOffice（" + automation::fromUtf8(kOfficeProgram) +
+    throw officeError(u"找不到办公软件 LibreOffice（" + base::fromUtf8(kOfficeProgram) +
                       u"），请先安装 libreoffice-writer");
   }
   pipeName_ = uniquePipeName();
@@ -135,7 +135,7 @@ OfficeProcess::OfficeProcess(OfficeLimits limits, std::stop_token abandon)
       if (exited_) {
         const std::string how = WIFSIGNALED(exitStatus_) ? "被信号 " + std::to_string(WTERMSIG(exitStatus_)) + " 终止"
                                                          : "退出码 " + std::to_string(WEXITSTATUS(exitStatus_));
-        throw officeError(u"办公软件 LibreOffice 启动失败（" + automation::fromUtf8(how) + u"）");
+        throw officeError(u"办公软件 LibreOffice 启动失败（" + base::fromUtf8(how) + u"）");
       }
       throw officeError(u"办公软件在 " + secondsText(limits_.startup) + u" 秒内没有启动");
     }

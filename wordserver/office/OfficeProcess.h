@@ -17,8 +17,8 @@
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include "files/UniqueFd.h"
-#include "office/OfficeLimits.h"
-#include "office/RunFolder.h"
+#include "wordserver/office/OfficeLimits.h"
+#include "wordserver/office/RunFolder.h"
 
 namespace wordserver {
 

@@ -1,4 +1,4 @@
-#include "office/OfficeSockets.h"
+#include "wordserver/office/OfficeSockets.h"
 
 #include <fstream>
 #include <set>

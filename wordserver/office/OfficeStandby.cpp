@@ -1,4 +1,4 @@
-#include "office/OfficeStandby.h"
+#include "wordserver/office/OfficeStandby.h"
 
 namespace wordserver {
 

@@ -8,8 +8,8 @@
 #include <mutex>
 #include <stop_token>
 
-#include "automation/ServerThread.h"
-#include "office/OfficeProcess.h"
+#include "wordauto/automation/ServerThread.h"
+#include "wordserver/office/OfficeProcess.h"
 
 namespace wordserver {
 

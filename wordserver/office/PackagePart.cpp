@@ -1,11 +1,11 @@
-#include "office/PackagePart.h"
+#include "wordserver/office/PackagePart.h"
 
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/io/XInputStream.hpp>
 #include <com/sun/star/packages/zip/XZipFileAccess2.hpp>
 #include <com/sun/star/packages/zip/ZipFileAccess.hpp>
 
-#include "automation/ScopeExit.h"
+#include "base/ScopeExit.h"
 
 namespace wordserver {
 
@@ -22,7 +22,7 @@ bool readPackagePart(const Reference<css::uno::XComponentContext>& office, const
   if (!package.is() || !package->hasByName(part)) return false;
   Reference<css::io::XInputStream> stream(package->getByName(part), css::uno::UNO_QUERY);
   if (!stream.is()) return false;
-  const auto close = automation::scopeExit([&] {
+  const auto close = base::scopeExit([&] {
     try {
       stream->closeInput();
     } catch (const css::uno::Exception&) {

@@ -1,4 +1,4 @@
-#include "office/RunFolder.h"
+#include "wordserver/office/RunFolder.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,8 +18,8 @@
 #include <string_view>
 #include <thread>
 
-#include "automation/Failure.h"
-#include "automation/Utf.h"
+#include "base/Failure.h"
+#include "base/Utf.h"
 #include "files/FileErrorText.h"
 #include "files/UniqueFd.h"
 
@@ -90,13 +90,13 @@ RunFolder::RunFolder() {
   const fs::path base = fs::absolute(fs::temp_directory_path(unusable), unusable);
   if (unusable) {
     const char* named = std::getenv("TMPDIR");
-    throw automation::Failure(u"临时文件夹“" + automation::fromUtf8(named ? named : "/tmp") + u"”不可用：" +
+    throw base::Failure(u"临时文件夹“" + base::fromUtf8(named ? named : "/tmp") + u"”不可用：" +
                               files::fileErrorText(unusable.value()));
   }
   std::string pattern = (base / (std::string(kPrefix) + std::to_string(getpid()) + "-XXXXXX")).string();
   // mkdtemp makes the folder with mode 0700.
   if (!mkdtemp(pattern.data())) {
-    throw automation::Failure(u"无法创建临时文件夹“" + automation::fromUtf8(pattern) + u"”：" +
+    throw base::Failure(u"无法创建临时文件夹“" + base::fromUtf8(pattern) + u"”：" +
                               files::fileErrorText(errno));
   }
   path_ = pattern;
@@ -104,7 +104,7 @@ RunFolder::RunFolder() {
   for (const auto& sub : {profile(), temporary(), pages()}) {
     if (!fs::create_directory(sub, error) && error) {
       fs::remove_all(path_, error);
-      throw automation::Failure(u"无法创建临时文件夹“" + automation::fromUtf8(sub.string()) + u"”：" +
+      throw base::Failure(u"无法创建临时文件夹“" + base::fromUtf8(sub.string()) + u"”：" +
                                 files::fileErrorText(error.value()));
     }
   }

@@ -15,7 +15,7 @@ namespace wordserver {
 class RunFolder {
  public:
   // Removes what dead runs left, then makes $TMPDIR/batchprint-run-<pid>-XXXXXX. Throws
-  // automation::Failure, in Chinese, when it cannot be made.
+  // base::Failure, in Chinese, when it cannot be made.
   RunFolder();
   ~RunFolder();
   RunFolder(const RunFolder&) = delete;

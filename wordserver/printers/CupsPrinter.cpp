@@ -1,4 +1,4 @@
-#include "printers/CupsPrinter.h"
+#include "wordserver/printers/CupsPrinter.h"
 
 #include <sys/socket.h>
 
@@ -9,11 +9,11 @@
 #include <string_view>
 #include <utility>
 
-#include "automation/AutomationError.h"
-#include "automation/ScopeExit.h"
-#include "automation/UniqueHandle.h"
-#include "automation/Utf.h"
+#include "base/ScopeExit.h"
+#include "base/UniqueHandle.h"
+#include "base/Utf.h"
 #include "files/FileErrorText.h"
+#include "wordauto/automation/AutomationError.h"
 
 namespace wordserver {
 
@@ -27,23 +27,23 @@ constexpr int kQuickConnectTimeoutMs = 1000;
 
 void freeDestination(cups_dest_t* dest) { cupsFreeDests(1, dest); }
 void closeFile(std::FILE* file) { std::fclose(file); }
-using Connection = automation::UniqueHandle<http_t*, httpClose>;
-using Destination = automation::UniqueHandle<cups_dest_t*, freeDestination>;
-using File = automation::UniqueHandle<std::FILE*, closeFile>;
+using Connection = base::UniqueHandle<http_t*, httpClose>;
+using Destination = base::UniqueHandle<cups_dest_t*, freeDestination>;
+using File = base::UniqueHandle<std::FILE*, closeFile>;
 
 Connection connectToServer(int timeoutMs) {
   // Any address family: the server's name may resolve to a local socket too.
   return Connection(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr));
 }
 
-std::u16string inQuotes(std::string_view text) { return u"“" + automation::fromUtf8(text) + u"”"; }
+std::u16string inQuotes(std::string_view text) { return u"“" + base::fromUtf8(text) + u"”"; }
 
-std::u16string cupsMessage() { return automation::fromUtf8(cupsLastErrorString()); }
+std::u16string cupsMessage() { return base::fromUtf8(cupsLastErrorString()); }
 
 // IPP names hold 255 octets at most; with a longer one the job ends up "Untitled".
 std::string jobTitle(const std::u16string& documentName) {
   constexpr std::size_t kLongestName = 255;
-  std::string title = automation::toUtf8(documentName);
+  std::string title = base::toUtf8(documentName);
   if (title.size() <= kLongestName) return title;
   std::size_t end = kLongestName;
   while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0) == 0x80) --end;  // not inside a character
@@ -92,7 +92,7 @@ void CupsPrinter::print(const std::filesystem::path& pdf, const std::u16string& 
   const int id = cupsCreateJob(http.get(), queue_.c_str(), title.c_str(), 0, nullptr);
   if (id == 0) throw refused();
   // Cancelled again unless its document got through, so no empty job stays queued.
-  auto pending = automation::scopeExit([&] { cancelJob(queue_, id); });
+  auto pending = base::scopeExit([&] { cancelJob(queue_, id); });
 
   if (cupsStartDocument(http.get(), queue_.c_str(), id, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
     throw notSent();

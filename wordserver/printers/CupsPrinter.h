@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "printers/Printer.h"
+#include "wordserver/printers/Printer.h"
 
 namespace wordserver {
 

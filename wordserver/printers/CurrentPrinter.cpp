@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "automation/AutomationError.h"
-#include "printers/CupsPrinter.h"
-#include "printers/PdfFolderPrinter.h"
-#include "printers/Printer.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordserver/printers/CupsPrinter.h"
+#include "wordserver/printers/PdfFolderPrinter.h"
+#include "wordserver/printers/Printer.h"
 
 namespace wordserver {
 

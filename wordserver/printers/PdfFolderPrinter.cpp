@@ -1,4 +1,4 @@
-#include "printers/PdfFolderPrinter.h"
+#include "wordserver/printers/PdfFolderPrinter.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,11 +17,11 @@
 #include <string>
 #include <string_view>
 
-#include "automation/AutomationError.h"
-#include "automation/Utf.h"
+#include "base/Utf.h"
 #include "files/FileErrorText.h"
 #include "files/ScratchFiles.h"
 #include "files/UniqueFd.h"
+#include "wordauto/automation/AutomationError.h"
 
 namespace wordserver {
 
@@ -32,7 +32,7 @@ using files::UniqueFd;
 
 namespace {
 
-std::u16string inQuotes(const fs::path& path) { return u"“" + automation::fromUtf8(path.string()) + u"”"; }
+std::u16string inQuotes(const fs::path& path) { return u"“" + base::fromUtf8(path.string()) + u"”"; }
 
 AutomationError folderError(const char16_t* what, const fs::path& folder, const std::u16string& reason) {
   return AutomationError::serverException(what + inQuotes(folder) + u"：" + reason);
@@ -43,7 +43,7 @@ AutomationError writeError(const fs::path& folder, const std::u16string& reason)
 }
 
 std::string stemOf(const std::u16string& documentName) {
-  std::string stem = fs::path(automation::toUtf8(documentName)).filename().stem().string();
+  std::string stem = fs::path(base::toUtf8(documentName)).filename().stem().string();
   return stem.empty() ? "文档" : stem;
 }
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "printers/Printer.h"
+#include "wordserver/printers/Printer.h"
 
 namespace wordserver {
 

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "Output.h"
-#include "automation/Utf.h"
+#include "app/cli/Output.h"
+#include "base/Utf.h"
 
 namespace cli {
 
@@ -15,7 +15,7 @@ class FileOutput : public Output {
   explicit FileOutput(std::FILE* file) : file_(file) {}
 
   void write(std::u16string_view text) override {
-    const std::string bytes = automation::toUtf8(text);
+    const std::string bytes = base::toUtf8(text);
     std::fwrite(bytes.data(), 1, bytes.size(), file_);
     std::fflush(file_);
   }

@@ -1,19 +1,19 @@
 // GB18030 through glibc's iconv.
 
-#include "Gb18030.h"
+#include "app/cli/Gb18030.h"
 
 #include <iconv.h>
 
 #include <memory>
 
-#include "automation/Failure.h"
+#include "base/Failure.h"
 
 namespace cli {
 
 std::optional<std::u16string> decodeGb18030(std::string_view bytes) {
   const iconv_t opened = iconv_open("UTF-16LE", "GB18030");
   if (opened == reinterpret_cast<iconv_t>(-1))
-    throw automation::Failure(u"这台电脑无法转换 GB18030 编码，读不了不是 UTF-8 的姓名名单：请把名单另存为 UTF-8 再试");
+    throw base::Failure(u"这台电脑无法转换 GB18030 编码，读不了不是 UTF-8 的姓名名单：请把名单另存为 UTF-8 再试");
   const std::unique_ptr<void, decltype(&iconv_close)> converter(opened, &iconv_close);
   // One to four bytes give one character of one or two UTF-16 units: at most two bytes out for
   // each byte in.

@@ -1,11 +1,11 @@
-#include "StandardInput.h"
+#include "app/cli/linux/StandardInput.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "automation/Failure.h"
+#include "base/Failure.h"
 #include "files/FileErrorText.h"
 
 namespace cli {
@@ -30,7 +30,7 @@ std::string readStandardInput(const std::atomic<bool>& stop) {
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
-      throw automation::Failure(u"无法读取标准输入：" + files::fileErrorText(errno));
+      throw base::Failure(u"无法读取标准输入：" + files::fileErrorText(errno));
     }
     bytes.append(buffer, static_cast<std::size_t>(got));
   }

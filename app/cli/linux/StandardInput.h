@@ -7,7 +7,7 @@
 
 namespace cli {
 
-// What arrived until the end of input, or until stop; throws automation::Failure when reading
+// What arrived until the end of input, or until stop; throws base::Failure when reading
 // fails.
 std::string readStandardInput(const std::atomic<bool>& stop);
 

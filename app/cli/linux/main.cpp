@@ -4,13 +4,13 @@
 
 #include <atomic>
 
-#include "ConsoleHost.h"
-#include "FileOutput.h"
-#include "PrintRun.h"
-#include "Program.h"
-#include "StandardInput.h"
-#include "StopSignals.h"
-#include "WordServer.h"
+#include "app/cli/ConsoleHost.h"
+#include "app/cli/Program.h"
+#include "app/cli/linux/FileOutput.h"
+#include "app/cli/linux/StandardInput.h"
+#include "app/linux/StopSignals.h"
+#include "batch/PrintRun.h"
+#include "wordserver/WordServer.h"
 
 namespace {
 

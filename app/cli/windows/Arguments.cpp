@@ -1,20 +1,20 @@
-#include "Arguments.h"
+#include "app/cli/windows/Arguments.h"
 
 #include <windows.h>
 // after windows.h, which it needs
 #include <shellapi.h>
 
-#include "automation/UniqueHandle.h"
-#include "automation/Utf.h"
+#include "base/UniqueHandle.h"
+#include "base/Utf.h"
+#include "base/WideText.h"
 
 namespace cli {
 
 namespace {
 
 void freeArgumentList(wchar_t** list) { LocalFree(list); }
-using ArgumentList = automation::UniqueHandle<wchar_t**, freeArgumentList>;
+using ArgumentList = base::UniqueHandle<wchar_t**, freeArgumentList>;
 
-std::u16string u16(const wchar_t* text) { return reinterpret_cast<const char16_t*>(text); }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ std::vector<std::string> commandLineArguments(const wchar_t* commandLine) {
   int count = 0;
   const ArgumentList list(CommandLineToArgvW(commandLine, &count));
   std::vector<std::string> arguments;
-  for (int i = 1; list && i < count; ++i) arguments.push_back(automation::toUtf8(u16(list.get()[i])));
+  for (int i = 1; list && i < count; ++i) arguments.push_back(base::toUtf8(base::utf16(list.get()[i])));
   return arguments;
 }
 

@@ -1,4 +1,4 @@
-#include "ConsoleControl.h"
+#include "app/cli/windows/ConsoleControl.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "ConsoleInput.h"
+#include "app/cli/windows/ConsoleInput.h"
 
 namespace cli {
 

@@ -1,8 +1,8 @@
-#include "ConsoleOutput.h"
+#include "app/cli/windows/ConsoleOutput.h"
 
 #include <string>
 
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
 namespace cli {
 
@@ -36,7 +36,7 @@ void ConsoleOutput::write(std::u16string_view text) {
     WriteConsoleW(handle_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
     return;
   }
-  const std::string bytes = automation::toUtf8(lines);
+  const std::string bytes = base::toUtf8(lines);
   for (std::size_t done = 0; done < bytes.size();) {
     DWORD written = 0;
     if (!WriteFile(handle_, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written, nullptr) ||

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "Output.h"
+#include "app/cli/Output.h"
 
 namespace cli {
 

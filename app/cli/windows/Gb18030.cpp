@@ -1,12 +1,12 @@
 // GB18030 through the system's code page 54936, or GBK's 936 where the system lacks it.
 
-#include "Gb18030.h"
+#include "app/cli/Gb18030.h"
 
 #include <windows.h>
 
 #include <climits>
 
-#include "automation/Failure.h"
+#include "base/Failure.h"
 
 namespace cli {
 
@@ -23,7 +23,7 @@ UINT codePage() { return IsValidCodePage(kGb18030CodePage) ? kGb18030CodePage : 
 
 std::optional<std::u16string> decodeGb18030(std::string_view bytes) {
   if (bytes.empty()) return std::u16string();
-  if (bytes.size() > INT_MAX) throw automation::Failure(u"姓名名单超过 2 GB，太大了：请把它分成几份再试");
+  if (bytes.size() > INT_MAX) throw base::Failure(u"姓名名单超过 2 GB，太大了：请把它分成几份再试");
   const int size = static_cast<int>(bytes.size());
   // MB_ERR_INVALID_CHARS: an invalid sequence fails the whole conversion instead of becoming
   // a replacement character.
@@ -31,7 +31,7 @@ std::optional<std::u16string> decodeGb18030(std::string_view bytes) {
   const int length = MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
   if (length == 0) {
     if (GetLastError() == ERROR_NO_UNICODE_TRANSLATION) return std::nullopt;
-    throw automation::Failure(
+    throw base::Failure(
         u"这台电脑无法转换 GB18030 或 GBK 编码，读不了不是 UTF-8 的姓名名单：请把名单另存为 UTF-8 再试");
   }
   std::wstring wide(static_cast<std::size_t>(length), L'\0');

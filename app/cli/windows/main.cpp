@@ -9,15 +9,15 @@
 #include <iostream>
 #include <iterator>
 
-#include "Arguments.h"
-#include "ConsoleControl.h"
-#include "ConsoleHost.h"
-#include "ConsoleInput.h"
-#include "ConsoleOutput.h"
-#include "PrintRun.h"
-#include "Program.h"
-#include "automation/com/Apartment.h"
-#include "automation/com/MessageFilter.h"
+#include "app/cli/ConsoleHost.h"
+#include "app/cli/Program.h"
+#include "app/cli/windows/Arguments.h"
+#include "app/cli/windows/ConsoleControl.h"
+#include "app/cli/windows/ConsoleInput.h"
+#include "app/cli/windows/ConsoleOutput.h"
+#include "batch/PrintRun.h"
+#include "wordauto/automation/com/Apartment.h"
+#include "wordauto/automation/com/MessageFilter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "skin/SkinData.h"
+#include "app/gui/skin/SkinData.h"
 
 #include <QAction>
 #include <QEvent>
@@ -10,9 +10,9 @@
 
 #include <algorithm>
 
-#include "SkinGeometry.h"
-#include "skin/SkinStyle.h"
-#include "skin/SkinWidgets.h"
+#include "app/form/SkinGeometry.h"
+#include "app/gui/skin/SkinStyle.h"
+#include "app/gui/skin/SkinWidgets.h"
 
 namespace skin {
 

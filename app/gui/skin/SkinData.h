@@ -8,7 +8,7 @@
 #include <QString>
 #include <functional>
 
-#include "SkinLook.h"
+#include "app/form/SkinLook.h"
 
 class QAbstractButton;
 class QAction;

@@ -1,4 +1,4 @@
-#include "skin/SkinStyle.h"
+#include "app/gui/skin/SkinStyle.h"
 
 #include <QColor>
 #include <QScrollBar>
@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "SkinLook.h"
+#include "app/form/SkinLook.h"
 
 namespace skin {
 

@@ -1,4 +1,4 @@
-#include "skin/SkinWidgets.h"
+#include "app/gui/skin/SkinWidgets.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "SkinGeometry.h"
-#include "skin/SkinData.h"
+#include "app/form/SkinGeometry.h"
+#include "app/gui/skin/SkinData.h"
 
 namespace skin {
 

@@ -1,12 +1,12 @@
 // The command line of batchprint-cli, read without running anything.
 
-#include "CliOptions.h"
+#include "app/cli/CliOptions.h"
 
 #include <gtest/gtest.h>
 
-#include "Program.h"
-#include "TextRules.h"
-#include "automation/Utf.h"
+#include "app/cli/Program.h"
+#include "base/Utf.h"
+#include "batch/TextRules.h"
 
 using cli::CliOptions;
 using cli::parseCliOptions;
@@ -171,8 +171,8 @@ TEST(CliCommandLine, WhatIsWrittenWhereAndTheExitCode) {
   for (const auto& c : cases) {
     CollectedOutput out, err;
     const auto command = cli::readCommandLine(c.args, out, err);
-    EXPECT_EQ(automation::toUtf8(out.text), c.out) << shown(c.args);
-    EXPECT_EQ(automation::toUtf8(err.text), c.err) << shown(c.args);
+    EXPECT_EQ(base::toUtf8(out.text), c.out) << shown(c.args);
+    EXPECT_EQ(base::toUtf8(err.text), c.err) << shown(c.args);
     EXPECT_EQ(command.options.has_value(), c.runs) << shown(c.args);
     if (!c.runs) {
       EXPECT_EQ(command.exitCode, c.exitCode) << shown(c.args);

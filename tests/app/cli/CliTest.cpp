@@ -8,9 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ChildProgram.h"
-#include "Files.h"
 #include "files/TempFolder.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/Files.h"
 
 using testing::HasSubstr;
 using testing::StartsWith;

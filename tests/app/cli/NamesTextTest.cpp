@@ -1,11 +1,11 @@
 // The bytes of names files as Chinese Windows, Excel and Linux editors save them, and files that
 // are no text. Decoded on each platform by the system's own converter.
 
-#include "NamesText.h"
+#include "app/cli/NamesText.h"
 
 #include <gtest/gtest.h>
 
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
 using cli::decodeNamesText;
 using cli::NotText;
@@ -67,7 +67,7 @@ TEST(NamesText, RefusedWithTheReason) {
   for (const auto& c : cases) {
     try {
       const std::u16string text = decodeNamesText(c.bytes);
-      ADD_FAILURE() << c.what << ": accepted as " << automation::toUtf8(text);
+      ADD_FAILURE() << c.what << ": accepted as " << base::toUtf8(text);
     } catch (const NotText& e) {
       EXPECT_EQ(e.text(), c.reason) << c.what;
     }

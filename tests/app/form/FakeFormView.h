@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "FormView.h"
-#include "MainForm.h"
-#include "automation/Utf.h"
+#include "app/form/FormView.h"
+#include "app/form/MainForm.h"
+#include "base/Utf.h"
 
 namespace fake {
 
@@ -33,7 +33,7 @@ class FakeFormView : public form::FormView {
     return texts.at(control);
   }
   void setText(form::ControlId control, const std::u16string& text) override {
-    log_.push_back("set " + name(control) + " " + automation::toUtf8(text));
+    log_.push_back("set " + name(control) + " " + base::toUtf8(text));
     texts[control] = text;
   }
   void clearMemo() override {
@@ -47,13 +47,13 @@ class FakeFormView : public form::FormView {
   std::optional<std::u16string> chooseFile(const form::FileFilter& filter) override {
     std::string patterns;
     for (std::u16string_view pattern : filter.patterns)
-      patterns += (patterns.empty() ? "" : ";") + automation::toUtf8(pattern);
-    log_.push_back("file dialog " + automation::toUtf8(filter.description) + "|" + patterns);
+      patterns += (patterns.empty() ? "" : ";") + base::toUtf8(pattern);
+    log_.push_back("file dialog " + base::toUtf8(filter.description) + "|" + patterns);
     return dialogAnswer;
   }
-  void openLink(std::u16string_view target) override { log_.push_back("open " + automation::toUtf8(target)); }
+  void openLink(std::u16string_view target) override { log_.push_back("open " + base::toUtf8(target)); }
   void showErrorBox(const std::u16string& caption, const std::u16string& text) override {
-    log_.push_back("error box " + automation::toUtf8(caption) + ": " + automation::toUtf8(text));
+    log_.push_back("error box " + base::toUtf8(caption) + ": " + base::toUtf8(text));
   }
   std::u16string executablePath() override { return executable; }
   void processMessages() override { log_.push_back("pump"); }
@@ -67,7 +67,7 @@ class FakeFormView : public form::FormView {
   std::function<bool()> closeGesture;
   bool closeAskedWhileWaiting() override { return closeGesture && closeGesture(); }
 
-  static std::string name(form::ControlId control) { return automation::toUtf8(form::control(control).name); }
+  static std::string name(form::ControlId control) { return base::toUtf8(form::control(control).name); }
 
  private:
   std::vector<std::string>& log_;

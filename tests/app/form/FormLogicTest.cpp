@@ -1,17 +1,17 @@
 // The window's logic against a view without a toolkit and the recording Word: the handlers, the
 // nested click and the close during a run, the error box's caption and text.
 
-#include "MainForm.h"
+#include "app/form/MainForm.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <thread>
 
-#include "FakeFormView.h"
-#include "FakeWordServer.h"
-#include "Lines.h"
-#include "automation/CallWatch.h"
-#include "automation/Status.h"
+#include "tests/app/form/FakeFormView.h"
+#include "tests/support/FakeWordServer.h"
+#include "tests/support/Lines.h"
+#include "wordauto/automation/CallWatch.h"
+#include "wordauto/automation/Status.h"
 
 using form::ControlId;
 using automation::Variant;
@@ -89,8 +89,8 @@ TEST_F(Form, LinksGoToTheBuiltInAddressesAndOtherControlsTakeNoClicks) {
        {ControlId::Label1, ControlId::Label7, ControlId::Image1, ControlId::Edit1, ControlId::Memo1}) {
     logic.clicked(passive);
   }
-  EXPECT_EQ(log, (Lines{"open " + automation::toUtf8(form::siteAddress()),
-                        "open " + automation::toUtf8(form::contactAddress())}));
+  EXPECT_EQ(log, (Lines{"open " + base::toUtf8(form::siteAddress()),
+                        "open " + base::toUtf8(form::contactAddress())}));
   EXPECT_EQ(form::contactAddress().find(u"/msgrd?v=3&uin="), form::contactAddress().find(u'/', 8));
   EXPECT_TRUE(form::contactAddress().ends_with(u"&menu=yes"));
   EXPECT_NE(form::contactAddress().find(u"&site="), std::u16string_view::npos);

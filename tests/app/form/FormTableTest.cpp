@@ -1,8 +1,8 @@
 // The table both views build the window from: what holds across its rows, scaling to a monitor's
 // DPI, the centring rule, and where the skin's parts stand and what a press on them does.
 
-#include "FormTable.h"
-#include "SkinGeometry.h"
+#include "app/form/FormTable.h"
+#include "app/form/SkinGeometry.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
 using form::ControlId;
 using form::ControlKind;
@@ -19,7 +19,7 @@ TEST(FormTable, EveryControlOnceByItsOwnNameInsideTheClientArea) {
   std::set<std::u16string_view> names;
   std::set<ControlId> ids;
   for (const form::ControlEntry& entry : form::controls()) {
-    const std::string name = automation::toUtf8(entry.name);
+    const std::string name = base::toUtf8(entry.name);
     EXPECT_TRUE(names.insert(entry.name).second) << name;
     EXPECT_TRUE(ids.insert(entry.id).second) << name;
     EXPECT_EQ(&form::control(entry.id), &entry) << name;
@@ -41,7 +41,7 @@ TEST(FormTable, TabOrderFollowsTheControlsOwnNumbers) {
   ASSERT_EQ(order.size(), 9u);
   for (std::size_t i = 0; i < order.size(); ++i) {
     EXPECT_EQ(form::control(order[i]).tabOrder, static_cast<int>(i))
-        << automation::toUtf8(form::control(order[i]).name);
+        << base::toUtf8(form::control(order[i]).name);
   }
   EXPECT_EQ(order.front(), ControlId::Edit1);
   EXPECT_EQ(order.back(), ControlId::Button4);

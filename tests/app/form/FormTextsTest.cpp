@@ -1,11 +1,11 @@
 // The error box's caption, taken from the executable's name, and its text; the shell's working folder.
 
-#include "ErrorBoxText.h"
-#include "ShellTarget.h"
+#include "app/form/ErrorBoxText.h"
+#include "app/form/ShellTarget.h"
 
 #include <gtest/gtest.h>
 
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
 TEST(ErrorBoxText, TitleComesFromTheExecutablesName) {
   const std::pair<std::u16string, std::u16string> cases[] = {
@@ -20,7 +20,7 @@ TEST(ErrorBoxText, TitleComesFromTheExecutablesName) {
       {u"C:\\.hidden", u""},
   };
   for (const auto& [path, title] : cases) {
-    EXPECT_EQ(form::applicationTitleFor(path), title) << automation::toUtf8(path);
+    EXPECT_EQ(form::applicationTitleFor(path), title) << base::toUtf8(path);
   }
 }
 
@@ -32,7 +32,7 @@ TEST(ErrorBoxText, FullStopOnlyAfterACharacterAboveIt) {
       {u"code 5", u"code 5."},
       {u"", u""},
   };
-  for (const auto& [message, text] : cases) EXPECT_EQ(form::errorBoxText(message), text) << automation::toUtf8(message);
+  for (const auto& [message, text] : cases) EXPECT_EQ(form::errorBoxText(message), text) << base::toUtf8(message);
 }
 
 TEST(ShellTarget, WorkingDirectoryIsTheTargetUpToItsLastBackslashOrColon) {
@@ -44,6 +44,6 @@ TEST(ShellTarget, WorkingDirectoryIsTheTargetUpToItsLastBackslashOrColon) {
       {u"D:", u"D:"},
   };
   for (const auto& [target, folder] : cases) {
-    EXPECT_EQ(form::shellWorkingDirectory(target), folder) << automation::toUtf8(target);
+    EXPECT_EQ(form::shellWorkingDirectory(target), folder) << base::toUtf8(target);
   }
 }

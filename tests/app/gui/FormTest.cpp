@@ -1,6 +1,6 @@
 // The main window: its layout, handlers, and the print run through it against the recording fake.
 
-#include "Unit1.h"
+#include "app/gui/Unit1.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,10 +16,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ErrorBox.h"
-#include "FakeWordServer.h"
-#include "ShellOpen.h"
-#include "skin/SkinData.h"
+#include "app/gui/ErrorBox.h"
+#include "app/gui/ShellOpen.h"
+#include "app/gui/skin/SkinData.h"
+#include "tests/support/FakeWordServer.h"
 
 using namespace std::chrono_literals;
 

@@ -1,6 +1,6 @@
 // Qt's own dialogs speak Chinese with the window, whatever the locale says.
 
-#include "QtChinese.h"
+#include "app/gui/QtChinese.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -14,13 +14,13 @@
 #include <optional>
 #include <thread>
 
-#include "ChildProgram.h"
-#include "QtWaitHook.h"
-#include "ScopedEnvironment.h"
-#include "Unit1.h"
-#include "WordServer.h"
+#include "app/gui/QtWaitHook.h"
+#include "app/gui/Unit1.h"
+#include "app/gui/skin/SkinData.h"
 #include "files/TempFolder.h"
-#include "skin/SkinData.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "wordserver/WordServer.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;

@@ -1,7 +1,7 @@
 // The stop signals, taken on their own thread: the first asks to stop, a second ends at once,
 // and the object's own end is no stop at all.
 
-#include "StopSignals.h"
+#include "app/linux/StopSignals.h"
 
 #include <signal.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "automation/AutomationError.h"
+#include "wordauto/automation/AutomationError.h"
 
 namespace wintest {
 

@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "tests/windows/support/ChildProcess.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,10 +1,10 @@
-#include "LocalWord.h"
+#include "tests/windows/support/LocalWord.h"
 
 #include <algorithm>
 #include <fstream>
 
-#include "ChildProcess.h"
-#include "ComApartment.h"
+#include "tests/windows/support/ChildProcess.h"
+#include "tests/windows/support/ComApartment.h"
 
 namespace wintest {
 

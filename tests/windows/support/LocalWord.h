@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Lines.h"
-#include "RecordingServer.h"
+#include "tests/support/Lines.h"
+#include "tests/windows/support/RecordingServer.h"
 
 namespace wintest {
 

@@ -1,4 +1,4 @@
-#include "RecordingServer.h"
+#include "tests/windows/support/RecordingServer.h"
 
 #include <objbase.h>
 
@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "automation/Utf.h"
-#include "automation/com/ComObject.h"
-#include "automation/com/ComOwners.h"
+#include "base/Utf.h"
+#include "wordauto/automation/com/ComObject.h"
+#include "wordauto/automation/com/ComOwners.h"
 
 namespace wintest {
 
@@ -94,8 +94,8 @@ std::string describe(const VARIANT& v, const State& state) {
     case VT_EMPTY: return "empty";
     case VT_I4: return "i4 " + std::to_string(V_I4(&v));
     case VT_I4 | VT_BYREF: return "i4& " + std::to_string(*V_I4REF(&v));
-    case VT_BSTR: return "str \"" + automation::toUtf8(u16(V_BSTR(&v))) + "\"";
-    case VT_BSTR | VT_BYREF: return "str& \"" + automation::toUtf8(u16(*V_BSTRREF(&v))) + "\"";
+    case VT_BSTR: return "str \"" + base::toUtf8(u16(V_BSTR(&v))) + "\"";
+    case VT_BSTR | VT_BYREF: return "str& \"" + base::toUtf8(u16(*V_BSTRREF(&v))) + "\"";
     case VT_BOOL: return "bool " + std::to_string(V_BOOL(&v));
     case VT_ERROR:
       return V_ERROR(&v) == DISP_E_PARAMNOTFOUND ? "omitted" : "error " + hex(static_cast<unsigned long>(V_ERROR(&v)));
@@ -128,7 +128,7 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
       const std::u16string name = u16(names[i]);
       ids[i] = state_->isRejected(name) ? DISPID_UNKNOWN : state_->idOf(name);
       unknown = unknown || ids[i] == DISPID_UNKNOWN;
-      resolution.names.push_back(automation::toUtf8(name));
+      resolution.names.push_back(base::toUtf8(name));
       resolution.ids.push_back(ids[i]);
     }
     resolved_ = std::move(resolution);

@@ -1,9 +1,9 @@
-#include "automation/ObjectFactory.h"
+#include "wordauto/automation/ObjectFactory.h"
 
 #include <gtest/gtest.h>
 
-#include "FakeWordServer.h"
-#include "automation/AutomationError.h"
+#include "tests/support/FakeWordServer.h"
+#include "wordauto/automation/AutomationError.h"
 
 using automation::AutomationError;
 using automation::createObject;

@@ -1,4 +1,4 @@
-#include "automation/ServerThread.h"
+#include "wordauto/automation/ServerThread.h"
 
 #include <atomic>
 #include <future>
@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "automation/AutomationError.h"
-#include "automation/Dispatch.h"
-#include "automation/WaitHook.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/Dispatch.h"
+#include "wordauto/automation/WaitHook.h"
 
 using automation::Arguments;
 using automation::AutomationError;

@@ -1,11 +1,11 @@
-#include "automation/Variant.h"
+#include "wordauto/automation/Variant.h"
 
 #include <gtest/gtest.h>
 
-#include "FailureText.h"
-#include "FakeWordServer.h"
-#include "automation/AutomationError.h"
-#include "automation/ObjectFactory.h"
+#include "tests/support/FailureText.h"
+#include "tests/support/FakeWordServer.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/ObjectFactory.h"
 
 using automation::AutomationError;
 using automation::Variant;

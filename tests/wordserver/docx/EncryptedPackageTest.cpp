@@ -1,6 +1,6 @@
 // Password-protected Word documents of the XML formats, told from the compound file's directory.
 
-#include "docx/EncryptedPackage.h"
+#include "wordserver/docx/EncryptedPackage.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,13 +1,13 @@
 // The tables of a .docx's main text as Word counts them, from the document's XML.
 
-#include "docx/WordTables.h"
+#include "wordserver/docx/WordTables.h"
 
 #include <functional>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include "docx/XmlParser.h"
+#include "wordserver/docx/XmlParser.h"
 
 using wordserver::docx::BodyTableReader;
 using wordserver::docx::bodyTables;

@@ -1,12 +1,12 @@
 // The office's time limits as the environment gives them.
 
-#include "office/OfficeLimits.h"
+#include "wordserver/office/OfficeLimits.h"
 
 #include <gtest/gtest.h>
 
-#include "ScopedEnvironment.h"
-#include "automation/AutomationError.h"
-#include "automation/Utf.h"
+#include "base/Utf.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "wordauto/automation/AutomationError.h"
 
 using namespace std::chrono_literals;
 using wordserver::officeLimitsFromEnvironment;
@@ -45,7 +45,7 @@ TEST(OfficeLimits, JunkIsRefusedNamingTheVariable) {
         officeLimitsFromEnvironment();
         ADD_FAILURE() << variable << "=" << junk << " was taken";
       } catch (const automation::AutomationError& e) {
-        EXPECT_EQ(e.text(), u"环境变量 " + automation::fromUtf8(variable) + u" 的值“" + automation::fromUtf8(junk) +
+        EXPECT_EQ(e.text(), u"环境变量 " + base::fromUtf8(variable) + u" 的值“" + base::fromUtf8(junk) +
                                 u"”不是有效的秒数：应为大于 0、不超过 1000000 的数，例如 60 或 0.5");
       }
     }

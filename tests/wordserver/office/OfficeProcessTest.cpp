@@ -1,7 +1,7 @@
 // The private office process: it starts, answers, and never outlives its owner, whatever
 // happens to either side.
 
-#include "office/OfficeProcess.h"
+#include "wordserver/office/OfficeProcess.h"
 
 #include <linux/sched.h>
 #include <signal.h>
@@ -21,13 +21,13 @@
 #include <gtest/gtest.h>
 #include <com/sun/star/frame/XDesktop2.hpp>
 
-#include "ChildProgram.h"
-#include "ScopedEnvironment.h"
-#include "automation/AutomationError.h"
-#include "automation/Utf.h"
+#include "base/Utf.h"
 #include "files/TempFolder.h"
-#include "office/OfficeSockets.h"
-#include "office/OfficeStandby.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordserver/office/OfficeSockets.h"
+#include "wordserver/office/OfficeStandby.h"
 
 using namespace std::chrono_literals;
 using automation::AutomationError;

@@ -1,4 +1,4 @@
-#include "printers/CupsPrinter.h"
+#include "wordserver/printers/CupsPrinter.h"
 
 #include <cups/cups.h>
 #include <grp.h>
@@ -19,13 +19,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "ChildProgram.h"
-#include "Files.h"
-#include "ScopedEnvironment.h"
-#include "automation/AutomationError.h"
-#include "automation/Utf.h"
-#include "printers/Printer.h"
+#include "base/Utf.h"
 #include "files/TempFolder.h"
+#include "tests/support/ChildProgram.h"
+#include "tests/support/Files.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordserver/printers/Printer.h"
 
 namespace {
 
@@ -295,7 +295,7 @@ TEST_F(CupsPrinterOnRealCupsd, PrintsThePdfUnchangedAsOneTitledJob) {
   const Case cases[] = {
       {u"2024 年度证书.docx", "2024 年度证书.docx"},
       // 305 octets in UTF-8; the title keeps the whole characters that fit in 255.
-      {std::u16string(100, u'证') + u".docx", automation::toUtf8(std::u16string(85, u'证'))},
+      {std::u16string(100, u'证') + u".docx", base::toUtf8(std::u16string(85, u'证'))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
@@ -338,7 +338,7 @@ TEST_F(CupsPrinterOnRealCupsd, RefusalsReachTheCaller) {
       CupsPrinter(c.queue).print(c.source, u"证书.docx");
       ADD_FAILURE() << "no error";
     } catch (const automation::AutomationError& error) {
-      const std::string text = automation::toUtf8(error.text());
+      const std::string text = base::toUtf8(error.text());
       if (c.cupsWords.empty()) {
         EXPECT_EQ(text, c.expected);
       } else {

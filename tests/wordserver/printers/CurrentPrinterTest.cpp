@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ScopedEnvironment.h"
-#include "automation/AutomationError.h"
-#include "automation/Utf.h"
-#include "printers/CupsPrinter.h"
-#include "printers/PdfFolderPrinter.h"
-#include "printers/Printer.h"
+#include "base/Utf.h"
 #include "files/TempFolder.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordserver/printers/CupsPrinter.h"
+#include "wordserver/printers/PdfFolderPrinter.h"
+#include "wordserver/printers/Printer.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ TEST(CupsPrinter, SaysSoWhenNoPrintServiceAnswers) {
     CupsPrinter("Office_Laser").print(pdf, u"证书.docx");
     ADD_FAILURE() << "no error";
   } catch (const automation::AutomationError& error) {
-    EXPECT_EQ(automation::toUtf8(error.text()), "无法连接打印服务“" + service.socket().string() + "”，请确认 CUPS 正在运行");
+    EXPECT_EQ(base::toUtf8(error.text()), "无法连接打印服务“" + service.socket().string() + "”，请确认 CUPS 正在运行");
   }
 }
 

@@ -1,4 +1,4 @@
-#include "printers/PdfFolderPrinter.h"
+#include "wordserver/printers/PdfFolderPrinter.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -16,10 +16,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Files.h"
-#include "automation/AutomationError.h"
-#include "automation/Utf.h"
+#include "base/Utf.h"
 #include "files/TempFolder.h"
+#include "tests/support/Files.h"
+#include "wordauto/automation/AutomationError.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::string sampleContent() {
   return content;
 }
 
-std::u16string u16(const fs::path& path) { return automation::fromUtf8(path.string()); }
+std::u16string u16(const fs::path& path) { return base::fromUtf8(path.string()); }
 
 TEST(PdfFolderPrinter, NumbersEachStemOnFromTheHighestPresent) {
   struct Case {
@@ -188,7 +188,7 @@ TEST(PdfFolderPrinter, FailuresNameTheFolderAndLeaveNothingBehind) {
       PdfFolderPrinter(folder).print(source, u"证书.docx");
       ADD_FAILURE() << "no error";
     } catch (const AutomationError& error) {
-      EXPECT_EQ(automation::toUtf8(error.text()), automation::toUtf8(expected));
+      EXPECT_EQ(base::toUtf8(error.text()), base::toUtf8(expected));
       EXPECT_EQ(error.code(), automation::status::kException);
     }
     EXPECT_EQ(namesIn(folder), std::set<std::string>{});

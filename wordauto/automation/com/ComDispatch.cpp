@@ -1,10 +1,11 @@
-#include "automation/com/ComDispatch.h"
+#include "wordauto/automation/com/ComDispatch.h"
 
 #include <objbase.h>
 
-#include "automation/AutomationError.h"
-#include "automation/com/MessageFilter.h"
-#include "automation/com/VariantConversion.h"
+#include "base/WideText.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/com/MessageFilter.h"
+#include "wordauto/automation/com/VariantConversion.h"
 
 namespace automation::com {
 
@@ -32,8 +33,8 @@ void throwInvokeFailure(HRESULT hr, EXCEPINFO& info) {
 
 std::vector<DISPID> ComDispatch::resolve(std::u16string_view member,
                                          const std::vector<std::u16string_view>& argumentNames) {
-  std::vector<std::wstring> names{wide(member)};
-  for (auto name : argumentNames) names.push_back(wide(name));
+  std::vector<std::wstring> names{base::wide(member)};
+  for (auto name : argumentNames) names.push_back(base::wide(name));
   std::vector<LPOLESTR> pointers;
   for (auto& name : names) pointers.push_back(name.data());
   std::vector<DISPID> ids(names.size(), DISPID_UNKNOWN);

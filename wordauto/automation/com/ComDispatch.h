@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "automation/Dispatch.h"
-#include "automation/com/ComOwners.h"
+#include "wordauto/automation/Dispatch.h"
+#include "wordauto/automation/com/ComOwners.h"
 
 namespace automation::com {
 

@@ -1,10 +1,11 @@
-#include "automation/com/ComObjectFactory.h"
+#include "wordauto/automation/com/ComObjectFactory.h"
 
 #include <objbase.h>
 #include <oleauto.h>
 
-#include "automation/AutomationError.h"
-#include "automation/com/ComDispatch.h"
+#include "base/WideText.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/com/ComDispatch.h"
 
 namespace automation::com {
 
@@ -12,7 +13,7 @@ namespace {
 
 CLSID classOf(std::u16string_view progId) {
   CLSID clsid;
-  const HRESULT hr = CLSIDFromProgID(wide(progId).c_str(), &clsid);
+  const HRESULT hr = CLSIDFromProgID(base::wide(progId).c_str(), &clsid);
   if (FAILED(hr)) throw AutomationError::creationFailed(static_cast<std::uint32_t>(hr), progId);
   return clsid;
 }

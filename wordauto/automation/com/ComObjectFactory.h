@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "automation/ObjectFactory.h"
+#include "wordauto/automation/ObjectFactory.h"
 
 namespace automation::com {
 

@@ -1,4 +1,4 @@
-#include "automation/com/ComOwners.h"
+#include "wordauto/automation/com/ComOwners.h"
 
 #include <new>
 
@@ -16,6 +16,5 @@ std::u16string textOf(BSTR b) {
   return std::u16string(chars, SysStringLen(b));
 }
 
-std::wstring wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 
 }  // namespace automation::com

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "automation/UniqueHandle.h"
+#include "base/UniqueHandle.h"
 
 namespace automation::com {
 
@@ -60,7 +60,7 @@ class ComPtr {
 
 inline void freeBstr(BSTR b) { SysFreeString(b); }
 // A BSTR this code allocated or was handed.
-using Bstr = UniqueHandle<BSTR, freeBstr>;
+using Bstr = base::UniqueHandle<BSTR, freeBstr>;
 // A new BSTR holding text; throws std::bad_alloc when there is no memory for it.
 Bstr makeBstr(std::u16string_view text);
 
@@ -100,7 +100,5 @@ class OwnedExcepInfo {
 
 // Text of a BSTR, empty for a null one.
 std::u16string textOf(BSTR b);
-// A null-terminated wide copy, for the APIs that take LPCOLESTR.
-std::wstring wide(std::u16string_view text);
 
 }  // namespace automation::com

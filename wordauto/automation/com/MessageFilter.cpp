@@ -1,4 +1,4 @@
-#include "automation/com/MessageFilter.h"
+#include "wordauto/automation/com/MessageFilter.h"
 
 #include <objbase.h>
 
@@ -7,10 +7,10 @@
 #include <mutex>
 #include <thread>
 
-#include "automation/AutomationError.h"
-#include "automation/CallWatch.h"
-#include "automation/com/ComObject.h"
-#include "automation/com/ComOwners.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/CallWatch.h"
+#include "wordauto/automation/com/ComObject.h"
+#include "wordauto/automation/com/ComOwners.h"
 
 namespace automation::com {
 

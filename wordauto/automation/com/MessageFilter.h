@@ -9,7 +9,7 @@
 #include <chrono>
 #include <memory>
 
-#include "automation/com/ComOwners.h"
+#include "wordauto/automation/com/ComOwners.h"
 
 namespace automation::com {
 

@@ -1,10 +1,10 @@
-#include "automation/com/VariantConversion.h"
+#include "wordauto/automation/com/VariantConversion.h"
 
 #include <cstring>
 
-#include "automation/AutomationError.h"
-#include "automation/com/ComDispatch.h"
-#include "automation/com/ComOwners.h"
+#include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/com/ComDispatch.h"
+#include "wordauto/automation/com/ComOwners.h"
 
 namespace automation::com {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "automation/Variant.h"
+#include "wordauto/automation/Variant.h"
 
 namespace automation::com {
 

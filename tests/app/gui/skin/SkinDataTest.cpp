@@ -16,8 +16,8 @@
 #include <functional>
 #include <vector>
 
-#include "skin/SkinData.h"
-#include "skin/SkinWidgets.h"
+#include "app/gui/skin/SkinData.h"
+#include "app/gui/skin/SkinWidgets.h"
 
 namespace {
 

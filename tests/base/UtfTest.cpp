@@ -1,9 +1,9 @@
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
 #include <gtest/gtest.h>
 
-using automation::fromUtf8;
-using automation::toUtf8;
+using base::fromUtf8;
+using base::toUtf8;
 
 TEST(Utf, RoundTripsChineseAndCharactersOutsideTheBasicPlane) {
   const std::u16string text = u"状态：正在打印张三 \U0001F600 a";

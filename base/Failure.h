@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-namespace automation {
+namespace base {
 
 class Failure : public std::exception {
  public:
@@ -20,4 +20,4 @@ class Failure : public std::exception {
 // The text of the exception being handled; call only inside a catch block.
 std::u16string describeCurrentException();
 
-}  // namespace automation
+}  // namespace base

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace automation {
+namespace base {
 
 template <typename F>
 class [[nodiscard]] ScopeExit {
@@ -29,4 +29,4 @@ template <typename F>
   return ScopeExit<F>(std::move(action));
 }
 
-}  // namespace automation
+}  // namespace base

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace automation {
+namespace base {
 
 // Close is a function (not a lambda) that takes the handle; Invalid is the value that holds
 // nothing and is never closed.
@@ -42,4 +42,4 @@ class UniqueHandle {
   T value_ = Invalid;
 };
 
-}  // namespace automation
+}  // namespace base

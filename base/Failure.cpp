@@ -1,8 +1,8 @@
-#include "automation/Failure.h"
+#include "base/Failure.h"
 
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
-namespace automation {
+namespace base {
 
 Failure::Failure(std::u16string text) : text_(std::move(text)), utf8_(toUtf8(text_)) {}
 
@@ -18,4 +18,4 @@ std::u16string describeCurrentException() {
   }
 }
 
-}  // namespace automation
+}  // namespace base

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace automation {
+namespace base {
 
 std::string toUtf8(std::u16string_view text);
 // Malformed input becomes U+FFFD rather than failing: it only ever comes from outside.
 std::u16string fromUtf8(std::string_view text);
 
-}  // namespace automation
+}  // namespace base

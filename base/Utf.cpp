@@ -1,6 +1,6 @@
-#include "automation/Utf.h"
+#include "base/Utf.h"
 
-namespace automation {
+namespace base {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::u16string fromUtf8(std::string_view text) {
   return out;
 }
 
-}  // namespace automation
+}  // namespace base

@@ -1,10 +1,10 @@
 #pragma once
-// The core's UTF-16 text and Windows' wide strings hold the same code units.
+// Windows only: the core's UTF-16 text and Windows' wide strings hold the same code units.
 
 #include <string>
 #include <string_view>
 
-namespace win32 {
+namespace base {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
@@ -15,4 +15,4 @@ inline std::u16string utf16(std::wstring_view text) {
   return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
 }
 
-}  // namespace win32
+}  // namespace base

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ struct RealWordCase {
 };
 
 const std::vector<RealWordCase>& realWordCases();
+// A case shows as its name in test output, not as its bytes.
+inline void PrintTo(const RealWordCase& c, std::ostream* out) { *out << c.name; }
 
 // The behaviour with TEMPLATE replaced by the path.
 std::vector<std::wstring> behaviourFor(const RealWordCase& c, const std::filesystem::path& templateFile);

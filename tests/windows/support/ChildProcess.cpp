@@ -45,6 +45,9 @@ struct ChildProcess::Streams {
   void read(HANDLE pipe, std::string Streams::*target) {
     char buffer[4096];
     for (;;) {
+      // Taken before the look: a program that had ended by then has all it wrote in the pipe.
+      // Taken after, it could have written its last words between the look and its end.
+      const bool endedBefore = ended;
       DWORD available = 0, got = 0;
       if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
         // Every writer is gone; Wine may say so while the pipe still holds their last words.
@@ -58,7 +61,7 @@ struct ChildProcess::Streams {
         if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr)) break;
         const std::lock_guard lock(mutex);
         (this->*target).append(buffer, got);
-      } else if (ended) {
+      } else if (endedBefore) {
         break;  // what it wrote before it ended has all been read
       } else {
         Sleep(10);

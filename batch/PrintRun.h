@@ -2,21 +2,15 @@
 // The batch print run behind "开始打印": the template opened once; then for every non-blank name
 // a copy (CopySteps.h): its record read from the boxes, the template's cells filled from it, and
 // the copy put out (Word prints it), then a pause of about five seconds; the template closed at
-// the end.
+// the end. Word's start and end are the template session's (TemplateSession.h).
 
 #include <chrono>
 
-#include "base/Failure.h"
 #include "batch/CopySteps.h"
 #include "batch/RunHost.h"
+#include "batch/TemplateSession.h"
 
 namespace batch {
-
-// Word could not be started, or the template could not be opened.
-class RunError : public base::Failure {
- public:
-  using Failure::Failure;
-};
 
 struct RunSettings {
   // The wait after each printed name, taken as rounds of a sleep of at most 100 ms followed by

@@ -10,9 +10,11 @@ namespace cli {
 
 const char* const kUsage =
     "用法：batchprint-cli --template 模板 --row 行 --column 列 [--prefix 前缀] [--names 文件] [--pause 秒]\n"
+    "      batchprint-cli --template 模板 --cells\n"
     "  为名单上的每个姓名，把“前缀+姓名”写入模板第一个表格的指定单元格并打印一份。\n"
     "  --names  每行一个姓名的文本文件（UTF-8、带 BOM 的 UTF-16，或 GBK/GB18030）；省略或为 - 时从标准输入读取\n"
     "  --pause  每打印一个姓名后的等待时间，默认 5 秒\n"
+    "  --cells  不打印，列出模板第一个表格的单元格：Word 的行号、列号和其中的文字\n"
     "  选项的值也可以用等号连写，如 --row=2。-h 或 --help 显示本说明，--version 显示版本。\n"
 #ifdef _WIN32
     "  由 Word 在其当前打印机上打印。\n";
@@ -39,10 +41,12 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
   CliOptions options;
   bool haveTemplate = false, haveRow = false, haveColumn = false;
   for (std::size_t i = 0; i < args.size();) {
-    const auto [name, value] = nextOption(args, i, {"--help", "-h", "--version"});
+    const auto [name, value] = nextOption(args, i, {"--help", "-h", "--version", "--cells"});
     if (name == "--help" || name == "-h" || name == "--version") {
       options.action = name == "--version" ? CliOptions::Action::showVersion : CliOptions::Action::showUsage;
       return options;
+    } else if (name == "--cells") {
+      options.action = CliOptions::Action::listCells;
     } else if (name == "--template") {
       options.templatePath = base::fromUtf8(value), haveTemplate = true;
     } else if (name == "--row") {
@@ -60,6 +64,7 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
     }
   }
   if (!haveTemplate) throw UsageError("缺少 --template");
+  if (options.action == CliOptions::Action::listCells) return options;
   if (!haveRow) throw UsageError("缺少 --row");
   if (!haveColumn) throw UsageError("缺少 --column");
   // As the run reads them, the column first: a bad box is told before the office starts, and

@@ -11,8 +11,9 @@
 namespace cli {
 
 struct CliOptions {
-  enum class Action { print, showUsage, showVersion };
+  enum class Action { print, listCells, showUsage, showVersion };
   Action action = Action::print;  // --help or -h, --version: nothing else is read or checked
+                                  // --cells: only the template is needed
 
   std::u16string templatePath;
   std::u16string row;

@@ -49,7 +49,8 @@ CommandLine readCommandLine(const std::vector<std::string>& args, Output& out, O
     switch (options.action) {
       case CliOptions::Action::showUsage: out.write(base::fromUtf8(kUsage)); break;
       case CliOptions::Action::showVersion: out.write(base::fromUtf8(kVersion)); break;
-      case CliOptions::Action::print: command.options = std::move(options); break;
+      case CliOptions::Action::print:
+      case CliOptions::Action::listCells: command.options = std::move(options); break;
     }
     return command;
   } catch (const UsageError& e) {
@@ -85,6 +86,22 @@ int exitCodeOf(const std::function<batch::RunOutcome()>& run, Output& err) {
     err.write(u"已中断：其余姓名没有打印。\n");
     return kStopped;
   }
+  return kDone;
+}
+
+int cellListExitCodeOf(const std::function<batch::CellListOutcome()>& list, Output& out, Output& err) {
+  batch::CellListOutcome outcome;
+  try {
+    outcome = list();
+  } catch (...) {
+    err.write(batch::withFullStop(base::describeCurrentException()) + u"\n");
+    return kFailed;
+  }
+  if (outcome.stopped) {
+    err.write(outcome.wordLeftAsIs ? u"已中断：Word 没有响应，已保持原样。\n" : u"已中断：没有读完表格。\n");
+    return kStopped;
+  }
+  out.write(batch::cellListText(outcome.cells));
   return kDone;
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/cli/CliOptions.h"
 #include "app/cli/Output.h"
+#include "batch/CellList.h"
 #include "batch/PrintRun.h"
 
 namespace cli {
@@ -34,5 +35,8 @@ std::u16string readNames(const std::string& file, const std::function<std::strin
 // Runs run and turns how it ended into the exit code, telling the user on err what failed or
 // that the run was stopped.
 int exitCodeOf(const std::function<batch::RunOutcome()>& run, Output& err);
+
+// Runs list and writes the cells it read to out; the exit code as for a run.
+int cellListExitCodeOf(const std::function<batch::CellListOutcome()>& list, Output& out, Output& err);
 
 }  // namespace cli

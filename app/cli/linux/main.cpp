@@ -36,6 +36,16 @@ int main(int argc, char** argv) {
   // once, and the office goes with it.
   const app::StopSignals stopSignals(interrupted, endNow);
 
+  if (options.action == cli::CliOptions::Action::listCells) {
+    // The list goes to standard output alone: the status lines go to standard error.
+    return cli::cellListExitCodeOf(
+        [&] {
+          const auto registration = wordserver::registerWordApplication();
+          cli::ConsoleHost host(options, {}, interrupted, err, nullptr);
+          return batch::listTemplateCells(host, batch::RunSettings{}.slowCallNotice);
+        },
+        out, err);
+  }
   return cli::exitCodeOf(
       [&] {
         const auto registration = wordserver::registerWordApplication();

@@ -49,6 +49,20 @@ int main() {
   auto& options = command.options;
 
   cli::ConsoleControl control;
+  if (options->action == cli::CliOptions::Action::listCells) {
+    // The list goes to standard output alone: the status lines go to standard error.
+    const int code = cli::cellListExitCodeOf(
+        [&] {
+          const automation::com::Apartment apartment;
+          const automation::com::MessageFilterRegistration filter;
+          cli::ConsoleHost host(*options, {}, control.stopRequested(), err, nullptr, handleWaitingMessages);
+          host.tellApplicationOn(err);
+          return batch::listTemplateCells(host, batch::RunSettings{}.slowCallNotice);
+        },
+        out, err);
+    control.runEnded();
+    return code;
+  }
   const int code = cli::exitCodeOf(
       [&] {
         const automation::com::Apartment apartment;

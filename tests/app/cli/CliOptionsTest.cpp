@@ -99,6 +99,20 @@ TEST(CliOptions, HelpAndVersionWinOverEverythingAfterThem) {
   for (const auto& [args, action] : cases) EXPECT_EQ(parseCliOptions(args).action, action) << shown(args);
 }
 
+TEST(CliOptions, CellsNeedOnlyTheTemplate) {
+  const Args cases[] = {
+      {"--template", "t.docx", "--cells"},
+      {"--cells", "--template=t.docx"},
+      // the boxes are not read for the list: a row that is no integer does not matter
+      {"--cells", "--template", "t.docx", "--row", "x"},
+  };
+  for (const auto& args : cases) {
+    const CliOptions options = parseCliOptions(args);
+    EXPECT_EQ(options.action, CliOptions::Action::listCells) << shown(args);
+    EXPECT_EQ(options.templatePath, u"t.docx") << shown(args);
+  }
+}
+
 TEST(CliOptions, BadUsageSaysWhatIsWrong) {
   const std::pair<Args, std::string> cases[] = {
       {{}, "缺少 --template"},
@@ -108,6 +122,8 @@ TEST(CliOptions, BadUsageSaysWhatIsWrong) {
       {withCell({"--colour=red"}), "未知的选项 --colour"},
       {withCell({"-r", "1"}), "未知的选项 -r"},
       {{"--help=yes"}, "选项 --help 不带值"},
+      {{"--cells"}, "缺少 --template"},
+      {{"--template", "t.docx", "--cells=yes"}, "选项 --cells 不带值"},
       {{"--version="}, "选项 --version 不带值"},
       {withCell({"--pause=-1"}), "--pause 需要 0 到 3600 之间的秒数，而不是“-1”"},
       {withCell({"--pause", "soon"}), "--pause 需要 0 到 3600 之间的秒数，而不是“soon”"},

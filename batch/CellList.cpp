@@ -1,0 +1,99 @@
+#include "batch/CellList.h"
+
+#include <algorithm>
+#include <map>
+
+#include "base/Utf.h"
+#include "batch/TemplateSession.h"
+#include "wordauto/automation/CallWatch.h"
+#include "wordauto/qozWord.h"
+
+namespace batch {
+
+namespace {
+
+using automation::Variant;
+
+// Word ends a cell's text with its end-of-cell mark, "\r\a".
+std::u16string withoutCellMark(std::u16string text) {
+  if (!text.empty() && text.back() == u'\a') text.pop_back();
+  if (!text.empty() && text.back() == u'\r') text.pop_back();
+  return text;
+}
+
+std::u16string number(std::int32_t value) { return base::fromUtf8(std::to_string(value)); }
+
+// A cell's text on one line: its paragraphs and line breaks shown as "↵".
+std::u16string shown(const std::u16string& text) {
+  if (text.empty()) return u"（空）";
+  std::u16string line;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+    if (c == u'\r' || c == u'\n' || c == u'\v') {
+      line += u'↵';
+    } else if (c == u'\t') {
+      line += u' ';
+    } else if (c >= u' ') {  // other control characters, a nested table's cell marks among them
+      line += c;
+    }
+  }
+  return line;
+}
+
+}  // namespace
+
+std::vector<ListedCell> readFirstTableCells(const Variant& document) {
+  const Variant tables = document.get(u"Tables");
+  if (tables.get(u"Count").asInt32() < 1) throw RunError(u"模板中没有表格：要填写的单元格须在模板的第一个表格里");
+  const Variant cells = tables.call(u"Item", {{Variant(1)}}).get(u"Range").get(u"Cells");
+  const std::int32_t count = cells.get(u"Count").asInt32();
+  std::vector<ListedCell> listed;
+  listed.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const Variant cell = cells.call(u"Item", {{Variant(i)}});
+    listed.push_back({.row = cell.get(u"RowIndex").asInt32(),
+                      .column = cell.get(u"ColumnIndex").asInt32(),
+                      .text = withoutCellMark(cell.get(u"Range").get(u"Text").asString())});
+  }
+  return listed;
+}
+
+std::u16string cellListText(const std::vector<ListedCell>& cells) {
+  std::map<std::int32_t, std::map<std::int32_t, const ListedCell*>> rows;
+  for (const ListedCell& cell : cells) rows[cell.row][cell.column] = &cell;
+  std::u16string text;
+  for (const auto& [row, columns] : rows) {
+    text += u"第 " + number(row) + u" 行：";
+    const std::int32_t last = columns.rbegin()->first;
+    for (std::int32_t column = 1; column <= last; ++column) {
+      if (column > 1) text += u" | ";
+      const auto found = columns.find(column);
+      text += u"[" + number(column) + u"] " +
+              (found == columns.end() ? std::u16string(u"（被上方合并的单元格占用）") : shown(found->second->text));
+    }
+    text += u"\n";
+  }
+  return text;
+}
+
+CellListOutcome listTemplateCells(RunHost& host, std::chrono::milliseconds slowCallNotice) {
+  CellListOutcome outcome;
+  if (host.stopRequested()) {
+    outcome.stopped = true;
+    return outcome;
+  }
+  RunWatch watch(host, slowCallNotice);
+  const automation::CallWatchRegistration watching(watch);
+  const SessionEnd end = withTemplate(host, watch, false, [&](TqozWord& word) {
+    watch.show(u"状态：正在读取表格");
+    outcome.cells = readFirstTableCells(word.document());
+    watch.callReturned();
+    return false;
+  });
+  outcome.stopped = end.stopped;
+  outcome.wordLeftAsIs = end.wordLeftAsIs;
+  return outcome;
+}
+
+}  // namespace batch

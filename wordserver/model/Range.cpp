@@ -1,6 +1,8 @@
 // Range: a stretch of text, the text of a cell or the document's whole main text.
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
@@ -32,8 +34,8 @@ std::u16string withParagraphMarks(std::u16string text) {
 class Range : public ModelObject {
  public:
   Range(std::shared_ptr<WordSession> session, Reference<css::text::XTextRange> range,
-        std::shared_ptr<OpenDocument> story = nullptr)
-      : session_(std::move(session)), range_(std::move(range)), story_(std::move(story)) {}
+        std::shared_ptr<OpenDocument> story = nullptr, std::optional<RangeInTable> inTable = std::nullopt)
+      : session_(std::move(session)), range_(std::move(range)), story_(std::move(story)), inTable_(std::move(inTable)) {}
 
   const Reference<css::text::XTextRange>& textRange() const { return range_; }
 
@@ -43,6 +45,7 @@ class Range : public ModelObject {
         entry(u"text", kAnyRequest, &Range::text),
         entry(u"collapse", kCallOnly, &Range::collapse),
         entry(u"find", kGetOrCall, &Range::find),
+        entry(u"cells", kGetOrCall, &Range::cells),
     };
     return answer(*this, members, request, member, args);
   }
@@ -77,6 +80,18 @@ class Range : public ModelObject {
     return makeFind(session_, story_, range_, wholeStory_);
   }
 
+  Variant cells(Request request, const Arguments& args) {
+    if (!inTable_) {
+      throw AutomationError::serverException(u"此命令无效，因为所选内容不在表格中", status::word::kNoSuchMember);
+    }
+    auto listed = inTable_->cell ? std::vector{*inTable_->cell}
+                                 : session_->call([&] { return cellsOf(*inTable_->table); });
+    const Variant cells = makeCells(session_, inTable_->table, std::move(listed));
+    // Cells(n) is the collection's default member, Item.
+    if (request == Request::Call && !args.positional.empty()) return cells.call(u"Item", args);
+    return cells;
+  }
+
   std::u16string readText() const {
     const std::u16string text = toU16(range_->getString());
     if (!story_) return text;
@@ -87,13 +102,15 @@ class Range : public ModelObject {
   std::shared_ptr<WordSession> session_;
   Reference<css::text::XTextRange> range_;
   std::shared_ptr<OpenDocument> story_;  // the document, for a range of its main text
+  std::optional<RangeInTable> inTable_;
   bool wholeStory_ = story_ != nullptr;
 };
 
 }  // namespace
 
-Variant makeRange(std::shared_ptr<WordSession> session, Reference<css::text::XTextRange> range) {
-  return Variant(std::make_shared<Range>(std::move(session), std::move(range)));
+Variant makeRange(std::shared_ptr<WordSession> session, Reference<css::text::XTextRange> range,
+                  std::optional<RangeInTable> inTable) {
+  return Variant(std::make_shared<Range>(std::move(session), std::move(range), nullptr, std::move(inTable)));
 }
 
 Variant makeStoryRange(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document) {

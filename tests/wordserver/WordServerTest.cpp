@@ -451,6 +451,10 @@ TEST_F(WordServer, ListsTheCellsOfATableAsWordDoes) {
        {{1, 1, u"OUTER\nINNER\n"}, {1, 2, u"OUTER-R1C2"}, {2, 1, u"OUTER-R2C1"}, {2, 2, u"OUTER-R2C2"}}},
       {"floating.docx", grid(2, 2, u"F1")},
   };
+  const auto listedAs = [](const Variant& cell) {
+    return Listed{cell.get(u"RowIndex").asInt32(), cell.get(u"ColumnIndex").asInt32(),
+                  cell.get(u"Range").get(u"Text").asString()};
+  };
   const Variant app = automation::createObject(u"Word.application");
   for (const auto& [fixture, expected] : fixtures) {
     openDocument(app, copy(fixture));
@@ -458,15 +462,18 @@ TEST_F(WordServer, ListsTheCellsOfATableAsWordDoes) {
     const Variant cells = table.get(u"Range").get(u"Cells");
     std::vector<Listed> listed;
     for (std::int32_t index = 1; index <= cells.get(u"Count").asInt32(); ++index) {
-      const Variant cell = cells.call(u"Item", {{Variant(index)}});
-      listed.push_back({cell.get(u"RowIndex").asInt32(), cell.get(u"ColumnIndex").asInt32(),
-                        cell.get(u"Range").get(u"Text").asString()});
+      listed.push_back(listedAs(cells.call(u"Item", {{Variant(index)}})));
     }
     EXPECT_EQ(listed, expected) << fixture;
-    // The cell a print run would fill at that (row, column) is the cell listed.
+    // The cell a print run would fill at that (row, column) is the cell listed, and its own
+    // range's cells are itself alone.
     for (const auto& cell : listed) {
-      EXPECT_EQ(cellText(app, 1, cell.row, cell.column).asString(), cell.text)
-          << fixture << " " << cell.row << "," << cell.column;
+      const Variant reached = table.call(u"Cell", {{Variant(cell.row), Variant(cell.column)}});
+      const auto where = fixture + " " + std::to_string(cell.row) + "," + std::to_string(cell.column);
+      EXPECT_EQ(listedAs(reached), cell) << where;
+      const Variant own = reached.get(u"Range").get(u"Cells");
+      EXPECT_EQ(own.get(u"Count").asInt32(), 1) << where;
+      EXPECT_EQ(listedAs(own.call(u"Item", {{Variant(1)}})), cell) << where;
     }
   }
   app.callDropping(u"quit", {{Variant(0)}});
@@ -482,6 +489,10 @@ TEST_F(WordServer, CellsFailAsWordsCollectionsDo) {
     EXPECT_EQ(failureText(item), u"集合中没有第 " + base::fromUtf8(std::to_string(index)) + u" 个单元格（共有 9 个）");
     EXPECT_EQ(statusOf(item), automation::status::word::kNoSuchMember);
   }
+  // The office has no one text range for a whole table: it is refused, not read as empty.
+  EXPECT_EQ(failureText([&] { range.get(u"Text"); }), u"整个表格的区域只能列出单元格（Cells），请读写单元格的区域");
+  EXPECT_EQ(failureText([&] { range.callDropping(u"Collapse", {{Variant(1)}}); }),
+            u"整个表格的区域只能列出单元格（Cells），请读写单元格的区域");
   const auto outside = [&] { document.get(u"Content").get(u"Cells"); };
   EXPECT_EQ(failureText(outside), u"此命令无效，因为所选内容不在表格中");
   EXPECT_EQ(statusOf(outside), automation::status::word::kNoSuchMember);

@@ -52,6 +52,7 @@ class Range : public ModelObject {
 
  private:
   Variant text(Request request, const Arguments& args) {
+    requireText();
     if (request == Request::Put) {
       const std::u16string text = args.positional.at(0).asString();
       session_->call([&] { range_->setString(toOU(text)); });
@@ -66,6 +67,7 @@ class Range : public ModelObject {
       throw AutomationError::serverException(u"不支持的折叠方向 " + toU16(std::to_string(direction)),
                                              status::word::kOutOfRange);
     }
+    requireText();
     session_->call([&] {
       const auto text = range_->getText();
       range_ = text->createTextCursorByRange(direction == wdCollapseEnd ? range_->getEnd() : range_->getStart()).get();
@@ -90,6 +92,15 @@ class Range : public ModelObject {
     // Cells(n) is the collection's default member, Item.
     if (request == Request::Call && !args.positional.empty()) return cells.call(u"Item", args);
     return cells;
+  }
+
+  // A table's whole range has no one text range in the office, which keeps each cell a text
+  // of its own.
+  void requireText() const {
+    if (!range_.is()) {
+      throw AutomationError::serverException(u"整个表格的区域只能列出单元格（Cells），请读写单元格的区域",
+                                             status::word::kCommandFailed);
+    }
   }
 
   std::u16string readText() const {

@@ -35,8 +35,8 @@ class Table : public ModelObject {
   }
 
   Variant range(Request, const Arguments&) {
-    auto anchor = session_->call([&] { return table_->table->getAnchor(); });
-    return makeRange(session_, std::move(anchor), RangeInTable{table_, std::nullopt});
+    session_->requireRunning();
+    return makeRange(session_, nullptr, RangeInTable{table_, std::nullopt});
   }
 
   std::shared_ptr<WordSession> session_;

@@ -13,9 +13,9 @@
 namespace wordserver {
 
 using automation::AutomationError;
-using css::uno::Reference;
 using css::text::XText;
 using css::text::XTextTable;
+using css::uno::Reference;
 namespace status = automation::status;
 
 namespace {
@@ -73,8 +73,7 @@ std::int32_t officeCellCount(const Reference<XTextTable>& table, std::int32_t ro
 
 // In a table whose rows start or end short of its grid, the office has cells of its own at the
 // ends of those rows; the .docx tells how many. None when the office's row does not match.
-std::optional<RowCells> unevenRow(const Reference<XTextTable>& table, const docx::RowLayout& cells,
-                                  std::int32_t row) {
+std::optional<RowCells> unevenRow(const Reference<XTextTable>& table, const docx::RowLayout& cells, std::int32_t row) {
   const std::int32_t withFillers = cells.gridBefore + cells.cells + cells.gridAfter;
   const std::int32_t count = officeCellCount(table, row, withFillers);
   if (count == withFillers) return RowCells{cells.gridBefore, cells.cells};

@@ -408,6 +408,97 @@ TEST_F(WordServer, AddressesCellsOfReshapedTablesAsWordDoes) {
   app.callDropping(u"quit", {{Variant(0)}});
 }
 
+// A table's cells as Word lists them, each with the (row, column) that Cell reaches it by: a
+// merged cell once, neither the covered part of a vertical merge nor the office's filler cells.
+TEST_F(WordServer, ListsTheCellsOfATableAsWordDoes) {
+  struct Listed {
+    std::int32_t row, column;
+    std::u16string text;
+    bool operator==(const Listed&) const = default;
+  };
+  // A full grid whose cells hold R1C1, R1C2, ... after a prefix.
+  const auto grid = [](std::int32_t rows, std::int32_t columns, const std::u16string& prefix) {
+    std::vector<Listed> cells;
+    for (std::int32_t row = 1; row <= rows; ++row) {
+      for (std::int32_t column = 1; column <= columns; ++column) {
+        cells.push_back({row, column, prefix + u"R" + base::fromUtf8(std::to_string(row)) + u"C" +
+                                          base::fromUtf8(std::to_string(column))});
+      }
+    }
+    return cells;
+  };
+  const std::vector<Listed> vmerge = {{1, 1, u"R1C1"}, {1, 2, u"MERGED"}, {1, 3, u"R1C3"}, {2, 1, u"R2C1"},
+                                      {2, 3, u"R2C3"}, {3, 1, u"R3C1"},   {3, 2, u"R3C2"}, {3, 3, u"R3C3"}};
+  const std::map<std::string, std::vector<Listed>> fixtures = {
+      {"table.docx", grid(3, 3, u"")},
+      {"table.doc", grid(3, 3, u"")},
+      {"merged.docx",
+       {{1, 1, u"M1"},
+        {1, 2, u"R1C3"},
+        {2, 1, u"R2C1"},
+        {2, 2, u"R2C2"},
+        {2, 3, u"R2C3"},
+        {3, 1, u"R3C1"},
+        {3, 2, u"R3C2"},
+        {3, 3, u"R3C3a"},
+        {3, 4, u"R3C3b"}}},
+      {"uneven.docx",
+       {{1, 1, u"R1C1"}, {1, 2, u"R1C2"}, {2, 1, u"R2C1"}, {2, 2, u"R2C2"}, {2, 3, u"R2C3"}, {3, 1, u"R3C1"},
+        {3, 2, u"R3C2"}}},
+      {"vmerge.docx", vmerge},
+      {"vmerge.doc", vmerge},
+      {"nested-first.docx",
+       {{1, 1, u"OUTER\nINNER\n"}, {1, 2, u"OUTER-R1C2"}, {2, 1, u"OUTER-R2C1"}, {2, 2, u"OUTER-R2C2"}}},
+      {"floating.docx", grid(2, 2, u"F1")},
+  };
+  const auto listedAs = [](const Variant& cell) {
+    return Listed{cell.get(u"RowIndex").asInt32(), cell.get(u"ColumnIndex").asInt32(),
+                  cell.get(u"Range").get(u"Text").asString()};
+  };
+  const Variant app = automation::createObject(u"Word.application");
+  for (const auto& [fixture, expected] : fixtures) {
+    openDocument(app, copy(fixture));
+    const Variant table = app.get(u"ActiveDocument").get(u"Tables").call(u"Item", {{Variant(1)}});
+    const Variant cells = table.get(u"Range").get(u"Cells");
+    std::vector<Listed> listed;
+    for (std::int32_t index = 1; index <= cells.get(u"Count").asInt32(); ++index) {
+      listed.push_back(listedAs(cells.call(u"Item", {{Variant(index)}})));
+    }
+    EXPECT_EQ(listed, expected) << fixture;
+    // The cell a print run would fill at that (row, column) is the cell listed, and its own
+    // range's cells are itself alone.
+    for (const auto& cell : listed) {
+      const Variant reached = table.call(u"Cell", {{Variant(cell.row), Variant(cell.column)}});
+      const auto where = fixture + " " + std::to_string(cell.row) + "," + std::to_string(cell.column);
+      EXPECT_EQ(listedAs(reached), cell) << where;
+      const Variant own = reached.get(u"Range").get(u"Cells");
+      EXPECT_EQ(own.get(u"Count").asInt32(), 1) << where;
+      EXPECT_EQ(listedAs(own.call(u"Item", {{Variant(1)}})), cell) << where;
+    }
+  }
+  app.callDropping(u"quit", {{Variant(0)}});
+}
+
+TEST_F(WordServer, CellsFailAsWordsCollectionsDo) {
+  const Variant app = automation::createObject(u"Word.application");
+  const Variant document = openDocument(app, copy("merged.docx"));
+  const Variant range = document.get(u"Tables").call(u"Item", {{Variant(1)}}).get(u"Range");
+  EXPECT_EQ(range.call(u"Cells", {{Variant(9)}}).get(u"Range").get(u"Text").asString(), u"R3C3b");
+  for (const std::int32_t index : {0, 10}) {
+    const auto item = [&] { range.get(u"Cells").call(u"Item", {{Variant(index)}}); };
+    EXPECT_EQ(failureText(item), u"集合中没有第 " + base::fromUtf8(std::to_string(index)) + u" 个单元格（共有 9 个）");
+    EXPECT_EQ(statusOf(item), automation::status::word::kNoSuchMember);
+  }
+  // The office has no one text range for a whole table: it is refused, not read as empty.
+  EXPECT_EQ(failureText([&] { range.get(u"Text"); }), u"整个表格的区域只能列出单元格（Cells），请读写单元格的区域");
+  EXPECT_EQ(failureText([&] { range.callDropping(u"Collapse", {{Variant(1)}}); }),
+            u"整个表格的区域只能列出单元格（Cells），请读写单元格的区域");
+  const auto outside = [&] { document.get(u"Content").get(u"Cells"); };
+  EXPECT_EQ(failureText(outside), u"此命令无效，因为所选内容不在表格中");
+  EXPECT_EQ(statusOf(outside), automation::status::word::kNoSuchMember);
+  app.callDropping(u"quit", {{Variant(0)}});
+}
+
 // What the run prints is what Word would print: the name in the cell Word fills, on the page.
 TEST_F(WordServer, PrintsIntoTheCellWordWouldFill) {
   struct Case {

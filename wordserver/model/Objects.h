@@ -9,6 +9,7 @@
 #include <com/sun/star/text/XTextTable.hpp>
 
 #include "wordauto/automation/Variant.h"
+#include "wordserver/model/TableCells.h"
 #include "wordserver/model/WordSession.h"
 
 namespace wordserver {
@@ -20,8 +21,18 @@ automation::Variant makeTables(std::shared_ptr<WordSession> session, std::shared
 // layout: the table as a .docx's own XML lays it out, when the document has one.
 automation::Variant makeTable(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XTextTable> table,
                               std::optional<docx::TableLayout> layout = std::nullopt);
-automation::Variant makeCell(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XText> cell);
-automation::Variant makeRange(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XTextRange> range);
+automation::Variant makeCell(std::shared_ptr<WordSession> session, std::shared_ptr<const NumberedTable> table,
+                             WordCell cell);
+automation::Variant makeCells(std::shared_ptr<WordSession> session, std::shared_ptr<const NumberedTable> table,
+                              std::vector<WordCell> cells);
+
+// The table a range lies in, for its Cells: its whole range, or the range of one of its cells.
+struct RangeInTable {
+  std::shared_ptr<const NumberedTable> table;
+  std::optional<WordCell> cell;  // none: the whole table
+};
+automation::Variant makeRange(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XTextRange> range,
+                              std::optional<RangeInTable> inTable = std::nullopt);
 // The whole main text of the document, as Document "Content" and "Range" give it.
 automation::Variant makeStoryRange(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 // The office's text range behind a range handed out here; empty for any other value.

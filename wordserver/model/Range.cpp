@@ -1,6 +1,8 @@
 // Range: a stretch of text, the text of a cell or the document's whole main text.
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
@@ -32,8 +34,8 @@ std::u16string withParagraphMarks(std::u16string text) {
 class Range : public ModelObject {
  public:
   Range(std::shared_ptr<WordSession> session, Reference<css::text::XTextRange> range,
-        std::shared_ptr<OpenDocument> story = nullptr)
-      : session_(std::move(session)), range_(std::move(range)), story_(std::move(story)) {}
+        std::shared_ptr<OpenDocument> story = nullptr, std::optional<RangeInTable> inTable = std::nullopt)
+      : session_(std::move(session)), range_(std::move(range)), story_(std::move(story)), inTable_(std::move(inTable)) {}
 
   const Reference<css::text::XTextRange>& textRange() const { return range_; }
 
@@ -43,12 +45,14 @@ class Range : public ModelObject {
         entry(u"text", kAnyRequest, &Range::text),
         entry(u"collapse", kCallOnly, &Range::collapse),
         entry(u"find", kGetOrCall, &Range::find),
+        entry(u"cells", kGetOrCall, &Range::cells),
     };
     return answer(*this, members, request, member, args);
   }
 
  private:
   Variant text(Request request, const Arguments& args) {
+    requireText();
     if (request == Request::Put) {
       const std::u16string text = args.positional.at(0).asString();
       session_->call([&] { range_->setString(toOU(text)); });
@@ -63,6 +67,7 @@ class Range : public ModelObject {
       throw AutomationError::serverException(u"不支持的折叠方向 " + toU16(std::to_string(direction)),
                                              status::word::kOutOfRange);
     }
+    requireText();
     session_->call([&] {
       const auto text = range_->getText();
       range_ = text->createTextCursorByRange(direction == wdCollapseEnd ? range_->getEnd() : range_->getStart()).get();
@@ -77,6 +82,27 @@ class Range : public ModelObject {
     return makeFind(session_, story_, range_, wholeStory_);
   }
 
+  Variant cells(Request request, const Arguments& args) {
+    if (!inTable_) {
+      throw AutomationError::serverException(u"此命令无效，因为所选内容不在表格中", status::word::kNoSuchMember);
+    }
+    auto listed = inTable_->cell ? std::vector{*inTable_->cell}
+                                 : session_->call([&] { return cellsOf(*inTable_->table); });
+    const Variant cells = makeCells(session_, inTable_->table, std::move(listed));
+    // Cells(n) is the collection's default member, Item.
+    if (request == Request::Call && !args.positional.empty()) return cells.call(u"Item", args);
+    return cells;
+  }
+
+  // A table's whole range has no one text range in the office, which keeps each cell a text
+  // of its own.
+  void requireText() const {
+    if (!range_.is()) {
+      throw AutomationError::serverException(u"整个表格的区域只能列出单元格（Cells），请读写单元格的区域",
+                                             status::word::kCommandFailed);
+    }
+  }
+
   std::u16string readText() const {
     const std::u16string text = toU16(range_->getString());
     if (!story_) return text;
@@ -87,13 +113,15 @@ class Range : public ModelObject {
   std::shared_ptr<WordSession> session_;
   Reference<css::text::XTextRange> range_;
   std::shared_ptr<OpenDocument> story_;  // the document, for a range of its main text
+  std::optional<RangeInTable> inTable_;
   bool wholeStory_ = story_ != nullptr;
 };
 
 }  // namespace
 
-Variant makeRange(std::shared_ptr<WordSession> session, Reference<css::text::XTextRange> range) {
-  return Variant(std::make_shared<Range>(std::move(session), std::move(range)));
+Variant makeRange(std::shared_ptr<WordSession> session, Reference<css::text::XTextRange> range,
+                  std::optional<RangeInTable> inTable) {
+  return Variant(std::make_shared<Range>(std::move(session), std::move(range), nullptr, std::move(inTable)));
 }
 
 Variant makeStoryRange(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document) {

@@ -1,0 +1,35 @@
+#pragma once
+// Word's numbering of a table's cells over the office's cell names: the cell that Word's
+// Cell(row, column) reaches, and every cell of the table in the order Word lists them.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+
+#include "wordserver/docx/WordTables.h"
+
+namespace wordserver {
+
+struct NumberedTable {
+  css::uno::Reference<css::text::XTextTable> table;
+  std::optional<docx::TableLayout> layout;  // as the .docx's own XML lays it out, when there is one
+};
+
+// A cell with Word's (row, column) for it.
+struct WordCell {
+  std::int32_t row = 0;
+  std::int32_t column = 0;
+  css::uno::Reference<css::text::XText> text;
+};
+
+// Word's cell (row, column); fails as Word does when the table has none there.
+css::uno::Reference<css::text::XText> cellAt(const NumberedTable& table, std::int32_t row, std::int32_t column);
+
+// Row by row from the top, each from the left: a merged cell once, and neither the covered
+// part of a vertical merge nor the cells the office adds to rows of uneven width.
+std::vector<WordCell> cellsOf(const NumberedTable& table);
+
+}  // namespace wordserver

@@ -111,6 +111,7 @@ std::string describe(const Variant& value) {
       return "obj " + (object ? object->path() : std::string("?"));
     }
     case VariantKind::VariantRef: return "var& " + describe(*value.variantTarget());
+    case VariantKind::Bytes: return "bytes " + std::to_string(value.asBytes().size());
   }
   return "?";
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,6 +37,11 @@ std::string show(const Variant& v) {
     case VariantKind::Boolean: return "bool " + std::to_string(static_cast<std::int16_t>(v.rawBoolean()));
     case VariantKind::Omitted: return "omitted";
     case VariantKind::Object: return "obj";
+    case VariantKind::Bytes: {
+      std::string shown = "bytes";
+      for (const std::uint8_t b : v.asBytes()) shown += " " + std::to_string(b);
+      return shown;
+    }
     default: return "reference";
   }
 }
@@ -151,6 +157,14 @@ TEST_F(ComBinding, ResultsBecomeVariants) {
       {[](VARIANT& r) { V_VT(&r) = VT_EMPTY; }, "empty"},
       {[](VARIANT& r) { V_VT(&r) = VT_DISPATCH, V_DISPATCH(&r) = nullptr; }, "empty"},
       {[](VARIANT& r) { V_VT(&r) = VT_ERROR, V_ERROR(&r) = DISP_E_PARAMNOTFOUND; }, "omitted"},
+      // a page's picture, as Word's EnhMetaFileBits hands it back
+      {[](VARIANT& r) {
+         SAFEARRAYBOUND bound{3, 1};  // from 1, as a Visual Basic array may be
+         V_VT(&r) = VT_ARRAY | VT_UI1, V_ARRAY(&r) = SafeArrayCreate(VT_UI1, 1, &bound);
+         std::memcpy(V_ARRAY(&r)->pvData, "\x01\x00\xFF", 3);
+       },
+       "bytes 1 0 255"},
+      {[](VARIANT& r) { V_VT(&r) = VT_ARRAY | VT_UI1, V_ARRAY(&r) = SafeArrayCreateVector(VT_UI1, 0, 0); }, "bytes"},
   };
   for (const auto& c : cases) {
     server.answer("App.Value", [&](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {

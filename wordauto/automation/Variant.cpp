@@ -33,6 +33,12 @@ Variant Variant::omitted() {
   return v;
 }
 
+Variant Variant::bytes(std::vector<std::uint8_t> data) {
+  Variant v;
+  v.value_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(data));
+  return v;
+}
+
 VariantKind Variant::kind() const {
   // Each stored type names its kind here, so a new alternative fails to compile until it has one.
   struct KindOf {
@@ -44,6 +50,7 @@ VariantKind Variant::kind() const {
     VariantKind operator()(OmittedMark) const { return VariantKind::Omitted; }
     VariantKind operator()(const std::shared_ptr<Dispatch>&) const { return VariantKind::Object; }
     VariantKind operator()(Variant*) const { return VariantKind::VariantRef; }
+    VariantKind operator()(const ByteData&) const { return VariantKind::Bytes; }
   };
   return std::visit(KindOf{}, value_);
 }
@@ -77,6 +84,12 @@ std::shared_ptr<Dispatch> Variant::asObject() const {
   const Variant& v = resolved();
   if (auto o = std::get_if<std::shared_ptr<Dispatch>>(&v.value_)) return *o;
   throw AutomationError::invalidVariantOperation();
+}
+
+const std::vector<std::uint8_t>& Variant::asBytes() const {
+  const Variant& v = resolved();
+  if (auto b = std::get_if<ByteData>(&v.value_)) return **b;
+  throw AutomationError::invalidTypeConversion();
 }
 
 std::uint16_t Variant::rawBoolean() const {

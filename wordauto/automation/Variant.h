@@ -22,6 +22,7 @@ enum class VariantKind {
   Omitted,     // VT_ERROR holding DISP_E_PARAMNOTFOUND: "use your default here"
   Object,      // VT_DISPATCH
   VariantRef,  // VT_VARIANT | VT_BYREF: the caller's value, passed by reference
+  Bytes,       // VT_ARRAY | VT_UI1: a picture or file as Word hands one back
 };
 
 struct NamedArgument;
@@ -49,6 +50,7 @@ class Variant {
   static Variant byRef(std::int32_t& target);
   static Variant byRef(Variant& target);
   static Variant omitted();
+  static Variant bytes(std::vector<std::uint8_t> data);
 
   VariantKind kind() const;
   bool isEmpty() const { return kind() == VariantKind::Empty; }
@@ -60,6 +62,7 @@ class Variant {
   bool asBool() const;
   std::u16string asString() const;
   std::shared_ptr<Dispatch> asObject() const;  // "Invalid variant operation" when no object
+  const std::vector<std::uint8_t>& asBytes() const;
   std::uint16_t rawBoolean() const;             // the 16 bits sent for a Boolean
   std::int32_t* int32Target() const;            // for Int32Ref
   Variant* variantTarget() const;               // for VariantRef
@@ -74,8 +77,10 @@ class Variant {
  private:
   struct BooleanBits { std::uint16_t bits; };
   struct OmittedMark {};
+  // Shared: a page's picture is copied with the value often on its way and never changed.
+  using ByteData = std::shared_ptr<const std::vector<std::uint8_t>>;
   std::variant<std::monostate, std::int32_t, std::int32_t*, std::u16string, BooleanBits, OmittedMark,
-               std::shared_ptr<Dispatch>, Variant*>
+               std::shared_ptr<Dispatch>, Variant*, ByteData>
       value_;
   const Variant& resolved() const;
 };

@@ -52,6 +52,14 @@ TEST(Variant, KindsAndConversions) {
   EXPECT_EQ(failureText([] { Variant(u"3").asInt32(); }), u"Invalid variant type conversion");
   EXPECT_EQ(failureText([] { Variant(3).asString(); }), u"Invalid variant type conversion");
   EXPECT_EQ(failureText([] { Variant::omitted().asBool(); }), u"Invalid variant type conversion");
+
+  const Variant picture = Variant::bytes({0x01, 0x00, 0xFF});
+  EXPECT_EQ(picture.kind(), VariantKind::Bytes);
+  EXPECT_EQ(picture.asBytes(), (std::vector<std::uint8_t>{0x01, 0x00, 0xFF}));
+  Variant copy = picture;
+  EXPECT_EQ(Variant::byRef(copy).asBytes().size(), 3u);
+  EXPECT_EQ(failureText([&] { picture.asInt32(); }), u"Invalid variant type conversion");
+  EXPECT_EQ(failureText([] { Variant(3).asBytes(); }), u"Invalid variant type conversion");
 }
 
 TEST(Variant, EveryOperationOnAValueWithoutAnObjectFails) {

@@ -39,6 +39,23 @@ Variant roundedToInt32(const VARIANT& value) {
   return Variant(static_cast<std::int32_t>((*converted).lVal));
 }
 
+// A one-dimensional array of bytes, whatever its lower bound.
+Variant bytesFrom(SAFEARRAY* array) {
+  if (!array) return Variant::bytes({});
+  if (SafeArrayGetDim(array) != 1) throw AutomationError::invalidTypeConversion();
+  LONG lower = 0, upper = -1;
+  SafeArrayGetLBound(array, 1, &lower);
+  SafeArrayGetUBound(array, 1, &upper);
+  const std::size_t size = upper >= lower ? static_cast<std::size_t>(upper - lower + 1) : 0;
+  void* data = nullptr;
+  const HRESULT hr = SafeArrayAccessData(array, &data);
+  if (FAILED(hr)) throw AutomationError::failedStatus(static_cast<std::uint32_t>(hr));
+  const auto* first = static_cast<const std::uint8_t*>(data);
+  std::vector<std::uint8_t> bytes(first, first + size);
+  SafeArrayUnaccessData(array);
+  return Variant::bytes(std::move(bytes));
+}
+
 }  // namespace
 
 void toVariant(const Variant& value, VARIANT& out) {
@@ -68,6 +85,15 @@ void toVariant(const Variant& value, VARIANT& out) {
       V_VT(&out) = VT_DISPATCH;
       return;
     }
+    case VariantKind::Bytes: {
+      const std::vector<std::uint8_t>& bytes = value.asBytes();
+      SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+      if (!array) throw AutomationError::failedStatus(static_cast<std::uint32_t>(E_OUTOFMEMORY));
+      if (!bytes.empty()) std::memcpy(array->pvData, bytes.data(), bytes.size());
+      V_ARRAY(&out) = array;
+      V_VT(&out) = VT_ARRAY | VT_UI1;
+      return;
+    }
     case VariantKind::Int32Ref:
     case VariantKind::VariantRef: break;
   }
@@ -81,6 +107,7 @@ Variant fromVariant(const VARIANT& value) {
     if (FAILED(hr)) throw AutomationError::failedStatus(static_cast<std::uint32_t>(hr));
     return fromVariant(*direct);
   }
+  if (V_VT(&value) == (VT_ARRAY | VT_UI1)) return bytesFrom(V_ARRAY(&value));
   switch (V_VT(&value)) {
     case VT_EMPTY:
     case VT_NULL: return {};

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -307,4 +308,48 @@ TEST_F(Cli, UnreadableTemplateSaysWhy) {
   EXPECT_EQ(result.err, "无法打开模板文件“" + templatePath.string() + "”：没有读取这个文件的权限.\n");
   EXPECT_TRUE(fs::is_empty(temporary));
   EXPECT_EQ(pdfCount(), 0);
+}
+
+// The list of cells is what the run fills: every cell it lists, given to --row and --column, is
+// the cell whose text the printed page shows replaced.
+TEST_F(Cli, CellsListWhatTheRunFillsAndPrintNothing) {
+  const auto pageText = [](const fs::path& pdf) {
+    return testsupport::runProgram({"/usr/bin/pdftotext", pdf.string(), "-"}).out;
+  };
+  for (const char* fixture : {"vmerge.docx", "uneven.docx"}) {
+    const fs::path copy = folder.path() / fixture;
+    fs::copy_file(kFixtures / fixture, copy);
+    const std::string before = testsupport::readFile(copy);
+    output = folder.path() / (std::string("pdf-") + fixture);
+    // The names are not read: standard input stays open, and reading it would never end.
+    const auto listed = run({"--template", copy.string(), "--cells"}, {.inputStaysOpen = true});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(pdfCount(), 0) << fixture;
+    EXPECT_EQ(testsupport::readFile(copy), before) << fixture;
+
+    // "第 2 行：[1] R2C1 | [2] （被上方合并的单元格占用） | [3] R2C3"
+    int row = 0, cells = 0;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);) {
+      ASSERT_THAT(line, StartsWith("第 " + std::to_string(++row) + " 行：")) << listed.out;
+      std::istringstream parts(line.substr(line.find("：") + std::string("：").size()));
+      for (std::string part; std::getline(parts, part, '|');) {
+        const auto open = part.find('['), close = part.find(']');
+        const std::string column = part.substr(open + 1, close - open - 1), text = part.substr(close + 2);
+        const std::string shown = text.substr(0, text.find_last_not_of(' ') + 1);
+        if (shown.starts_with("（被上方合并")) continue;
+        ++cells;
+        output = folder.path() / (std::string("pdf-") + fixture + "-" + std::to_string(row) + "-" + column);
+        const auto printed = run({"--template", copy.string(), "--row", std::to_string(row), "--column", column,
+                                  "--pause", "0"},
+                                 {.input = "填写者\n"});
+        ASSERT_EQ(printed.exitCode, 0) << fixture << " (" << row << "," << column << "): " << printed.err;
+        // A line of its own: the other cells' texts hold the same letters ("T2R2C2").
+        const std::string page = "\n" + pageText(*fs::directory_iterator(output));
+        EXPECT_THAT(page, HasSubstr("\n填写者\n")) << fixture << " (" << row << "," << column << ")";
+        EXPECT_THAT(page, testing::Not(HasSubstr("\n" + shown + "\n"))) << fixture << " (" << row << "," << column << ")";
+      }
+    }
+    EXPECT_GT(cells, 5) << listed.out;
+  }
 }

@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "base/Failure.h"
 #include "base/Utf.h"
 #include "batch/TemplatePath.h"
 #include "tests/support/ConnectionTraffic.h"
 #include "tests/support/FakeWordServer.h"
+#include "tests/support/FakeWordTable.h"
 #include "tests/support/Lines.h"
 #include "tests/support/RecordingHost.h"
 
@@ -20,23 +19,12 @@ using testsupport::Lines;
 
 namespace {
 
-const std::string kCells = "Doc.Tables.Item.Range.Cells";
+const std::string kCells = fake::kFirstTableCells;
 
-// Word answers for a table of these cells: each Item(i) read gives the i-th.
 void answerTable(fake::FakeWordServer& word, const std::vector<batch::ListedCell>& cells) {
-  word.answer("Doc.Tables.Count", Variant(1));
-  word.answer(kCells + ".Count", Variant(static_cast<std::int32_t>(cells.size())));
-  // The cell of the latest Item call: its index is the number of Item calls logged so far.
-  const auto current = [&word, cells]() -> const batch::ListedCell& {
-    const auto& log = word.log();
-    const auto items = std::count_if(log.begin(), log.end(), [](const std::string& line) {
-      return line.rfind("call " + kCells + ".Item(", 0) == 0;
-    });
-    return cells.at(static_cast<std::size_t>(items - 1));
-  };
-  word.answer(kCells + ".Item.RowIndex", [current](const fake::Request&) { return Variant(current().row); });
-  word.answer(kCells + ".Item.ColumnIndex", [current](const fake::Request&) { return Variant(current().column); });
-  word.answer(kCells + ".Item.Range.Text", [current](const fake::Request&) { return Variant(current().text); });
+  std::vector<fake::FakeCell> answered;
+  for (const auto& cell : cells) answered.push_back({.row = cell.row, .column = cell.column, .text = cell.text});
+  fake::answerFirstTable(word, answered);
 }
 
 struct CellList : testing::Test {

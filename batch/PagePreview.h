@@ -1,0 +1,65 @@
+#pragma once
+// The first copy before it is printed: the template's page that holds its first table, filled as
+// the run would fill it for the list's first name, with the table's cells and their boxes on that
+// page. Word draws the page and lays out the boxes; nothing is printed or saved.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/CellList.h"
+#include "batch/CopySteps.h"
+#include "batch/RunHost.h"
+
+class TqozWord;
+
+namespace batch {
+
+// A box on the page, in whole points from the page's top left corner.
+struct PageBox {
+  std::int32_t left = 0, top = 0, width = 0, height = 0;
+
+  bool holds(double x, double y) const { return x >= left && x < left + width && y >= top && y < top + height; }
+  bool operator==(const PageBox&) const = default;
+};
+
+struct PreviewCell {
+  ListedCell cell;
+  PageBox box;
+};
+
+struct PagePreview {
+  // The page as Word draws it: an EMF from Word, a PNG from the Linux Word.
+  std::vector<std::uint8_t> picture;
+  std::int32_t page = 1;  // its number in the document
+  std::int32_t pageWidth = 0, pageHeight = 0;  // points
+  std::vector<PreviewCell> cells;  // the first table's cells on that page
+  std::optional<CellText> filled;  // what went where; none when the boxes name no cell
+  std::u16string problem;          // then why, in the words the run would use
+};
+
+// The text the first copy gets: the prefix and the list's first non-blank name, or "姓名".
+std::u16string firstCopyName(RunHost& host);
+
+// Fills the template that word holds open as the first copy (the boxes read as the run reads
+// them) and reads its page. A box that holds no integer, or a cell that does not exist, leaves
+// the page unfilled with the reason.
+PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word);
+
+// The cell whose box holds the point (in points on the page); a position a merged cell covers
+// picks that cell; none outside the table.
+std::optional<ListedCell> cellAt(const PagePreview& preview, double x, double y);
+
+struct PreviewOutcome {
+  std::optional<PagePreview> preview;
+  bool stopped = false;
+  bool wordLeftAsIs = false;
+};
+
+// Starts Word hidden, opens the template the host names, looks at the first copy and lets Word go
+// again, the template unsaved. Failures reach the caller with the user's text.
+PreviewOutcome previewFirstCopy(RunHost& host, std::chrono::milliseconds slowCallNotice);
+
+}  // namespace batch

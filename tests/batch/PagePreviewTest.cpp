@@ -1,0 +1,167 @@
+// The first copy's page against the recording Word: what is filled and read, what comes back, and
+// which cell a point of the page picks.
+
+#include "batch/PagePreview.h"
+
+#include <gtest/gtest.h>
+
+#include "base/Utf.h"
+#include "batch/TemplatePath.h"
+#include "tests/support/ConnectionTraffic.h"
+#include "tests/support/FakeWordServer.h"
+#include "tests/support/FakeWordTable.h"
+#include "tests/support/Lines.h"
+#include "tests/support/RecordingHost.h"
+
+using automation::Variant;
+using testsupport::Lines;
+
+namespace {
+
+const std::string kCells = fake::kFirstTableCells;
+
+// A table whose first row's cells answer a height shorter than the row reaches (Word answers an
+// auto-height row with its least height), its last cell on the next page.
+const std::vector<fake::FakeCell> kTable = {
+    {1, 1, u"姓名\r\a", 1, {90, 100, 100, 20}},
+    {1, 2, u"\r\a", 1, {190, 100, 200, 20}},
+    {2, 1, u"奖项\r\a", 1, {90, 130, 100, 12}},
+    {3, 1, u"下一页\r\a", 2, {90, 72, 100, 20}},
+};
+
+struct PagePreviewTest : testing::Test {
+  Lines log;
+  fake::FakeWordServer word{log};
+  fake::RecordingHost host{log};
+
+  PagePreviewTest() {
+    host.edit1 = u"D:\\证书.docx", host.edit2 = u"1", host.edit3 = u"2", host.edit4 = u"获奖者：";
+    fake::answerFirstTable(word, kTable);
+    word.answer("Doc.PageSetup.PageWidth", Variant(595));
+    word.answer("Doc.PageSetup.PageHeight", Variant(842));
+    word.answer("Doc.ActiveWindow.Panes.Item.Pages.Item.EnhMetaFileBits", Variant::bytes({0x89, 'P', 'N', 'G'}));
+  }
+
+  batch::PagePreview preview() {
+    batch::PreviewOutcome outcome = batch::previewFirstCopy(host, std::chrono::seconds(15));
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_TRUE(outcome.preview);
+    return outcome.preview ? *outcome.preview : batch::PagePreview{};
+  }
+};
+
+Lines cellReads(int i) {
+  const std::string item = kCells + ".Item";
+  return {"call " + item + "(i4 " + std::to_string(i) + ") -> result",
+          "get " + item + ".Range",
+          "call " + item + ".Range.Information(i4 3) -> result"};
+}
+
+Lines boxReads(int i) {
+  const std::string item = kCells + ".Item";
+  (void)i;
+  return {"get " + item + ".Range.Text",          "get " + item + ".RowIndex",
+          "get " + item + ".ColumnIndex",         "call " + item + ".Range.Information(i4 5) -> result",
+          "call " + item + ".Range.Information(i4 6) -> result", "get " + item + ".Width",
+          "get " + item + ".Height"};
+}
+
+}  // namespace
+
+TEST_F(PagePreviewTest, FillsTheFirstCopyAsTheRunWouldAndReadsItsPageWithWordHidden) {
+  host.memo = u"\n  张三 \n李四";
+  const batch::PagePreview page = preview();
+  ASSERT_TRUE(page.filled);
+  EXPECT_EQ(page.filled->row, 1);
+  EXPECT_EQ(page.filled->column, 2);
+  EXPECT_EQ(page.filled->text, u"获奖者：张三");
+  EXPECT_EQ(page.problem, u"");
+  EXPECT_EQ(page.picture, (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'}));
+  EXPECT_EQ(page.page, 1);
+  EXPECT_EQ(page.pageWidth, 595);
+  EXPECT_EQ(page.pageHeight, 842);
+  // the first row reaches down to the second; the next page's cell is left out
+  ASSERT_EQ(page.cells.size(), 3u);
+  EXPECT_EQ(page.cells[0].cell, (batch::ListedCell{1, 1, u"姓名"}));
+  EXPECT_EQ(page.cells[0].box, (batch::PageBox{90, 100, 100, 30}));
+  EXPECT_EQ(page.cells[2].box, (batch::PageBox{90, 130, 100, 12}));
+
+  Lines expected = Lines{"stop?"} + fake::startLines(false) + Lines{"read Edit1"} +
+                   fake::openLines(base::toUtf8(batch::templatePathForWord(u"D:\\证书.docx"))) +
+                   Lines{"status 状态：正在预览第一份", "count lines", "read line 0", "read line 1", "read Edit3",
+                         "read Edit4", "read Edit2", "get Doc.tables", "call Doc.tables.Item(i4& 1) -> result",
+                         "call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result", "get Doc.tables.Item.Cell.Range",
+                         "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：张三\"", "get Doc.Tables",
+                         "get Doc.Tables.Count", "call Doc.Tables.Item(i4 1) -> result", "get Doc.Tables.Item.Range",
+                         "get " + kCells, "get " + kCells + ".Count"};
+  for (int i = 1; i <= 3; ++i) expected = expected + cellReads(i) + boxReads(i);
+  expected = expected + cellReads(4) +
+             Lines{"get Doc.PageSetup", "get Doc.PageSetup.PageWidth", "get Doc.PageSetup.PageHeight",
+                   "get Doc.ActiveWindow", "get Doc.ActiveWindow.View", "put Doc.ActiveWindow.View.Type = i4 3",
+                   "get Doc.ActiveWindow.Panes", "call Doc.ActiveWindow.Panes.Item(i4 1) -> result",
+                   "get Doc.ActiveWindow.Panes.Item.Pages", "call Doc.ActiveWindow.Panes.Item.Pages.Item(i4 1) -> result",
+                   "get Doc.ActiveWindow.Panes.Item.Pages.Item.EnhMetaFileBits", "call Doc.Close(i4 0)"} +
+             fake::kQuitLines;
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+
+TEST_F(PagePreviewTest, ACopyThatCannotBeFilledShowsThePageUnfilledWithTheReason) {
+  struct Case {
+    const char* what;
+    std::function<void(fake::FakeWordServer&, fake::RecordingHost&)> arrange;
+    std::u16string problem;
+  };
+  const Case cases[] = {
+      {"a row that is no integer", [](auto&, auto& host) { host.edit2 = u"abc"; },
+       u"''abc'' is not a valid integer value"},
+      {"a cell the table lacks",
+       [](auto& word, auto&) {
+         word.failOn("call Doc.tables.Item.Cell", fake::wordSays(u"表格中没有第 1 行第 2 列的单元格"));
+       },
+       u"表格中没有第 1 行第 2 列的单元格"},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    c.arrange(word, host);
+    const batch::PagePreview page = preview();
+    EXPECT_FALSE(page.filled) << c.what;
+    EXPECT_EQ(page.problem, c.problem) << c.what;
+    EXPECT_EQ(page.cells.size(), 3u) << c.what;
+    EXPECT_EQ(page.picture.size(), 4u) << c.what;
+    host.edit2 = u"1";
+  }
+}
+
+TEST(FirstCopyName, IsTheFirstNonBlankNameOrTheWordForName) {
+  Lines log;
+  fake::RecordingHost host(log);
+  for (const auto& [memo, name] : {std::pair{u"\n \t\n王五\n赵六", u"王五"}, std::pair{u"", u"姓名"},
+                                   std::pair{u"\n\u3000\n", u"姓名"}}) {
+    host.memo = memo;
+    EXPECT_EQ(batch::firstCopyName(host), name) << base::toUtf8(memo);
+  }
+}
+
+TEST(CellAt, PicksTheCellWhoseBoxHoldsThePoint) {
+  batch::PagePreview page;
+  page.cells = {
+      {{1, 1, u"A"}, {90, 100, 100, 30}},
+      // merged down over row 2's second position
+      {{1, 2, u"MERGED"}, {190, 100, 100, 60}},
+      {{2, 1, u"B"}, {90, 130, 100, 30}},
+  };
+  struct Case {
+    double x, y;
+    std::optional<std::pair<int, int>> picked;
+  };
+  const Case cases[] = {
+      {90, 100, std::pair{1, 1}},  {189.9, 129.9, std::pair{1, 1}}, {200, 140, std::pair{1, 2}},
+      {100, 140, std::pair{2, 1}}, {50, 50, std::nullopt},          {290, 100, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto cell = batch::cellAt(page, c.x, c.y);
+    ASSERT_EQ(cell.has_value(), c.picked.has_value()) << c.x << "," << c.y;
+    if (cell) EXPECT_EQ(std::pair(cell->row, cell->column), *c.picked) << c.x << "," << c.y;
+  }
+}

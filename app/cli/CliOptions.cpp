@@ -11,10 +11,12 @@ namespace cli {
 const char* const kUsage =
     "用法：batchprint-cli --template 模板 --row 行 --column 列 [--prefix 前缀] [--names 文件] [--pause 秒]\n"
     "      batchprint-cli --template 模板 --cells\n"
+    "      batchprint-cli --template 模板 --row 行 --column 列 [--prefix 前缀] [--names 文件] --preview 图片.png\n"
     "  为名单上的每个姓名，把“前缀+姓名”写入模板第一个表格的指定单元格并打印一份。\n"
     "  --names  每行一个姓名的文本文件（UTF-8、带 BOM 的 UTF-16，或 GBK/GB18030）；省略或为 - 时从标准输入读取\n"
     "  --pause  每打印一个姓名后的等待时间，默认 5 秒\n"
     "  --cells  不打印，列出模板第一个表格的单元格：Word 的行号、列号和其中的文字\n"
+    "  --preview 图片.png  不打印，把第一份（名单上第一个姓名）所在的一页保存为 PNG 图片\n"
     "  选项的值也可以用等号连写，如 --row=2。-h 或 --help 显示本说明，--version 显示版本。\n"
 #ifdef _WIN32
     "  由 Word 在其当前打印机上打印。\n";
@@ -45,8 +47,16 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
     if (name == "--help" || name == "-h" || name == "--version") {
       options.action = name == "--version" ? CliOptions::Action::showVersion : CliOptions::Action::showUsage;
       return options;
-    } else if (name == "--cells") {
-      options.action = CliOptions::Action::listCells;
+    } else if (name == "--cells" || name == "--preview") {
+      const auto action = name == "--cells" ? CliOptions::Action::listCells : CliOptions::Action::preview;
+      if (options.action != CliOptions::Action::print && options.action != action) {
+        throw UsageError("--cells 和 --preview 只能选一个");
+      }
+      options.action = action;
+      if (name == "--preview") {
+        if (value.empty()) throw UsageError("--preview 需要图片文件的名称");
+        options.previewFile = value;
+      }
     } else if (name == "--template") {
       options.templatePath = base::fromUtf8(value), haveTemplate = true;
     } else if (name == "--row") {

@@ -11,7 +11,7 @@
 namespace cli {
 
 struct CliOptions {
-  enum class Action { print, listCells, showUsage, showVersion };
+  enum class Action { print, listCells, preview, showUsage, showVersion };
   Action action = Action::print;  // --help or -h, --version: nothing else is read or checked
                                   // --cells: only the template is needed
 
@@ -20,6 +20,7 @@ struct CliOptions {
   std::u16string column;
   std::u16string prefix;
   std::string namesFile = "-";  // "-" is standard input
+  std::string previewFile;      // --preview: where the first copy's page goes, as a PNG
   std::chrono::milliseconds pause = batch::RunSettings{}.pause;  // after each printed name
 };
 

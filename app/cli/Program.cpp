@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/cli/NamesText.h"
+#include "app/cli/PagePicture.h"
 #include "base/Failure.h"
 #include "base/Utf.h"
 #include "batch/TextRules.h"
@@ -40,6 +41,33 @@ std::string fileBytes(const std::string& file) {
   }
 }
 
+// The whole file or nothing: written beside its place first, then moved there.
+void writeFileWhole(const std::string& file, const std::vector<std::uint8_t>& bytes) {
+  const std::u16string cannotWrite = u"无法保存预览图片“" + base::fromUtf8(file) + u"”：";
+  const std::filesystem::path path = pathOf(file);
+  std::filesystem::path part = path;
+  part += ".part";
+  errno = 0;
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    if (!out) throw base::Failure(cannotWrite + files::fileErrorText(errno));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(part, ignored);
+      throw base::Failure(cannotWrite + u"写入时出错");
+    }
+  }
+  std::error_code moved;
+  std::filesystem::rename(part, path, moved);
+  if (moved) {
+    std::error_code ignored;
+    std::filesystem::remove(part, ignored);
+    throw base::Failure(cannotWrite + base::fromUtf8(moved.message()));
+  }
+}
+
 }  // namespace
 
 CommandLine readCommandLine(const std::vector<std::string>& args, Output& out, Output& err) {
@@ -50,7 +78,8 @@ CommandLine readCommandLine(const std::vector<std::string>& args, Output& out, O
       case CliOptions::Action::showUsage: out.write(base::fromUtf8(kUsage)); break;
       case CliOptions::Action::showVersion: out.write(base::fromUtf8(kVersion)); break;
       case CliOptions::Action::print:
-      case CliOptions::Action::listCells: command.options = std::move(options); break;
+      case CliOptions::Action::listCells:
+      case CliOptions::Action::preview: command.options = std::move(options); break;
     }
     return command;
   } catch (const UsageError& e) {
@@ -87,6 +116,32 @@ int exitCodeOf(const std::function<batch::RunOutcome()>& run, Output& err) {
     return kStopped;
   }
   return kDone;
+}
+
+int previewExitCodeOf(const std::function<batch::PreviewOutcome()>& look, const std::string& file, Output& out,
+                      Output& err) {
+  std::u16string problem;
+  try {
+    const batch::PreviewOutcome outcome = look();
+    if (outcome.stopped) {
+      err.write(outcome.wordLeftAsIs ? u"已中断：Word 没有响应，已保持原样。\n" : u"已中断：没有保存预览。\n");
+      return kStopped;
+    }
+    const batch::PagePreview& preview = *outcome.preview;
+    writeFileWhole(file, pngOfPagePicture(preview.picture));
+    if (preview.filled) {
+      out.write(u"第一份的预览已保存为“" + base::fromUtf8(file) + u"”：第 " +
+                base::fromUtf8(std::to_string(preview.filled->row)) + u" 行第 " +
+                base::fromUtf8(std::to_string(preview.filled->column)) + u" 列填写了“" + preview.filled->text +
+                u"”\n");
+      return kDone;
+    }
+    problem = u"预览已保存为“" + base::fromUtf8(file) + u"”，但没有填写：" + preview.problem;
+  } catch (...) {
+    problem = base::describeCurrentException();
+  }
+  err.write(batch::withFullStop(problem) + u"\n");
+  return kFailed;
 }
 
 int cellListExitCodeOf(const std::function<batch::CellListOutcome()>& list, Output& out, Output& err) {

@@ -10,6 +10,7 @@
 #include "app/cli/CliOptions.h"
 #include "app/cli/Output.h"
 #include "batch/CellList.h"
+#include "batch/PagePreview.h"
 #include "batch/PrintRun.h"
 
 namespace cli {
@@ -35,6 +36,11 @@ std::u16string readNames(const std::string& file, const std::function<std::strin
 // Runs run and turns how it ended into the exit code, telling the user on err what failed or
 // that the run was stopped.
 int exitCodeOf(const std::function<batch::RunOutcome()>& run, Output& err);
+
+// Runs look and writes the first copy's page to file as a PNG; a copy that could not be filled
+// is still written, unfilled, and the reason makes it a failure.
+int previewExitCodeOf(const std::function<batch::PreviewOutcome()>& look, const std::string& file, Output& out,
+                      Output& err);
 
 // Runs list and writes the cells it read to out; the exit code as for a run.
 int cellListExitCodeOf(const std::function<batch::CellListOutcome()>& list, Output& out, Output& err);

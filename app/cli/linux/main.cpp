@@ -46,6 +46,16 @@ int main(int argc, char** argv) {
         },
         out, err);
   }
+  if (options.action == cli::CliOptions::Action::preview) {
+    return cli::previewExitCodeOf(
+        [&] {
+          const auto registration = wordserver::registerWordApplication();
+          auto names = cli::readNames(options.namesFile, [] { return cli::readStandardInput(interrupted); });
+          cli::ConsoleHost host(options, std::move(names), interrupted, err, nullptr);
+          return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice);
+        },
+        options.previewFile, out, err);
+  }
   return cli::exitCodeOf(
       [&] {
         const auto registration = wordserver::registerWordApplication();

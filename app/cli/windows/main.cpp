@@ -63,6 +63,20 @@ int main() {
     control.runEnded();
     return code;
   }
+  if (options->action == cli::CliOptions::Action::preview) {
+    const int code = cli::previewExitCodeOf(
+        [&] {
+          const automation::com::Apartment apartment;
+          const automation::com::MessageFilterRegistration filter;
+          cli::ConsoleHost host(*options, names(options->namesFile), control.stopRequested(), err, nullptr,
+                                handleWaitingMessages);
+          host.tellApplicationOn(err);
+          return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice);
+        },
+        options->previewFile, out, err);
+    control.runEnded();
+    return code;
+  }
   const int code = cli::exitCodeOf(
       [&] {
         const automation::com::Apartment apartment;

@@ -113,6 +113,13 @@ TEST(CliOptions, CellsNeedOnlyTheTemplate) {
   }
 }
 
+TEST(CliOptions, APreviewNeedsTheBoxesAsTheRunDoes) {
+  const CliOptions options = parseCliOptions(withCell({"--preview", "第一份.png", "--names", "名单.txt"}));
+  EXPECT_EQ(options.action, CliOptions::Action::preview);
+  EXPECT_EQ(options.previewFile, "第一份.png");
+  EXPECT_EQ(options.namesFile, "名单.txt");
+}
+
 TEST(CliOptions, BadUsageSaysWhatIsWrong) {
   const std::pair<Args, std::string> cases[] = {
       {{}, "缺少 --template"},
@@ -123,6 +130,10 @@ TEST(CliOptions, BadUsageSaysWhatIsWrong) {
       {withCell({"-r", "1"}), "未知的选项 -r"},
       {{"--help=yes"}, "选项 --help 不带值"},
       {{"--cells"}, "缺少 --template"},
+      {{"--template", "t.docx", "--preview", "p.png", "--row", "1"}, "缺少 --column"},
+      {withCell({"--preview="}), "--preview 需要图片文件的名称"},
+      {withCell({"--preview", "p.png", "--cells"}), "--cells 和 --preview 只能选一个"},
+      {withCell({"--cells", "--preview=p.png"}), "--cells 和 --preview 只能选一个"},
       {{"--template", "t.docx", "--cells=yes"}, "选项 --cells 不带值"},
       {{"--version="}, "选项 --version 不带值"},
       {withCell({"--pause=-1"}), "--pause 需要 0 到 3600 之间的秒数，而不是“-1”"},

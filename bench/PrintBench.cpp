@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -89,27 +90,84 @@ struct OfficeReading {
   long residentKilobytes = 0;
 };
 
-// This process's office (the last one found when there are more), from /proc; pid 0 for none.
-OfficeReading officeOfThisProcess() {
-  OfficeReading found;
+// The "Key:   123 kB" lines of a /proc file, by key; a missing file or key reads 0.
+std::map<std::string, long> kilobyteFields(const fs::path& file) {
+  std::map<std::string, long> fields;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const auto colon = line.find(':');
+    if (colon == std::string::npos || !line.ends_with(" kB")) continue;
+    fields[line.substr(0, colon)] = std::stol(line.substr(colon + 1));
+  }
+  return fields;
+}
+
+// Every process's parent, from /proc.
+std::vector<std::pair<pid_t, pid_t>> processesAndParents() {
+  std::vector<std::pair<pid_t, pid_t>> processes;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator("/proc", error)) {
     const std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     std::ifstream status(entry.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("PPid:")) {
+        processes.emplace_back(std::stoi(name), std::stoi(line.substr(5)));
+        break;
+      }
+    }
+  }
+  return processes;
+}
+
+// This process's office (the last one found when there are more), from /proc; pid 0 for none.
+OfficeReading officeOfThisProcess() {
+  OfficeReading found;
+  for (const auto& [pid, parent] : processesAndParents()) {
+    if (parent != getpid()) continue;
+    std::ifstream status(fs::path("/proc") / std::to_string(pid) / "status");
     std::string line, command;
-    long parent = -1, resident = 0;
+    long resident = 0;
     while (std::getline(status, line)) {
       if (line.starts_with("Name:")) command = line.substr(line.find_first_not_of(" \t", 5));
-      if (line.starts_with("PPid:")) parent = std::stol(line.substr(5));
       if (line.starts_with("VmRSS:")) resident = std::stol(line.substr(6));
     }
-    if (command == "soffice.bin" && parent == getpid()) found = {std::stoi(name), resident};
+    if (command == "soffice.bin") found = {pid, resident};
   }
   return found;
 }
 
 long officeResidentKilobytes() { return officeOfThisProcess().residentKilobytes; }
+
+// What an office's memory is made of. The resident size counts every page it maps, the shared
+// libraries' pages too, which every process that maps them has in memory once; the proportional
+// size divides those among the processes that map them, and its anonymous part is what the
+// office alone adds to the machine.
+struct OfficeMemory {
+  long resident = 0, residentAnonymous = 0, residentFiles = 0, residentShared = 0;
+  long proportional = 0, proportionalAnonymous = 0, proportionalFiles = 0;
+  int descendants = 0;
+  long descendantsResident = 0;
+};
+
+OfficeMemory memoryOf(pid_t office) {
+  const fs::path proc = fs::path("/proc") / std::to_string(office);
+  auto status = kilobyteFields(proc / "status");
+  auto rollup = kilobyteFields(proc / "smaps_rollup");
+  OfficeMemory memory{status["VmRSS"], status["RssAnon"], status["RssFile"], status["RssShmem"],
+                      rollup["Pss"], rollup["Pss_Anon"], rollup["Pss_File"]};
+  const auto processes = processesAndParents();
+  std::vector<pid_t> family{office};
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    for (const auto& [pid, parent] : processes) {
+      if (parent != family[i]) continue;
+      family.push_back(pid);
+      ++memory.descendants;
+      memory.descendantsResident += kilobyteFields(fs::path("/proc") / std::to_string(pid) / "status")["VmRSS"];
+    }
+  }
+  return memory;
+}
 
 // Many names in one run: the office's largest resident size and the time per name in each
 // hundred, so growth over the run shows. The size is read every ten names, since the server
@@ -153,6 +211,16 @@ int longRun(const fs::path& templatePath, int names) {
   return 0;
 }
 
+// Whether the office has opened the pipe its client connects to. Its own single-instance pipe
+// comes at once; this one only after the start's work, the drawing tests of a new profile among
+// it, which hold some 100 MB for a while and on a slow machine last beyond a few seconds.
+bool acceptsClients(pid_t office) {
+  const std::string prefix = "OSL_PIPE_" + std::to_string(getuid()) + "_batchprint-";
+  const auto sockets = wordserver::namedSocketsOf(office);
+  return std::any_of(sockets.begin(), sockets.end(),
+                     [&](const fs::path& socket) { return socket.filename().string().starts_with(prefix); });
+}
+
 // The office of this process that listens for its client, once it has stood so for a while:
 // on a new profile the first process restarts itself. 0 when none comes within a minute.
 pid_t settledOffice() {
@@ -161,7 +229,7 @@ pid_t settledOffice() {
   auto since = Clock::now();
   while (Clock::now() < deadline) {
     const pid_t now = officeOfThisProcess().pid;
-    const bool listening = now && !wordserver::namedSocketsOf(now).empty();
+    const bool listening = now && acceptsClients(now);
     if (!listening || now != seen) seen = listening ? now : 0, since = Clock::now();
     if (seen && Clock::now() - since > std::chrono::seconds(3)) return seen;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -195,16 +263,17 @@ int firstCopy(const fs::path& templatePath, int rounds) {
     if (!word->isDocumentOpen()) std::fprintf(stderr, "cannot open %s\n", templatePath.c_str());
   };
   std::vector<double> ahead, cold, bareStart, bareExport;
-  std::vector<long> idle;
+  std::vector<OfficeMemory> idle;
   for (int round = 0; round < rounds; ++round) {
     {
       auto server = wordserver::registerWordApplication();
       server.keepOfficeReady();
-      if (!settledOffice()) {
+      const pid_t waiting = settledOffice();
+      if (!waiting) {
         std::fprintf(stderr, "no office started ahead\n");
         return 1;
       }
-      idle.push_back(officeResidentKilobytes());
+      idle.push_back(memoryOf(waiting));
       std::optional<TqozWord> word;
       ahead.push_back(millisecondsOf([&] { firstPrint(word); }));
       word->closefile();
@@ -235,15 +304,33 @@ int firstCopy(const fs::path& templatePath, int rounds) {
   }
   std::vector<double> bare;
   for (std::size_t i = 0; i < bareStart.size(); ++i) bare.push_back(bareStart[i] + bareExport[i]);
-  std::vector<double> idleMegabytes;
-  for (const long kilobytes : idle) idleMegabytes.push_back(kilobytes / 1024.0);
+  const auto idleMedian = [&](long OfficeMemory::*field) {
+    std::vector<double> megabytes;
+    for (const auto& memory : idle) megabytes.push_back(memory.*field / 1024.0);
+    return median(megabytes);
+  };
   std::printf("template:                                   %s (medians of %d rounds)\n",
               templatePath.filename().c_str(), rounds);
   std::printf("click to first copy, office started ahead:  %8.0f ms\n", median(ahead));
   std::printf("click to first copy, no office ahead:       %8.0f ms\n", median(cold));
   std::printf("bare office start + its first export:       %8.0f ms (%0.f + %0.f)\n", median(bare),
               median(bareStart), median(bareExport));
-  std::printf("office waiting ahead, resident size:        %8.1f MB\n", median(idleMegabytes));
+  const auto size = [&](const char* label, long OfficeMemory::*field, const char* source) {
+    std::printf("%-44s%8.1f MB (%s)\n", label, idleMedian(field), source);
+  };
+  // The resident size counts the library pages any other process mapping them has in memory
+  // too; the anonymous part is what the office alone adds.
+  size("office waiting ahead, resident size:", &OfficeMemory::resident, "VmRSS");
+  size("  of it anonymous, the office's own:", &OfficeMemory::residentAnonymous, "RssAnon");
+  size("  of it files mapped, libraries mostly:", &OfficeMemory::residentFiles, "RssFile");
+  size("  of it shared memory:", &OfficeMemory::residentShared, "RssShmem");
+  size("office waiting ahead, proportional size:", &OfficeMemory::proportional, "Pss");
+  size("  of it anonymous:", &OfficeMemory::proportionalAnonymous, "Pss_Anon");
+  size("  of it files mapped:", &OfficeMemory::proportionalFiles, "Pss_File");
+  std::vector<double> descendants;
+  for (const auto& memory : idle) descendants.push_back(memory.descendants);
+  std::printf("%-44s%8.1f MB (%.0f processes)\n", "its child processes, resident size:",
+              idleMedian(&OfficeMemory::descendantsResident), median(descendants));
   return 0;
 }
 

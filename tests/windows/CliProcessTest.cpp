@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,7 +18,10 @@
 #include "files/TempFolder.h"
 #include "tests/support/Lines.h"
 #include "tests/windows/support/ChildProcess.h"
+#include "tests/windows/support/ComApartment.h"
 #include "tests/windows/support/LocalWord.h"
+#include "tests/windows/support/PagePictures.h"
+#include "tests/windows/support/PreviewTable.h"
 
 using testing::HasSubstr;
 using testsupport::Lines;
@@ -49,10 +53,10 @@ struct CliProcess : testing::Test {
     std::ofstream(folder.path() / L"名单.txt", std::ios::binary) << "\xEF\xBB\xBF张三\r\n\r\n 李四 \r\n";
   }
 
-  std::unique_ptr<wintest::ChildProcess> startCli(const std::vector<std::wstring>& args) {
+  std::unique_ptr<wintest::ChildProcess> startCli(const std::vector<std::wstring>& args, const std::string& input = {}) {
     std::vector<std::wstring> line = {besideThisProgram(BATCHPRINT_CLI).wstring()};
     line.insert(line.end(), args.begin(), args.end());
-    return std::make_unique<wintest::ChildProcess>(line, folder.path());
+    return std::make_unique<wintest::ChildProcess>(line, folder.path(), input);
   }
 };
 
@@ -150,6 +154,41 @@ TEST_F(CliProcess, CtrlCStopsAfterTheCurrentNameAndClosesAndQuitsWord) {
   ASSERT_GE(log.size(), kClosing.size());
   EXPECT_EQ(Lines(log.end() - static_cast<long>(kClosing.size()), log.end()), kClosing);
   EXPECT_EQ(std::count(log.begin(), log.end(), kPrint), 1);
+}
+
+// The first copy's page saved as a PNG: the cell filled as a run fills it, Word's EMF of the page
+// played and encoded, nothing printed.
+TEST_F(CliProcess, PreviewSavesTheFirstCopysPageAsPngAndPrintsNothing) {
+  word.serve({L"preview-table"});
+  const auto cli = startCli({L"--template", L"模板\\证书.docx", L"--row", L"1", L"--column", L"2", L"--names", L"-",
+                             L"--preview", L"预览.png"},
+                            "\r\n张三\r\n李四\r\n");
+  const auto code = cli->exitCode(60s);
+  ASSERT_TRUE(code) << "still running, having written " << cli->out() << cli->err() << "; the server saw "
+                    << testing::PrintToString(word.log());
+  EXPECT_EQ(*code, 0u) << cli->err();
+  EXPECT_EQ(cli->out(), "第一份的预览已保存为“预览.png”：第 1 行第 2 列填写了“张三”\r\n");
+
+  EXPECT_EQ(word.end(), "end: no live objects");
+  const Lines seen = word.log();
+  EXPECT_THAT(seen, testing::IsSupersetOf(Lines{"Doc.tables.Item.Cell METHOD [i4& 2, i4& 1] -> result",
+                                           put("Doc.tables.Item.Cell.Range.Text", "str \"张三\""),
+                                           put("Doc.ActiveWindow.View.Type", "i4 3"),
+                                           get("Doc.ActiveWindow.Panes.Item.Pages.Item.EnhMetaFileBits"),
+                                           "Doc.Close METHOD [i4 0] -> result", kQuit}));
+  EXPECT_THAT(seen, testing::Not(testing::Contains(HasSubstr("PrintOut"))));
+  EXPECT_THAT(seen, testing::Not(testing::Contains(HasSubstr("Text PROPERTYPUT [DISPID_PROPERTYPUT:=str \"李四\"]"))));
+
+  std::ifstream file(folder.path() / L"预览.png", std::ios::binary);
+  const std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(file), {}};
+  const wintest::ComApartment apartment;
+  const auto page = wintest::decodePng(png);
+  ASSERT_TRUE(page) << png.size() << " bytes that are no PNG";
+  // 100 x 50 mm at 150 pixels per inch
+  EXPECT_NEAR(page->width, 591, 2);
+  EXPECT_NEAR(page->height, 295, 2);
+  EXPECT_LT(page->lightest(page->width / 4, page->height / 2), 64);
+  EXPECT_GT(page->darkest(page->width * 3 / 4, page->height / 2), 240);
 }
 
 // What batchprint-cli.exe writes for each of real Word's ways (LocalWord.h's table).

@@ -4,6 +4,7 @@
 // It writes every request to LOG as it arrives, one UTF-8 line each, in RecordingServer's form.
 // A dialog it shows (print-dialog) is closed, as by the user's click, when the event named
 // STOP-EVENT-dialog is set, if there is one.
+// With preview-table it answers a look at the first copy's page (PreviewTable.h).
 // It ends once its last object is released, writing "end: no live objects", or when the event
 // named STOP-EVENT is set, writing "stopped: N live objects: <paths>".
 
@@ -19,6 +20,7 @@
 
 #include "base/Utf.h"
 #include "tests/windows/support/ComApartment.h"
+#include "tests/windows/support/PreviewTable.h"
 #include "tests/windows/support/RecordingServer.h"
 
 namespace {
@@ -60,6 +62,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const std::wstring stopName = args[2];
   wintest::WordBehaviour behaviour;
   bool runningInstance = false;
+  bool previewTable = false;
   for (int i = 3; i < count; ++i) {
     const std::u16string arg = reinterpret_cast<const char16_t*>(args[i]);
     const auto valueOf = [&](std::u16string_view key) -> std::optional<std::u16string> {
@@ -71,6 +74,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (arg == u"open-fails-on-two-lines") behaviour.openFailsOnTwoLines = true;
     if (arg == u"open-returns-nothing") behaviour.openReturnsNothing = true;
     if (arg == u"running-instance") runningInstance = true;
+    if (arg == u"preview-table") previewTable = true;
     if (auto v = valueOf(u"user-document=")) behaviour.userDocument = *v;
     if (auto v = valueOf(u"name=")) behaviour.name = *v;
   }
@@ -91,6 +95,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   const std::wstring dialogEvent = std::wstring(stopName) + L"-dialog";
   HANDLE dialogClick = OpenEventW(SYNCHRONIZE, FALSE, dialogEvent.c_str());
   server.behaveAs(behaviour, dialogClick);
+  if (previewTable) wintest::answerPreviewTable(server);
   // The user's instance, running before the client came: in the running object table, strongly.
   DWORD activeCookie = 0;
   if (runningInstance) {

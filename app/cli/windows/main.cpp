@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iostream>
 #include <iterator>
+#include <optional>
 
 #include "app/cli/ConsoleHost.h"
 #include "app/cli/Program.h"
@@ -64,9 +65,11 @@ int main() {
     return code;
   }
   if (options->action == cli::CliOptions::Action::preview) {
+    // The page's picture is encoded with WIC after Word has gone: the apartment outlasts the look.
+    std::optional<automation::com::Apartment> apartment;
     const int code = cli::previewExitCodeOf(
         [&] {
-          const automation::com::Apartment apartment;
+          apartment.emplace();
           const automation::com::MessageFilterRegistration filter;
           cli::ConsoleHost host(*options, names(options->namesFile), control.stopRequested(), err, nullptr,
                                 handleWaitingMessages);

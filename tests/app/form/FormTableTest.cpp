@@ -32,19 +32,20 @@ TEST(FormTable, EveryControlOnceByItsOwnNameInsideTheClientArea) {
     EXPECT_EQ(entry.tabOrder.has_value(), focusable) << name;
     EXPECT_EQ(entry.font == form::FontKind::Link, entry.kind == ControlKind::Link) << name;
   }
-  EXPECT_EQ(form::controls().size(), 19u);
+  EXPECT_EQ(form::controls().size(), 20u);
   EXPECT_EQ(form::control(ControlId::Label7).caption, u"状态：");
 }
 
 TEST(FormTable, TabOrderFollowsTheControlsOwnNumbers) {
   const auto order = form::tabOrder();
-  ASSERT_EQ(order.size(), 9u);
+  ASSERT_EQ(order.size(), 10u);
   for (std::size_t i = 0; i < order.size(); ++i) {
     EXPECT_EQ(form::control(order[i]).tabOrder, static_cast<int>(i))
         << base::toUtf8(form::control(order[i]).name);
   }
   EXPECT_EQ(order.front(), ControlId::Edit1);
-  EXPECT_EQ(order.back(), ControlId::Button4);
+  EXPECT_EQ(order[8], ControlId::Button4);
+  EXPECT_EQ(order.back(), ControlId::Button5);  // the preview comes after the window as designed
 }
 
 TEST(FormTable, LinksWidthFollowersAndTheMemoAreTheRowsOfTheirKind) {

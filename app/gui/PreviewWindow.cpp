@@ -17,33 +17,31 @@ void PageView::showPage(const batch::PagePreview& page, const std::optional<batc
   update();
 }
 
-QRectF PageView::pageRect() const {
-  if (!page_ || page_->pageWidth <= 0 || page_->pageHeight <= 0) return {};
-  const double scale = std::min(width() / double(page_->pageWidth), height() / double(page_->pageHeight));
-  const QSizeF size(page_->pageWidth * scale, page_->pageHeight * scale);
-  return {QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size};
+std::optional<form::PageFit> PageView::fit() const {
+  if (!page_) return std::nullopt;
+  return form::PageFit::of({0, 0, double(width()), double(height())}, page_->pageWidth, page_->pageHeight);
 }
 
 std::optional<QPointF> PageView::pagePointAt(const QPointF& widgetPoint) const {
-  const QRectF drawn = pageRect();
-  if (drawn.isEmpty()) return std::nullopt;
-  const double scale = drawn.width() / page_->pageWidth;
-  return QPointF((widgetPoint.x() - drawn.left()) / scale, (widgetPoint.y() - drawn.top()) / scale);
+  const auto drawn = fit();
+  if (!drawn) return std::nullopt;
+  const form::PointF point = drawn->onPage({widgetPoint.x(), widgetPoint.y()});
+  return QPointF(point.x, point.y);
 }
 
 std::optional<QRectF> PageView::widgetRectOf(const batch::PageBox& box) const {
-  const QRectF drawn = pageRect();
-  if (drawn.isEmpty()) return std::nullopt;
-  const double scale = drawn.width() / page_->pageWidth;
-  return QRectF(drawn.left() + box.left * scale, drawn.top() + box.top * scale, box.width * scale,
-                box.height * scale);
+  const auto drawn = fit();
+  if (!drawn) return std::nullopt;
+  const form::RectF rect = drawn->drawn(box);
+  return QRectF(rect.left, rect.top, rect.width, rect.height);
 }
 
 void PageView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
-  const QRectF drawn = pageRect();
-  if (drawn.isEmpty()) return;
+  const auto fitted = fit();
+  if (!fitted) return;
+  const QRectF drawn(fitted->page().left, fitted->page().top, fitted->page().width, fitted->page().height);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.fillRect(drawn, Qt::white);
   if (!picture_.isNull()) painter.drawImage(drawn, picture_);

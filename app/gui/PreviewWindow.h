@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <optional>
 
+#include "app/form/PageFit.h"
 #include "app/form/PreviewDialog.h"
 
 class PageView : public QWidget {
@@ -27,7 +28,7 @@ class PageView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  QRectF pageRect() const;  // where the page is drawn
+  std::optional<form::PageFit> fit() const;  // where the page is drawn
 
   std::optional<batch::PagePreview> page_;
   std::optional<batch::ListedCell> current_;

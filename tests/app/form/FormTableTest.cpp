@@ -135,3 +135,17 @@ TEST(SkinGeometry, PressesOnTheFrameResizeOnTheCaptionMove) {
     EXPECT_EQ(form::skin::edgesAt(c.at, window, 4, 16), c.edges) << c.at.x << "," << c.at.y;
   }
 }
+
+TEST(FormTable, NoTwoControlsShareAPixelThePreviewButtonIncluded) {
+  const auto overlap = [](const form::Rect& a, const form::Rect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+  };
+  const auto controls = form::controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    for (std::size_t k = i + 1; k < controls.size(); ++k) {
+      EXPECT_FALSE(overlap(controls[i].bounds, controls[k].bounds))
+          << base::toUtf8(controls[i].name) << " and " << base::toUtf8(controls[k].name);
+    }
+  }
+}

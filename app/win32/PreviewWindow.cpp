@@ -143,13 +143,9 @@ LRESULT PreviewWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         PostMessageW(window_, kOpened, 0, 0);
       }
       return 0;
-    case kOpened:
-      looking([this] { dialog_.opened(*this); });
-      return 0;
+    case kOpened: looking([this] { dialog_.opened(*this); }); return 0;
     case WM_SIZE: InvalidateRect(window_, nullptr, FALSE); return 0;
-    case WM_LBUTTONDOWN:
-      clicked({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
-      return 0;
+    case WM_LBUTTONDOWN: clicked({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}); return 0;
     case WM_COMMAND:
       // Esc, through the dialog keys
       if (LOWORD(wParam) == IDCANCEL) PostMessageW(window_, WM_CLOSE, 0, 0);

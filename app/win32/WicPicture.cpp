@@ -51,8 +51,8 @@ void drawPicture(HDC dc, const DecodedPicture& picture, const RECT& target) {
   const Selection selected(source.get(), picture.bitmap.get());
   SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source.get(), 0,
-             0, picture.size.cx, picture.size.cy, SRCCOPY);
+  StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source.get(), 0, 0,
+             picture.size.cx, picture.size.cy, SRCCOPY);
 }
 
 }  // namespace win32

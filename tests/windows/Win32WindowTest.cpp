@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -663,8 +663,10 @@ void answerPreview(wintest::RecordingServer& word, const std::vector<TestCell>& 
       default: return DISP_E_BADINDEX;
     }
   });
-  word.answer("Doc.PageSetup.PageWidth", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerInt(result, 595); });
-  word.answer("Doc.PageSetup.PageHeight", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerInt(result, 842); });
+  word.answer("Doc.PageSetup.PageWidth",
+              [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerInt(result, 595); });
+  word.answer("Doc.PageSetup.PageHeight",
+              [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerInt(result, 842); });
   word.answer("Doc.ActiveWindow.Panes.Item.Pages.Item.EnhMetaFileBits",
               [picture](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
                 SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(picture.size()));

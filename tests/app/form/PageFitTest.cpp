@@ -17,10 +17,10 @@ TEST(PageFit, ThePageFillsTheAreaOneWayAndIsCentredTheOther) {
     double scale;
   };
   const Case cases[] = {
-      {{0, 0, 595, 842}, 595, 842, {0, 0, 595, 842}, 1.0},          // the page's own size
-      {{0, 0, 300, 842}, 600, 842, {0, 210.5, 300, 421}, 0.5},      // narrow: full width, centred down
-      {{0, 0, 1200, 421}, 600, 842, {450, 0, 300, 421}, 0.5},       // low: full height, centred across
-      {{10, 20, 1190, 1684}, 595, 842, {10, 20, 1190, 1684}, 2.0},  // the area's own corner
+      {{0, 0, 595, 842}, 595, 842, {0, 0, 595, 842}, 1.0},                  // the page's own size
+      {{0, 0, 300, 842}, 600, 842, {0, 210.5, 300, 421}, 0.5},              // narrow: full width, centred down
+      {{0, 0, 1200, 421}, 600, 842, {450, 0, 300, 421}, 0.5},               // low: full height, centred across
+      {{10, 20, 1190, 1684}, 595, 842, {10, 20, 1190, 1684}, 2.0},          // the area's own corner
       {{8, 8, 544, 742}, 842, 595, {8, 186.79, 544, 384.42}, 544.0 / 842},  // landscape in a portrait area
   };
   for (const Case& c : cases) {

@@ -40,9 +40,11 @@ constexpr std::array kControls = {
     entry(Button2, u"Button2", Button, {264, 331, 89, 41}, u"粘贴名单", FontKind::Window, 6),
     entry(Button3, u"Button3", Button, {264, 402, 89, 41}, u"清除名单", FontKind::Window, 7),
     entry(Button4, u"Button4", Button, {264, 475, 89, 41}, u"开始打印", FontKind::Window, 8),
+    // Right of the column's box, under "选择文件": after every other control in the tab order.
+    entry(Button5, u"Button5", Button, {295, 212, 74, 23}, u"预览", FontKind::Window, 9),
 };
 
-constexpr std::array kTabOrder = {Edit1, Button1, Edit2, Edit3, Edit4, Memo1, Button2, Button3, Button4};
+constexpr std::array kTabOrder = {Edit1, Button1, Edit2, Edit3, Edit4, Memo1, Button2, Button3, Button4, Button5};
 
 // Ids picked from the rows when the program is built: a new row is all a new control needs.
 template <typename Keep>

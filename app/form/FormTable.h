@@ -30,6 +30,7 @@ enum class ControlId {
   Button2,
   Button3,
   Button4,
+  Button5,
 };
 
 enum class ControlKind {

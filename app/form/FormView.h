@@ -10,6 +10,8 @@
 
 namespace form {
 
+class PreviewDialog;
+
 class FormView {
  public:
   virtual ~FormView() = default;
@@ -30,6 +32,10 @@ class FormView {
   virtual std::optional<std::u16string> chooseFile(const FileFilter& filter) = 0;
   // The target handed to the shell's default opener with empty parameters; the answer ignored.
   virtual void openLink(std::u16string_view target) = 0;
+
+  // The modal dialog "预览第一份" over the window, until the user closes it: once it shows it
+  // tells dialog it opened, and then of every click on the page, in points on the page.
+  virtual void showPreview(PreviewDialog& dialog) = 0;
 
   // A modal box with a stop icon and one OK button, owned by the active window.
   virtual void showErrorBox(const std::u16string& caption, const std::u16string& text) = 0;

@@ -1,6 +1,7 @@
 #include "app/form/MainForm.h"
 
 #include "app/form/ErrorBoxText.h"
+#include "app/form/PreviewDialog.h"
 #include "base/Failure.h"
 #include "base/ScopeExit.h"
 
@@ -33,6 +34,15 @@ void MainForm::Button4Click() {
   batch::runBatchPrint(*this, settings_);
 }
 
+void MainForm::Button5Click() {
+  // No preview during a run: its Word would be the run's second.
+  if (printing_ || previewing_) return;
+  previewing_ = true;
+  const auto ends = base::scopeExit([this] { previewing_ = false; });
+  PreviewDialog dialog(*this, view_, settings_.slowCallNotice);
+  view_.showPreview(dialog);
+}
+
 void MainForm::Label8Click() { view_.openLink(siteAddress()); }
 
 void MainForm::Label9Click() { view_.openLink(contactAddress()); }
@@ -50,6 +60,13 @@ void MainForm::clicked(ControlId control) {
         view_.closeWindow();
       }
       break;
+    case ControlId::Button5:
+      guarded([this] { Button5Click(); });
+      if (closePending_ && !printing_) {
+        closePending_ = false;
+        view_.closeWindow();
+      }
+      break;
     case ControlId::Label8: guarded([this] { Label8Click(); }); break;
     case ControlId::Label9: guarded([this] { Label9Click(); }); break;
     default: break;
@@ -57,8 +74,9 @@ void MainForm::clicked(ControlId control) {
 }
 
 bool MainForm::closeRequested() {
-  if (!printing_) return true;
-  // The run stops after the current name, shuts Word down, and then the window closes.
+  if (!printing_ && !previewing_) return true;
+  // The run stops after the current name, shuts Word down, and then the window closes; so does
+  // the window once the preview's dialog is closed.
   closePending_ = true;
   return false;
 }
@@ -91,7 +109,7 @@ void MainForm::setStatus(const std::u16string& text) { view_.setText(ControlId::
 void MainForm::processMessages() { view_.processMessages(); }
 
 bool MainForm::stopRequested() {
-  if (!closePending_ && printing_ && view_.closeAskedWhileWaiting()) closePending_ = true;
+  if (!closePending_ && (printing_ || previewing_) && view_.closeAskedWhileWaiting()) closePending_ = true;
   return closePending_;
 }
 

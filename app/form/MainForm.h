@@ -20,6 +20,7 @@ class MainForm : private batch::RunHost {
   void Button4Click();
   void Button2Click();
   void Button3Click();
+  void Button5Click();
   void Label8Click();
   void Label9Click();
 
@@ -59,6 +60,7 @@ class MainForm : private batch::RunHost {
   batch::RunSettings settings_;
   std::optional<batch::NameList> names_;
   bool printing_ = false;
+  bool previewing_ = false;
   bool closePending_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "app/gui/ErrorBox.h"
+#include "app/gui/PreviewWindow.h"
 #include "app/gui/ShellOpen.h"
 #include "app/gui/skin/SkinData.h"
 
@@ -237,6 +238,11 @@ void TForm1::openLink(std::u16string_view target) { shellOpen(qt(target), QStrin
 
 void TForm1::showErrorBox(const std::u16string& caption, const std::u16string& text) {
   ::showErrorBox(QString::fromStdU16String(caption), QString::fromStdU16String(text));
+}
+
+void TForm1::showPreview(form::PreviewDialog& dialog) {
+  PreviewWindow window(dialog, this);
+  window.exec();
 }
 
 std::u16string TForm1::executablePath() { return QCoreApplication::applicationFilePath().toStdU16String(); }

@@ -89,6 +89,7 @@ class TForm1 : public QWidget, private form::FormView {
   std::optional<std::u16string> chooseFile(const form::FileFilter& filter) override;
   void openLink(std::u16string_view target) override;
   void showErrorBox(const std::u16string& caption, const std::u16string& text) override;
+  void showPreview(form::PreviewDialog& dialog) override;
   std::u16string executablePath() override;
   void processMessages() override;
   void sleep(std::chrono::milliseconds duration) override;

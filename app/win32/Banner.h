@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "app/win32/GdiObject.h"
+#include "app/win32/WicPicture.h"
 
 namespace win32 {
 
@@ -12,13 +12,12 @@ class Banner {
   // Empty when the module carries no banner or WIC cannot read it: the window shows the face colour.
   explicit Banner(HINSTANCE module);
 
-  SIZE size() const { return size_; }
+  SIZE size() const { return picture_.size; }
   // Stretched to fill target, proportions not kept.
   void draw(HDC dc, const RECT& target) const;
 
  private:
-  GdiObject bitmap_;
-  SIZE size_{};
+  DecodedPicture picture_;
 };
 
 }  // namespace win32

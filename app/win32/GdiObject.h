@@ -12,6 +12,10 @@ namespace win32 {
 inline void deleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
 using GdiObject = base::UniqueHandle<HGDIOBJ, deleteGdiObject>;
 
+// An enhanced metafile from SetEnhMetaFileBits: freed by DeleteEnhMetaFile.
+inline void deleteEnhMetaFile(HENHMETAFILE metafile) { DeleteEnhMetaFile(metafile); }
+using EnhMetaFile = base::UniqueHandle<HENHMETAFILE, deleteEnhMetaFile>;
+
 // A memory DC from CreateCompatibleDC: freed by DeleteDC.
 inline void deleteDc(HDC dc) { DeleteDC(dc); }
 using MemoryDc = base::UniqueHandle<HDC, deleteDc>;

@@ -8,6 +8,7 @@
 
 #include "app/win32/ControlIds.h"
 #include "app/win32/FileDialog.h"
+#include "app/win32/PreviewWindow.h"
 #include "app/win32/ShellOpen.h"
 #include "base/Failure.h"
 #include "base/WideText.h"
@@ -338,6 +339,11 @@ std::optional<std::u16string> TForm1::chooseFile(const form::FileFilter& filter)
 }
 
 void TForm1::openLink(std::u16string_view target) { linkOpener(std::u16string(target), std::u16string()); }
+
+void TForm1::showPreview(form::PreviewDialog& dialog) {
+  PreviewWindow window(instance_, window_, dpi_, static_cast<HFONT>(windowFont_.get()), dialog);
+  window.runModal();
+}
 
 void TForm1::showErrorBox(const std::u16string& caption, const std::u16string& text) {
   const std::wstring title = base::wide(caption), message = base::wide(text);

@@ -67,6 +67,7 @@ class TForm1 : private form::FormView {
   void pasteIntoMemo() override;
   std::optional<std::u16string> chooseFile(const form::FileFilter& filter) override;
   void openLink(std::u16string_view target) override;
+  void showPreview(form::PreviewDialog& dialog) override;
   void showErrorBox(const std::u16string& caption, const std::u16string& text) override;
   std::u16string executablePath() override;
   void processMessages() override;

@@ -25,11 +25,14 @@ inline void answerFirstTable(FakeWordServer& word, const std::vector<FakeCell>& 
   const std::string path = kFirstTableCells;
   word.answer("Doc.Tables.Count", Variant(1));
   word.answer(path + ".Count", Variant(static_cast<std::int32_t>(cells.size())));
-  // The cell of the latest Item call: its index is the number of Item calls logged so far.
+  // The cell of the latest Item call: its index is the number of Item calls logged since the
+  // cells were last counted, as every reading of the table starts.
   const auto current = [&word, cells, path]() -> const FakeCell& {
     const auto& log = word.log();
-    const auto items = std::count_if(log.begin(), log.end(),
-                                     [&](const std::string& line) { return line.rfind("call " + path + ".Item(", 0) == 0; });
+    const auto counted = std::find(log.rbegin(), log.rend(), "get " + path + ".Count");
+    const auto items = std::count_if(log.rbegin(), counted, [&](const std::string& line) {
+      return line.rfind("call " + path + ".Item(", 0) == 0;
+    });
     return cells.at(static_cast<std::size_t>(items - 1));
   };
   word.answer(path + ".Item.RowIndex", [current](const Request&) { return Variant(current().row); });

@@ -1,6 +1,7 @@
 // BatchPrint.exe's window, made in this process and found by its control IDs: its layout at the
 // monitor's DPI, and a run driven by messages to its controls against the recording
-// "Word.application", with the error box, a click during a run and a close during a run.
+// "Word.application", with the error box, a click during a run and a close during a run; and the
+// preview's dialog, driven from inside its own message loop.
 
 #include <windows.h>
 // after windows.h, whose types it uses
@@ -9,15 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/form/ErrorBoxText.h"
+#include "app/form/PreviewDialog.h"
 #include "app/form/SkinGeometry.h"
 #include "app/form/SkinLook.h"
 #include "app/win32/Banner.h"
 #include "app/win32/ControlIds.h"
+#include "app/win32/PreviewWindow.h"
 #include "app/win32/Win32Form.h"
 #include "base/Utf.h"
 #include "base/WideText.h"
@@ -574,4 +579,298 @@ TEST_F(Win32Window, CloseGestureHeldInTheQueueIsFoundAndTakenOut) {
         << c.gesture << ": what does not close stays for the window";
   }
   EXPECT_TRUE(IsWindow(window));
+}
+
+TEST_F(Win32Window, PreviewButtonSitsInFreeSpaceAndComesLastInTheTabOrder) {
+  const RECT button = placeOf(item(ControlId::Button5));
+  for (const form::ControlEntry& entry : form::controls()) {
+    if (entry.id == ControlId::Button5) continue;
+    const RECT other = placeOf(item(entry.id));
+    RECT common{};
+    EXPECT_FALSE(IntersectRect(&common, &button, &other)) << base::toUtf8(entry.name);
+  }
+  EXPECT_EQ(utf8(text(ControlId::Button5)), "预览");
+  EXPECT_EQ(GetNextDlgTabItem(form.handle(), item(ControlId::Button4), FALSE), item(ControlId::Button5));
+  EXPECT_EQ(GetNextDlgTabItem(form.handle(), item(ControlId::Button5), FALSE), item(ControlId::Edit1));
+}
+
+namespace {
+
+struct TestCell {
+  std::int32_t row, column;
+  std::wstring text;  // as Word reads it, end-of-cell mark included
+  batch::PageBox box;
+};
+
+std::int32_t intOf(const VARIANT& v) { return V_VT(&v) == (VT_I4 | VT_BYREF) ? *V_I4REF(&v) : V_I4(&v); }
+
+HRESULT answerInt(VARIANT* result, std::int32_t value) {
+  if (result) {
+    V_VT(result) = VT_I4;
+    V_I4(result) = value;
+  }
+  return S_OK;
+}
+
+// A small EMF, as Word hands out a page: black all over, so that its playing shows.
+std::vector<std::uint8_t> blackPage() {
+  HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+  SelectObject(dc, GetStockObject(BLACK_BRUSH));
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  Rectangle(dc, 0, 0, 595, 842);
+  HENHMETAFILE metafile = CloseEnhMetaFile(dc);
+  std::vector<std::uint8_t> bytes(GetEnhMetaFileBits(metafile, 0, nullptr));
+  GetEnhMetaFileBits(metafile, static_cast<UINT>(bytes.size()), bytes.data());
+  DeleteEnhMetaFile(metafile);
+  return bytes;
+}
+
+// The recording Word answering for the template's first table, its page's size and picture, as
+// batch/PagePreview.cpp asks for them.
+void answerPreview(wintest::RecordingServer& word, const std::vector<TestCell>& cells,
+                   const std::vector<std::uint8_t>& picture) {
+  const std::string path = "Doc.Tables.Item.Range.Cells";
+  auto index = std::make_shared<std::size_t>(0);
+  const auto current = [cells, index]() -> const TestCell& { return cells.at(*index); };
+  word.answer("Doc.Tables.Count", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerInt(result, 1); });
+  word.answer(path + ".Count", [n = static_cast<std::int32_t>(cells.size())](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
+    return answerInt(result, n);
+  });
+  word.answer(path + ".Item", [&word, path, index](DISPPARAMS& params, VARIANT* result, EXCEPINFO*) {
+    *index = static_cast<std::size_t>(intOf(params.rgvarg[0]) - 1);
+    V_VT(result) = VT_DISPATCH;
+    V_DISPATCH(result) = word.newObject(path + ".Item");
+    return S_OK;
+  });
+  const auto number = [&](const std::string& member, std::int32_t (*of)(const TestCell&)) {
+    word.answer(path + ".Item." + member,
+                [current, of](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerInt(result, of(current())); });
+  };
+  number("RowIndex", [](const TestCell& c) { return c.row; });
+  number("ColumnIndex", [](const TestCell& c) { return c.column; });
+  number("Width", [](const TestCell& c) { return c.box.width; });
+  number("Height", [](const TestCell& c) { return c.box.height; });
+  word.answer(path + ".Item.Range.Text", [current](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
+    V_VT(result) = VT_BSTR;
+    V_BSTR(result) = SysAllocString(current().text.c_str());
+    return S_OK;
+  });
+  word.answer(path + ".Item.Range.Information", [current](DISPPARAMS& params, VARIANT* result, EXCEPINFO*) {
+    switch (intOf(params.rgvarg[0])) {
+      case 3: return answerInt(result, 1);  // the page
+      case 5: return answerInt(result, current().box.left);
+      case 6: return answerInt(result, current().box.top);
+      default: return DISP_E_BADINDEX;
+    }
+  });
+  word.answer("Doc.PageSetup.PageWidth",
+              [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerInt(result, 595); });
+  word.answer("Doc.PageSetup.PageHeight",
+              [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerInt(result, 842); });
+  word.answer("Doc.ActiveWindow.Panes.Item.Pages.Item.EnhMetaFileBits",
+              [picture](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
+                SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(picture.size()));
+                void* data = nullptr;
+                SafeArrayAccessData(array, &data);
+                std::copy(picture.begin(), picture.end(), static_cast<std::uint8_t*>(data));
+                SafeArrayUnaccessData(array);
+                V_VT(result) = VT_ARRAY | VT_UI1;
+                V_ARRAY(result) = array;
+                return S_OK;
+              });
+}
+
+// A thread timer calling tick while it lives: it fires inside whatever message loop runs.
+class Ticker {
+ public:
+  explicit Ticker(std::function<void()> tick) : tick_(std::move(tick)) {
+    current() = this;
+    timer_ = SetTimer(nullptr, 0, 20, &Ticker::fired);
+  }
+  ~Ticker() {
+    KillTimer(nullptr, timer_);
+    current() = nullptr;
+  }
+  Ticker(const Ticker&) = delete;
+  Ticker& operator=(const Ticker&) = delete;
+
+ private:
+  static Ticker*& current() {
+    static Ticker* ticker = nullptr;
+    return ticker;
+  }
+  static void CALLBACK fired(HWND, UINT, UINT_PTR, DWORD) {
+    // A tick's clicks run looks, whose waits handle messages: no tick inside a tick.
+    Ticker* ticker = current();
+    if (!ticker || ticker->busy_) return;
+    ticker->busy_ = true;
+    ticker->tick_();
+    ticker->busy_ = false;
+  }
+
+  std::function<void()> tick_;
+  UINT_PTR timer_ = 0;
+  bool busy_ = false;
+};
+
+BOOL CALLBACK findPreview(HWND window, LPARAM found) {
+  if (win32::PreviewWindow::of(window) && IsWindowVisible(window)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND previewDialog() {
+  HWND found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), &findPreview, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// The first look has shown the page: its note names a cell. A bound, not a pause: a dialog that
+// never comes or never fills fails the test instead of hanging it.
+bool waitedTooLong(ULONGLONG since) { return GetTickCount64() - since > 30'000; }
+
+const std::vector<TestCell> kPreviewCells = {{1, 1, L"姓名\r\a", {90, 100, 100, 30}},
+                                             {1, 2, L"\r\a", {190, 100, 200, 60}},  // merged down over row 2
+                                             {2, 1, L"奖项\r\a", {90, 130, 100, 30}}};
+
+}  // namespace
+
+class Win32Preview : public Win32Window {
+ protected:
+  Win32Preview() {
+    answerPreview(word, kPreviewCells, blackPage());
+    type(ControlId::Edit1, L"D:\\证书.docx");
+    type(ControlId::Edit2, L"1");
+    type(ControlId::Edit3, L"1");
+    type(ControlId::Memo1, L"张三\r\n李四");
+  }
+};
+
+TEST_F(Win32Preview, ClickOnACellPicksItAndWhereAMergedCellCoversARowPicksTheMergedCell) {
+  const ULONGLONG started = GetTickCount64();
+  bool done = false;
+  HWND dialog = nullptr;
+  std::vector<std::string> notes, boxes;
+  Ticker ticker([&] {
+    HWND found = previewDialog();
+    if (done) return;
+    if (waitedTooLong(started)) {
+      done = true;
+      ADD_FAILURE() << "the dialog did not show a filled page";
+      if (found) PostMessageW(found, WM_CLOSE, 0, 0);
+      return;
+    }
+    win32::PreviewWindow* window = found ? win32::PreviewWindow::of(found) : nullptr;
+    if (!window || window->note().rfind(u"第", 0) != 0) return;
+    done = true;
+    dialog = found;
+    EXPECT_EQ(utf8(textOf(dialog)), "预览第一份");
+    EXPECT_EQ(GetWindow(dialog, GW_OWNER), form.handle());
+    EXPECT_FALSE(IsWindowEnabled(form.handle()));
+    notes.push_back(base::toUtf8(window->note()));
+    const auto clickAt = [&](const batch::PageBox& box, double dx, double dy) {
+      const RECT rect = *window->clientRectOf(box);
+      const int x = rect.left + static_cast<int>((rect.right - rect.left) * dx);
+      const int y = rect.top + static_cast<int>((rect.bottom - rect.top) * dy);
+      SendMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+      SendMessageW(dialog, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+      notes.push_back(base::toUtf8(window->note()));
+      boxes.push_back(utf8(text(ControlId::Edit2)) + "," + utf8(text(ControlId::Edit3)));
+    };
+    clickAt({90, 130, 100, 30}, 0.5, 0.5);   // row 2's first cell
+    clickAt({190, 100, 200, 60}, 0.5, 0.8);  // where the merged cell covers row 2
+    clickAt({0, 0, 50, 50}, 0.5, 0.5);       // the page's margin: nothing
+    SendMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));  // the grey beside the page
+    EXPECT_EQ(utf8(text(ControlId::Edit2)) + "," + utf8(text(ControlId::Edit3)), "1,2");
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+  });
+  click(ControlId::Button5);
+
+  EXPECT_TRUE(done);
+  EXPECT_EQ(notes, (Lines{"第 1 行第 1 列", "第 2 行第 1 列", "第 1 行第 2 列", "第 1 行第 2 列"}));
+  EXPECT_EQ(boxes, (Lines{"2,1", "1,2", "1,2"}));
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_TRUE(IsWindowEnabled(form.handle()));
+  EXPECT_EQ(GetActiveWindow(), form.handle());
+  // Each look filled its cell with the first name, as the run would, and printed nothing.
+  const auto count = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
+  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 1, i4& 1] -> result"), 1);  // last argument first
+  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 1, i4& 2] -> result"), 1);
+  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 2, i4& 1] -> result"), 1);
+  EXPECT_EQ(count(put("Doc.tables.Item.Cell.Range.Text", "str \"张三\"")), 3);
+  EXPECT_EQ(count(put("Doc.ActiveWindow.View.Type", "i4 3")), 3);
+  EXPECT_EQ(count("Doc.Close METHOD [i4 0]"), 3);  // the template never saved
+  EXPECT_EQ(prints(), 0);
+  EXPECT_EQ(word.creations(), 3);
+  EXPECT_EQ(word.liveObjectNames(), Lines{});
+  EXPECT_EQ(utf8(text(ControlId::Label7)), "状态：");
+}
+
+TEST_F(Win32Preview, PageIsPlayedOnGreyWithTheCellsFramedAndTheCurrentOneInRed) {
+  // Drawn into a bitmap of the client's size: Wine's window DCs give no pixels back to read.
+  const ULONGLONG started = GetTickCount64();
+  bool done = false;
+  Ticker ticker([&] {
+    HWND found = previewDialog();
+    if (done) return;
+    win32::PreviewWindow* window = found ? win32::PreviewWindow::of(found) : nullptr;
+    if (waitedTooLong(started)) {
+      done = true;
+      ADD_FAILURE() << "the dialog did not show a filled page";
+    } else if (!window || window->note().rfind(u"第", 0) != 0) {
+      return;
+    }
+    done = true;
+    RECT client{};
+    GetClientRect(found, &client);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP copy = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ previous = SelectObject(dc, copy);
+    window->paint(dc, client);
+    const RECT current = *window->clientRectOf({90, 100, 100, 30});
+    const RECT other = *window->clientRectOf({90, 130, 100, 30});
+    const RECT bare = *window->clientRectOf({300, 600, 1, 1});
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(128, 128, 128));
+    EXPECT_EQ(GetPixel(dc, bare.left, bare.top), RGB(0, 0, 0));  // the EMF played over the white page
+    EXPECT_EQ(GetPixel(dc, current.left, (current.top + current.bottom) / 2), RGB(220, 0, 0));
+    EXPECT_EQ(GetPixel(dc, current.left + 1, (current.top + current.bottom) / 2), RGB(220, 0, 0));  // 2 px
+    EXPECT_EQ(GetPixel(dc, other.left, (other.top + other.bottom) / 2), RGB(0, 120, 215));
+    EXPECT_EQ(GetPixel(dc, 0, client.bottom - 1), GetSysColor(COLOR_BTNFACE));  // the note's line
+    SelectObject(dc, previous);
+    DeleteObject(copy);
+    DeleteDC(dc);
+    PostMessageW(found, WM_CLOSE, 0, 0);
+  });
+  click(ControlId::Button5);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+
+TEST_F(Win32Preview, QuitArrivingWhileTheDialogIsOpenClosesItAndIsPostedAgain) {
+  const ULONGLONG started = GetTickCount64();
+  bool done = false;
+  Ticker ticker([&] {
+    HWND found = previewDialog();
+    if (done || !found) {
+      if (!done && waitedTooLong(started)) {
+        done = true;
+        ADD_FAILURE() << "the dialog did not show";
+      }
+      return;
+    }
+    done = true;
+    PostQuitMessage(7);
+  });
+  click(ControlId::Button5);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(previewDialog(), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(form.handle()));
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 7u);
+  EXPECT_EQ(word.liveObjects(), 0);
 }

@@ -10,6 +10,7 @@
 
 #include "app/form/FormView.h"
 #include "app/form/MainForm.h"
+#include "app/form/PreviewDialog.h"
 #include "base/Utf.h"
 
 namespace fake {
@@ -63,6 +64,13 @@ class FakeFormView : public form::FormView {
     if (onSleep) onSleep(sleeps);
   }
   void closeWindow() override { log_.push_back("close window"); }
+  // What the user does in the preview's dialog while it is open: by default they close it at once.
+  std::function<void(form::PreviewDialog&)> inPreview;
+  void showPreview(form::PreviewDialog& dialog) override {
+    log_.push_back("preview dialog");
+    if (inPreview) inPreview(dialog);
+    log_.push_back("preview closed");
+  }
   // Whether a close gesture waits in the toolkit's queue, asked while Word does not answer.
   std::function<bool()> closeGesture;
   bool closeAskedWhileWaiting() override { return closeGesture && closeGesture(); }

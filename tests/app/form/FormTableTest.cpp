@@ -32,19 +32,20 @@ TEST(FormTable, EveryControlOnceByItsOwnNameInsideTheClientArea) {
     EXPECT_EQ(entry.tabOrder.has_value(), focusable) << name;
     EXPECT_EQ(entry.font == form::FontKind::Link, entry.kind == ControlKind::Link) << name;
   }
-  EXPECT_EQ(form::controls().size(), 19u);
+  EXPECT_EQ(form::controls().size(), 20u);
   EXPECT_EQ(form::control(ControlId::Label7).caption, u"状态：");
 }
 
 TEST(FormTable, TabOrderFollowsTheControlsOwnNumbers) {
   const auto order = form::tabOrder();
-  ASSERT_EQ(order.size(), 9u);
+  ASSERT_EQ(order.size(), 10u);
   for (std::size_t i = 0; i < order.size(); ++i) {
     EXPECT_EQ(form::control(order[i]).tabOrder, static_cast<int>(i))
         << base::toUtf8(form::control(order[i]).name);
   }
   EXPECT_EQ(order.front(), ControlId::Edit1);
-  EXPECT_EQ(order.back(), ControlId::Button4);
+  EXPECT_EQ(order[8], ControlId::Button4);
+  EXPECT_EQ(order.back(), ControlId::Button5);  // the preview comes after the window as designed
 }
 
 TEST(FormTable, LinksWidthFollowersAndTheMemoAreTheRowsOfTheirKind) {
@@ -132,5 +133,19 @@ TEST(SkinGeometry, PressesOnTheFrameResizeOnTheCaptionMove) {
   for (const auto& c : cases) {
     EXPECT_EQ(form::skin::areaAt(c.at, window, 4, 16, 28), c.area) << c.at.x << "," << c.at.y;
     EXPECT_EQ(form::skin::edgesAt(c.at, window, 4, 16), c.edges) << c.at.x << "," << c.at.y;
+  }
+}
+
+TEST(FormTable, NoTwoControlsShareAPixelThePreviewButtonIncluded) {
+  const auto overlap = [](const form::Rect& a, const form::Rect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+  };
+  const auto controls = form::controls();
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    for (std::size_t k = i + 1; k < controls.size(); ++k) {
+      EXPECT_FALSE(overlap(controls[i].bounds, controls[k].bounds))
+          << base::toUtf8(controls[i].name) << " and " << base::toUtf8(controls[k].name);
+    }
   }
 }

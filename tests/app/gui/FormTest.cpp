@@ -150,8 +150,10 @@ TEST(MainWindowLayout, TabOrderStartFocusAndTheMemo) {
   QApplication::processEvents();
   EXPECT_EQ(form.focusWidget(), form.Edit1);
 
-  const QWidget* expected[] = {form.Edit1, form.Button1, form.Edit2, form.Edit3, form.Edit4,
-                               form.Memo1, form.Button2, form.Button3, form.Button4, form.Edit1};
+  const QWidget* preview = form.findChild<QPushButton*>(QStringLiteral("Button5"));
+  ASSERT_NE(preview, nullptr);
+  const QWidget* expected[] = {form.Edit1,   form.Button1, form.Edit2,   form.Edit3, form.Edit4, form.Memo1,
+                               form.Button2, form.Button3, form.Button4, preview,    form.Edit1};
   QWidget* current = form.Edit1;
   for (std::size_t i = 1; i < std::size(expected); ++i) {
     do current = current->nextInFocusChain();

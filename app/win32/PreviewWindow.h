@@ -1,0 +1,76 @@
+#pragma once
+// The dialog "预览第一份" in Win32: a window owned by the main window and modal over it, that
+// shows the page as Word drew it scaled to fit, the first table's cells framed over it and the
+// current one marked, and a note line under the page. A left click on the page goes to the
+// dialog's logic in points on the page.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "app/form/PageFit.h"
+#include "app/form/PreviewDialog.h"
+#include "app/win32/GdiObject.h"
+#include "app/win32/WicPicture.h"
+
+namespace win32 {
+
+class PreviewWindow : private form::PreviewView {
+ public:
+  // Made hidden; font is the main window's, which outlives the dialog.
+  PreviewWindow(HINSTANCE instance, HWND owner, int dpi, HFONT font, form::PreviewDialog& dialog);
+  ~PreviewWindow() override;
+  PreviewWindow(const PreviewWindow&) = delete;
+  PreviewWindow& operator=(const PreviewWindow&) = delete;
+
+  // Shows the dialog with its owner disabled and returns once it is closed. A WM_QUIT that
+  // arrives meanwhile closes it and is posted again for the loop outside.
+  void runModal();
+
+  // The dialog behind a window of its class, or null: for tests in the same process.
+  static PreviewWindow* of(HWND window);
+  HWND handle() const { return window_; }
+  const std::u16string& note() const { return note_; }
+  // Where a box of the page is drawn on the client area; none before a page shows.
+  std::optional<RECT> clientRectOf(const batch::PageBox& box) const;
+  // The whole client area, client.right × client.bottom, drawn into dc.
+  void paint(HDC dc, const RECT& client) const;
+
+ private:
+  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+  void showPage(const batch::PagePreview& page, const std::optional<batch::ListedCell>& current) override;
+  void showNote(const std::u16string& text) override;
+
+  // A look at the page runs one at a time; a close asked for meanwhile waits for its end.
+  template <typename Look>
+  void looking(Look look);
+  void clicked(POINT at);
+  void close();
+  void paintBuffered();
+
+  int margin() const;
+  RECT noteStrip(const RECT& client) const;
+  std::optional<form::PageFit> fit(const RECT& client) const;
+
+  HWND owner_;
+  int dpi_;
+  HFONT font_;
+  form::PreviewDialog& dialog_;
+  HWND window_ = nullptr;
+  int lineHeight_ = 0;
+
+  std::optional<batch::PagePreview> page_;
+  std::optional<batch::ListedCell> current_;
+  EnhMetaFile metafile_;
+  DecodedPicture bitmap_;
+  std::u16string note_ = u"正在打开模板……";
+
+  bool openPosted_ = false;
+  bool looking_ = false;
+  bool closeAsked_ = false;
+};
+
+}  // namespace win32

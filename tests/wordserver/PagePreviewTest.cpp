@@ -111,6 +111,29 @@ TEST_F(WordServer, CellBoxesLieOnTheirPageRowByRow) {
   app.callDropping(u"quit", {{Variant(0)}});
 }
 
+// A table at the top of page 2 lies where the same table lies at the top of page 1.
+TEST_F(WordServer, CellBoxOnALaterPageCountsFromThatPage) {
+  const Variant app = automation::createObject(u"Word.application");
+  std::vector<Box> boxes;
+  for (const std::int32_t page : {1, 2}) {
+    const Variant document = app.get(u"Documents").call(u"Add");
+    if (page == 2) app.get(u"Selection").callDropping(u"InsertBreak", {{Variant(7)}});
+    const Variant end = document.get(u"Content");
+    end.callDropping(u"Collapse", {{Variant(0)}});
+    document.get(u"Tables").call(u"Add", {{end, Variant(2), Variant(2)}});
+    const Variant cell = document.get(u"Tables").call(u"Item", {{Variant(1)}}).call(u"Cell", {{Variant(2), Variant(2)}});
+    EXPECT_EQ(cell.get(u"Range").call(u"Information", {{Variant(3)}}).asInt32(), page);
+    boxes.push_back(boxOf(cell));
+  }
+  EXPECT_EQ(describe(boxes[1]), describe(boxes[0]));
+  // A new table is as wide as the text between the page's equal margins, in two equal columns.
+  const double pageWidth = app.get(u"ActiveDocument").get(u"PageSetup").get(u"PageWidth").asInt32();
+  const Box& second = boxes[0];
+  EXPECT_NEAR(second.left, pageWidth / 2, 1) << describe(second);
+  EXPECT_NEAR(second.right() - 2 * second.width + second.right(), pageWidth, 2) << describe(second);
+  app.callDropping(u"quit", {{Variant(0)}});
+}
+
 // The borders the office draws for table.docx's first cell, measured on its PDF: left 65.5,
 // top 95.5, right 216.5, bottom 109 points.
 TEST_F(WordServer, CellBoxIsWhereTheOfficeDrawsTheBorder) {
@@ -126,55 +149,63 @@ TEST_F(WordServer, CellBoxIsWhereTheOfficeDrawsTheBorder) {
 
 // The picture is a PNG of the whole page; what is written into a cell shows inside its box.
 TEST_F(WordServer, PagePictureShowsWhatIsWrittenInsideTheCell) {
-  const Variant app = automation::createObject(u"Word.application");
-  const fs::path path = copy("table.docx");
-  const Variant document = openDocument(app, path);
-  const Variant window = document.get(u"ActiveWindow");
-  window.get(u"View").put(u"Type", Variant(3));
-  EXPECT_EQ(window.get(u"View").get(u"Type").asInt32(), 3);
-  EXPECT_EQ(window.get(u"Panes").get(u"Count").asInt32(), 1);
-  EXPECT_EQ(window.get(u"Panes").call(u"Item", {{Variant(1)}}).get(u"Pages").get(u"Count").asInt32(), 1);
-
-  const auto picture = [&](const std::string& name) {
-    const Variant bits = firstPage(document).get(u"EnhMetaFileBits");
-    const std::string png(bits.asBytes().begin(), bits.asBytes().end());
-    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
-    const fs::path file = folder.path() / name;
-    testsupport::writeFile(file, png);
-    return file;
+  struct Case {
+    std::string fixture;
+    std::int32_t row, column;
   };
-  const fs::path before = picture("before.png");
-  const Variant cell = document.get(u"Tables").call(u"Item", {{Variant(1)}}).call(u"Cell", {{Variant(2), Variant(2)}});
-  cell.get(u"Range").put(u"Text", Variant(u"填写者"));
-  const fs::path after = picture("after.png");
+  const Case cases[] = {{"table.docx", 2, 2}, {"vmerge.docx", 1, 2}};
+  const Variant app = automation::createObject(u"Word.application");
+  for (const auto& c : cases) {
+    const Variant document = openDocument(app, copy(c.fixture));
+    const Variant window = document.get(u"ActiveWindow");
+    window.get(u"View").put(u"Type", Variant(3));
+    EXPECT_EQ(window.get(u"View").get(u"Type").asInt32(), 3);
+    EXPECT_EQ(window.get(u"Panes").get(u"Count").asInt32(), 1);
+    EXPECT_EQ(window.get(u"Panes").call(u"Item", {{Variant(1)}}).get(u"Pages").get(u"Count").asInt32(), 1);
 
-  const Variant setup = document.get(u"PageSetup");
-  std::istringstream size(magick({"/usr/bin/identify", "-format", "%w %h", after.string()}));
-  double width = 0, height = 0;
-  size >> width >> height;
-  EXPECT_NEAR(width, setup.get(u"PageWidth").asInt32() * kPixelsPerPoint, 1);
-  EXPECT_NEAR(height, setup.get(u"PageHeight").asInt32() * kPixelsPerPoint, 1);
+    const auto picture = [&](const std::string& name) {
+      const Variant bits = firstPage(document).get(u"EnhMetaFileBits");
+      const std::string png(bits.asBytes().begin(), bits.asBytes().end());
+      EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << c.fixture;
+      const fs::path file = folder.path() / name;
+      testsupport::writeFile(file, png);
+      return file;
+    };
+    const fs::path before = picture("before.png");
+    const Variant cell =
+        document.get(u"Tables").call(u"Item", {{Variant(1)}}).call(u"Cell", {{Variant(c.row), Variant(c.column)}});
+    cell.get(u"Range").put(u"Text", Variant(u"填写者"));
+    const fs::path after = picture("after.png");
 
-  // The changed pixels black on white, and the box around them.
-  const fs::path diff = folder.path() / "diff.png";
-  const auto compared = testsupport::runProgram({"/usr/bin/compare", "-metric", "AE", "-compose", "src",
-                                                 "-highlight-color", "black", "-lowlight-color", "white",
-                                                 before.string(), after.string(), diff.string()});
-  ASSERT_EQ(compared.exitCode, 1) << "the pictures do not differ: " << compared.err;
-  std::istringstream changed(magick({"/usr/bin/convert", diff.string(), "-trim", "-format", "%w %h %X %Y", "info:"}));
-  double w = 0, h = 0, x = 0, y = 0;
-  changed >> w >> h >> x >> y;
-  const Box box = boxOf(cell);
-  const std::string where = "changed " + std::to_string(w) + "×" + std::to_string(h) + "+" + std::to_string(x) + "+" +
-                            std::to_string(y) + " px, cell " + describe(box) + " pt";
-  constexpr double slack = 2;  // pixels
-  EXPECT_GE(x, box.left * kPixelsPerPoint - slack) << where;
-  EXPECT_GE(y, box.top * kPixelsPerPoint - slack) << where;
-  EXPECT_LE(x + w, box.right() * kPixelsPerPoint + slack) << where;
-  EXPECT_LE(y + h, box.bottom() * kPixelsPerPoint + slack) << where;
-  EXPECT_GT(w * h, 0) << where;
+    const Variant setup = document.get(u"PageSetup");
+    std::istringstream size(magick({"/usr/bin/identify", "-format", "%w %h", after.string()}));
+    double width = 0, height = 0;
+    size >> width >> height;
+    EXPECT_NEAR(width, setup.get(u"PageWidth").asInt32() * kPixelsPerPoint, 1) << c.fixture;
+    EXPECT_NEAR(height, setup.get(u"PageHeight").asInt32() * kPixelsPerPoint, 1) << c.fixture;
+
+    // The changed pixels black on white, and the box around them.
+    const fs::path diff = folder.path() / "diff.png";
+    const auto compared = testsupport::runProgram({"/usr/bin/compare", "-metric", "AE", "-compose", "src",
+                                                   "-highlight-color", "black", "-lowlight-color", "white",
+                                                   before.string(), after.string(), diff.string()});
+    ASSERT_EQ(compared.exitCode, 1) << c.fixture << ": the pictures do not differ " << compared.err;
+    std::istringstream changed(magick({"/usr/bin/convert", diff.string(), "-trim", "-format", "%w %h %X %Y", "info:"}));
+    double w = 0, h = 0, x = 0, y = 0;
+    changed >> w >> h >> x >> y;
+    const Box box = boxOf(cell);
+    const std::string where = c.fixture + ": changed " + std::to_string(w) + "×" + std::to_string(h) + "+" +
+                              std::to_string(x) + "+" + std::to_string(y) + " px, cell " + describe(box) + " pt";
+    constexpr double slack = 2;  // pixels
+    EXPECT_GT(w * h, 0) << where;
+    EXPECT_GE(x, box.left * kPixelsPerPoint - slack) << where;
+    EXPECT_GE(y, box.top * kPixelsPerPoint - slack) << where;
+    EXPECT_LE(x + w, box.right() * kPixelsPerPoint + slack) << where;
+    EXPECT_LE(y + h, box.bottom() * kPixelsPerPoint + slack) << where;
+    document.callDropping(u"Close", {{Variant(0)}});
+  }
   app.callDropping(u"quit", {{Variant(0)}});
-  EXPECT_EQ(templateFolder(), std::vector<std::string>{"table.docx"});
+  EXPECT_EQ(templateFolder(), (std::vector<std::string>{"table.docx", "vmerge.docx"}));  // nothing beside them
 }
 
 TEST_F(WordServer, PagePreviewRefusesWhatItCannotAnswer) {

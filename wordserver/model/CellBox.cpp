@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
@@ -105,11 +106,10 @@ class TableOnPage {
     const Reference<XPropertySet> row(table_->getRows()->getByIndex(cell.row - 1), UNO_QUERY_THROW);
     const auto separators = property<css::uno::Sequence<css::text::TableColumnSeparator>>(row, "TableColumnSeparators");
     const double sum = property<sal_Int16>(properties_, "TableColumnRelativeSum");
-    const double width = property<sal_Int32>(properties_, "Width");
     if (sum <= 0 || cell.index > separators.getLength()) cannotTell(u"表格的列宽未知");
     const double from = cell.index == 0 ? 0 : separators[cell.index - 1].Position;
     const double to = cell.index == separators.getLength() ? sum : separators[cell.index].Position;
-    const double left = tableLeft(page, width);
+    const auto [left, width] = tableSpan(page);
     return {left + from * width / sum, left + to * width / sum};
   }
 
@@ -166,20 +166,40 @@ class TableOnPage {
     const auto position = visit_.cursor()->getPosition();
     Spot spot{pages_->getPage(), double(position.X) + property<sal_Int32>(style, "LeftMargin"),
               double(position.Y) + property<sal_Int32>(style, "TopMargin")};
-    if (spot.page != 1) cannotTell(u"只能确定第 1 页上的位置");
+    spot.y -= heightAbove(spot.page);
     return spot;
   }
 
-  double tableLeft(const Reference<XPropertySet>& page, double width) const {
+  // The pages before this one, stacked from the first page's top with a gap between them.
+  double heightAbove(std::int32_t page) {
+    constexpr double kGapBetweenPages = 501;  // the office's 284 twips
+    double above = 0;
+    for (std::int32_t before = 1; before < page; ++before) {
+      pages_->jumpToPage(static_cast<sal_Int16>(before));
+      pages_->jumpToStartOfPage();
+      const auto style = pageStyle(document_, property<rtl::OUString>(cursorProperties_, "PageStyleName"));
+      above += property<sal_Int32>(style, "Height") + kGapBetweenPages;
+    }
+    return above;
+  }
+
+  // The table's left edge from the page's left edge, and its width. A table as wide as the
+  // text has no width of its own in the model (it reads 65535 twips).
+  std::pair<double, double> tableSpan(const Reference<XPropertySet>& page) const {
     const double pageLeft = property<sal_Int32>(page, "LeftMargin");
     const double textWidth = property<sal_Int32>(page, "Width") - pageLeft - property<sal_Int32>(page, "RightMargin");
+    const double leftMargin = property<sal_Int32>(properties_, "LeftMargin");
+    const double rightMargin = property<sal_Int32>(properties_, "RightMargin");
+    const double width = property<sal_Int32>(properties_, "Width");
     switch (property<sal_Int16>(properties_, "HoriOrient")) {
+      case css::text::HoriOrientation::FULL:
+        return {pageLeft + leftMargin, textWidth - leftMargin - rightMargin};
       case css::text::HoriOrientation::RIGHT:
-        return pageLeft + textWidth - property<sal_Int32>(properties_, "RightMargin") - width;
+        return {pageLeft + textWidth - rightMargin - width, width};
       case css::text::HoriOrientation::CENTER:
-        return pageLeft + (textWidth - width) / 2;
+        return {pageLeft + (textWidth - width) / 2, width};
       default:
-        return pageLeft + property<sal_Int32>(properties_, "LeftMargin");
+        return {pageLeft + leftMargin, width};
     }
   }
 

@@ -47,7 +47,11 @@ Variant openDocument(const Variant& app, const fs::path& path) {
 }
 
 Variant firstPage(const Variant& document) {
-  return document.get(u"ActiveWindow").get(u"Panes").call(u"Item", {{Variant(1)}}).get(u"Pages").call(u"Item", {{Variant(1)}});
+  return document.get(u"ActiveWindow")
+      .get(u"Panes")
+      .call(u"Item", {{Variant(1)}})
+      .get(u"Pages")
+      .call(u"Item", {{Variant(1)}});
 }
 
 std::uint32_t statusOf(const std::function<void()>& request) {
@@ -121,7 +125,8 @@ TEST_F(WordServer, CellBoxOnALaterPageCountsFromThatPage) {
     const Variant end = document.get(u"Content");
     end.callDropping(u"Collapse", {{Variant(0)}});
     document.get(u"Tables").call(u"Add", {{end, Variant(2), Variant(2)}});
-    const Variant cell = document.get(u"Tables").call(u"Item", {{Variant(1)}}).call(u"Cell", {{Variant(2), Variant(2)}});
+    const Variant cell =
+        document.get(u"Tables").call(u"Item", {{Variant(1)}}).call(u"Cell", {{Variant(2), Variant(2)}});
     EXPECT_EQ(cell.get(u"Range").call(u"Information", {{Variant(3)}}).asInt32(), page);
     boxes.push_back(boxOf(cell));
   }
@@ -139,7 +144,8 @@ TEST_F(WordServer, CellBoxOnALaterPageCountsFromThatPage) {
 TEST_F(WordServer, CellBoxIsWhereTheOfficeDrawsTheBorder) {
   const Variant app = automation::createObject(u"Word.application");
   const Variant document = openDocument(app, copy("table.docx"));
-  const Box box = boxOf(document.get(u"Tables").call(u"Item", {{Variant(1)}}).call(u"Cell", {{Variant(1), Variant(1)}}));
+  const Box box =
+      boxOf(document.get(u"Tables").call(u"Item", {{Variant(1)}}).call(u"Cell", {{Variant(1), Variant(1)}}));
   EXPECT_NEAR(box.left, 65.5, 2) << describe(box);
   EXPECT_NEAR(box.top, 95.5, 2) << describe(box);
   EXPECT_NEAR(box.right(), 216.5, 2) << describe(box);
@@ -186,9 +192,9 @@ TEST_F(WordServer, PagePictureShowsWhatIsWrittenInsideTheCell) {
 
     // The changed pixels black on white, and the box around them.
     const fs::path diff = folder.path() / "diff.png";
-    const auto compared = testsupport::runProgram({"/usr/bin/compare", "-metric", "AE", "-compose", "src",
-                                                   "-highlight-color", "black", "-lowlight-color", "white",
-                                                   before.string(), after.string(), diff.string()});
+    const auto compared =
+        testsupport::runProgram({"/usr/bin/compare", "-metric", "AE", "-compose", "src", "-highlight-color", "black",
+                                 "-lowlight-color", "white", before.string(), after.string(), diff.string()});
     ASSERT_EQ(compared.exitCode, 1) << c.fixture << ": the pictures do not differ " << compared.err;
     std::istringstream changed(magick({"/usr/bin/convert", diff.string(), "-trim", "-format", "%w %h %X %Y", "info:"}));
     double w = 0, h = 0, x = 0, y = 0;

@@ -192,14 +192,10 @@ class TableOnPage {
     const double rightMargin = property<sal_Int32>(properties_, "RightMargin");
     const double width = property<sal_Int32>(properties_, "Width");
     switch (property<sal_Int16>(properties_, "HoriOrient")) {
-      case css::text::HoriOrientation::FULL:
-        return {pageLeft + leftMargin, textWidth - leftMargin - rightMargin};
-      case css::text::HoriOrientation::RIGHT:
-        return {pageLeft + textWidth - rightMargin - width, width};
-      case css::text::HoriOrientation::CENTER:
-        return {pageLeft + (textWidth - width) / 2, width};
-      default:
-        return {pageLeft + leftMargin, width};
+      case css::text::HoriOrientation::FULL: return {pageLeft + leftMargin, textWidth - leftMargin - rightMargin};
+      case css::text::HoriOrientation::RIGHT: return {pageLeft + textWidth - rightMargin - width, width};
+      case css::text::HoriOrientation::CENTER: return {pageLeft + (textWidth - width) / 2, width};
+      default: return {pageLeft + leftMargin, width};
     }
   }
 

@@ -73,8 +73,8 @@ std::vector<std::uint8_t> WordSession::pagePicture(const std::shared_ptr<OpenDoc
     const Reference<css::view::XRenderable> renderable(document->document, UNO_QUERY_THROW);
     const Reference<css::frame::XModel> model(document->document, UNO_QUERY_THROW);
     const Any whole(Reference<css::lang::XComponent>(document->document, UNO_QUERY_THROW));
-    const auto options = properties({property("RenderDevice", Any(device)),
-                                     property("View", Any(model->getCurrentController()))});
+    const auto options =
+        properties({property("RenderDevice", Any(device)), property("View", Any(model->getCurrentController()))});
     if (renderable->getRendererCount(whole, options) < page) noPicture();
     renderable->render(page - 1, whole, options);
 

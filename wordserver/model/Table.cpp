@@ -73,7 +73,9 @@ class Cell : public ModelObject {
   // As laid out on the page; a put would change the table, which nothing here asks for.
   Variant width(Request, const Arguments&) { return Variant(box().width); }
   Variant height(Request, const Arguments&) { return Variant(box().height); }
-  CellBox box() { return session_->call([&] { return cellBox(*table_, cell_); }); }
+  CellBox box() {
+    return session_->call([&] { return cellBox(*table_, cell_); });
+  }
 
   std::shared_ptr<WordSession> session_;
   std::shared_ptr<const NumberedTable> table_;
@@ -84,8 +86,8 @@ class Cell : public ModelObject {
 
 Variant makeTable(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
                   Reference<css::text::XTextTable> table, std::optional<docx::TableLayout> layout) {
-  auto numbered = std::make_shared<const NumberedTable>(
-      NumberedTable{std::move(document), std::move(table), std::move(layout)});
+  auto numbered =
+      std::make_shared<const NumberedTable>(NumberedTable{std::move(document), std::move(table), std::move(layout)});
   return Variant(std::make_shared<Table>(std::move(session), std::move(numbered)));
 }
 

@@ -139,17 +139,25 @@ TEST_F(WordServer, CellBoxOnALaterPageCountsFromThatPage) {
   app.callDropping(u"quit", {{Variant(0)}});
 }
 
-// The borders the office draws for table.docx's first cell, measured on its PDF: left 65.5,
-// top 95.5, right 216.5, bottom 109 points.
+// The borders the office draws around the first cell, measured on its PDF export (pdftoppm at
+// 144 pixels per inch): table.docx's in the body, floating.docx's in a text frame of its own.
 TEST_F(WordServer, CellBoxIsWhereTheOfficeDrawsTheBorder) {
+  struct Case {
+    std::string fixture;
+    double left, top, right, bottom;  // points
+  };
+  const Case cases[] = {{"table.docx", 65.5, 95.5, 216.5, 109}, {"floating.docx", 79.5, 135, 136.5, 148}};
   const Variant app = automation::createObject(u"Word.application");
-  const Variant document = openDocument(app, copy("table.docx"));
-  const Box box =
-      boxOf(document.get(u"Tables").call(u"Item", {{Variant(1)}}).call(u"Cell", {{Variant(1), Variant(1)}}));
-  EXPECT_NEAR(box.left, 65.5, 2) << describe(box);
-  EXPECT_NEAR(box.top, 95.5, 2) << describe(box);
-  EXPECT_NEAR(box.right(), 216.5, 2) << describe(box);
-  EXPECT_NEAR(box.bottom(), 109, 2) << describe(box);
+  for (const auto& c : cases) {
+    const Variant document = openDocument(app, copy(c.fixture));
+    const Box box =
+        boxOf(document.get(u"Tables").call(u"Item", {{Variant(1)}}).call(u"Cell", {{Variant(1), Variant(1)}}));
+    const std::string where = c.fixture + " " + describe(box);
+    EXPECT_NEAR(box.left, c.left, 2) << where;
+    EXPECT_NEAR(box.top, c.top, 2) << where;
+    EXPECT_NEAR(box.right(), c.right, 2) << where;
+    EXPECT_NEAR(box.bottom(), c.bottom, 2) << where;
+  }
   app.callDropping(u"quit", {{Variant(0)}});
 }
 

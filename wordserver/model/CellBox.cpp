@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/style/ParagraphAdjust.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/HoriOrientation.hpp>
@@ -102,15 +103,11 @@ class TableOnPage {
         cursorProperties_(visit_.cursor(), UNO_QUERY_THROW) {}
 
   // The cell's left and right edges from the page's left edge.
-  std::pair<double, double> columnEdges(const OfficeCell& cell, const Reference<XPropertySet>& page) const {
-    const Reference<XPropertySet> row(table_->getRows()->getByIndex(cell.row - 1), UNO_QUERY_THROW);
-    const auto separators = property<css::uno::Sequence<css::text::TableColumnSeparator>>(row, "TableColumnSeparators");
-    const double sum = property<sal_Int16>(properties_, "TableColumnRelativeSum");
-    if (sum <= 0 || cell.index > separators.getLength()) cannotTell(u"表格的列宽未知");
-    const double from = cell.index == 0 ? 0 : separators[cell.index - 1].Position;
-    const double to = cell.index == separators.getLength() ? sum : separators[cell.index].Position;
-    const auto [left, width] = tableSpan(page);
-    return {left + from * width / sum, left + to * width / sum};
+  std::pair<double, double> columnEdges(const OfficeCell& cell, const Reference<XPropertySet>& page) {
+    const auto [modelLeft, width] = tableSpan(page);
+    const double left = laidOutLeft(width).value_or(modelLeft);
+    const auto [from, to] = withinTable(cell, width);
+    return {left + from, left + to};
   }
 
   // The top of the row: the highest of its cells' boxes, each found from its first line.
@@ -156,12 +153,8 @@ class TableOnPage {
     return here();
   }
 
-  // The cursor's position counts from the top-left corner of the first page's text area; in a
-  // frame the table's place is the frame's.
+  // The cursor's position counts from the top-left corner of the first page's text area.
   Spot here() {
-    if (property<Reference<css::uno::XInterface>>(cursorProperties_, "TextFrame").is()) {
-      cannotTell(u"表格在文本框里");
-    }
     const auto style = pageStyle(document_, property<rtl::OUString>(cursorProperties_, "PageStyleName"));
     const auto position = visit_.cursor()->getPosition();
     Spot spot{pages_->getPage(), double(position.X) + property<sal_Int32>(style, "LeftMargin"),
@@ -181,6 +174,47 @@ class TableOnPage {
       above += property<sal_Int32>(style, "Height") + kGapBetweenPages;
     }
     return above;
+  }
+
+  // The cell's edges from the table's left edge, as its row's column separators place them.
+  std::pair<double, double> withinTable(const OfficeCell& cell, double width) const {
+    const Reference<XPropertySet> row(table_->getRows()->getByIndex(cell.row - 1), UNO_QUERY_THROW);
+    const auto separators = property<css::uno::Sequence<css::text::TableColumnSeparator>>(row, "TableColumnSeparators");
+    const double sum = property<sal_Int16>(properties_, "TableColumnRelativeSum");
+    if (sum <= 0 || cell.index > separators.getLength()) cannotTell(u"表格的列宽未知");
+    const double from = cell.index == 0 ? 0 : separators[cell.index - 1].Position;
+    const double to = cell.index == separators.getLength() ? sum : separators[cell.index].Position;
+    return {from * width / sum, to * width / sum};
+  }
+
+  // The table's left edge as laid out, from the first line of a cell whose text starts at its
+  // left edge: a table in a text frame or a section lies where the frame or section puts it,
+  // which the table's own properties do not tell. None when every cell is centred or right
+  // aligned, and past the first page, where the cursor's left was seen shifted by centimetres.
+  std::optional<double> laidOutLeft(double width) {
+    const std::int32_t rows = table_->getRows()->getCount();
+    for (std::int32_t row = 1; row <= rows; ++row) {
+      for (std::int32_t index = 0;; ++index) {
+        const Reference<XText> cell(table_->getCellByName(toOU(columnName(index) + toU16(std::to_string(row)))),
+                                    UNO_QUERY);
+        if (!cell.is()) break;
+        const Reference<XPropertySet> cellProperties(cell, UNO_QUERY_THROW);
+        if (property<sal_Int32>(cellProperties, "RowSpan") < 1) continue;
+        const Spot spot = at(cell->getStart());
+        if (spot.page != 1) return std::nullopt;
+        const auto adjust = property<sal_Int16>(cursorProperties_, "ParaAdjust");
+        if (adjust != sal_Int16(css::style::ParagraphAdjust_LEFT) &&
+            adjust != sal_Int16(css::style::ParagraphAdjust_BLOCK)) {
+          continue;
+        }
+        // Measured: the text starts the padding from the cell's edge, the border not counted.
+        const double indent = property<sal_Int32>(cellProperties, "LeftBorderDistance") +
+                              property<sal_Int32>(cursorProperties_, "ParaLeftMargin") +
+                              property<sal_Int32>(cursorProperties_, "ParaFirstLineIndent");
+        return spot.x - indent - withinTable({index, row}, width).first;
+      }
+    }
+    return std::nullopt;
   }
 
   // The table's left edge from the page's left edge, and its width. A table as wide as the

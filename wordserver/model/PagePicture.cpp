@@ -1,5 +1,5 @@
-// A page's picture as the office draws it: a PNG, made inside the office and read back in one
-// piece, so nothing of it is ever on disk.
+// A page's picture as the office draws it: a PNG, made inside the office in a temporary file of
+// the run's private folder, read back in one piece and gone with its stream.
 
 #include <cmath>
 
@@ -45,8 +45,8 @@ sal_Int32 pixelsOf(const Reference<css::beans::XPropertySet>& style, const char*
 }  // namespace
 
 // Debian's office without its graphical parts has no PNG export filter (nor the graphic filter
-// library behind one), so the page is printed onto a virtual device of the office's toolkit at
-// the screen's resolution, and that picture stored as a PNG by the office's graphic provider.
+// library behind one), so the page is printed onto a virtual device of the office's toolkit,
+// whose headless screen has 96 pixels per inch, and stored as a PNG by its graphic provider.
 std::vector<std::uint8_t> WordSession::pagePicture(const std::shared_ptr<OpenDocument>& document, std::int32_t page) {
   requireRunning();
   requireOpen(*document);

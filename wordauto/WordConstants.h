@@ -32,6 +32,14 @@ constexpr std::int32_t wdReplaceNone = 0;
 constexpr std::int32_t wdReplaceOne = 1;
 constexpr std::int32_t wdReplaceAll = 2;
 
+// Range.Information's types.
+constexpr std::int32_t wdActiveEndPageNumber = 3;
+constexpr std::int32_t wdHorizontalPositionRelativeToPage = 5;
+constexpr std::int32_t wdVerticalPositionRelativeToPage = 6;
+
+// View.Type's print layout.
+constexpr std::int32_t wdPrintView = 3;
+
 // Font.Color's automatic colour, 0xFF000000.
 constexpr std::int32_t wdColorAutomatic = -16777216;
 

@@ -74,7 +74,7 @@ class Tables : public ModelObject {
       }
       return tables[static_cast<std::size_t>(index - 1)];
     });
-    return makeTable(session_, table, wordLayout(index));
+    return makeTable(session_, document_, table, wordLayout(index));
   }
 
   // A new table of rows by columns at the range, which Word's callers get from this document.
@@ -98,7 +98,7 @@ class Tables : public ModelObject {
       range->getText()->insertTextContent(range, Reference<css::text::XTextContent>(created, UNO_QUERY_THROW), false);
       return created;
     });
-    return makeTable(session_, table);
+    return makeTable(session_, document_, table);
   }
 
   // The table's layout as the .docx lays it out, where there is one.
@@ -128,6 +128,8 @@ class Document : public ModelObject {
         entry(u"name", kGetOrCall, &Document::name),
         entry(u"fullname", kGetOrCall, &Document::fullName),
         entry(u"trackrevisions", kAnyRequest, &Document::trackRevisions),
+        entry(u"pagesetup", kGetOrCall, &Document::pageSetup),
+        entry(u"activewindow", kGetOrCall, &Document::activeWindow),
     };
     return answer(*this, members, request, member, args);
   }
@@ -157,6 +159,17 @@ class Document : public ModelObject {
   }
 
   Variant name(Request, const Arguments&) { return Variant(document_->name); }
+
+  Variant pageSetup(Request, const Arguments&) {
+    requireOpen(*document_);
+    return makePageSetup(session_, document_);
+  }
+
+  // The hidden view the document was given stands for Word's window.
+  Variant activeWindow(Request, const Arguments&) {
+    requireOpen(*document_);
+    return makeWindow(session_, document_);
+  }
 
   Variant fullName(Request, const Arguments&) {
     session_->requireRunning();

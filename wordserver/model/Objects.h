@@ -19,7 +19,8 @@ automation::Variant makeDocuments(std::shared_ptr<WordSession> session);
 automation::Variant makeDocument(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeTables(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 // layout: the table as a .docx's own XML lays it out, when the document has one.
-automation::Variant makeTable(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XTextTable> table,
+automation::Variant makeTable(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
+                              css::uno::Reference<css::text::XTextTable> table,
                               std::optional<docx::TableLayout> layout = std::nullopt);
 automation::Variant makeCell(std::shared_ptr<WordSession> session, std::shared_ptr<const NumberedTable> table,
                              WordCell cell);
@@ -42,6 +43,9 @@ automation::Variant makeSelection(std::shared_ptr<WordSession> session, std::sha
 automation::Variant makeFont(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeParagraphFormat(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeParagraphs(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+automation::Variant makePageSetup(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+automation::Variant makeWindow(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+automation::Variant makePages(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeInlineShapes(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeFind(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
                              css::uno::Reference<css::text::XTextRange> range, bool wholeStory);

@@ -8,8 +8,10 @@
 #include <com/sun/star/text/XTextCursor.hpp>
 
 #include "wordauto/WordConstants.h"
+#include "wordserver/model/CellBox.h"
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/Objects.h"
+#include "wordserver/model/PageLayout.h"
 #include "wordserver/office/UnoText.h"
 
 namespace wordserver {
@@ -46,6 +48,7 @@ class Range : public ModelObject {
         entry(u"collapse", kCallOnly, &Range::collapse),
         entry(u"find", kGetOrCall, &Range::find),
         entry(u"cells", kGetOrCall, &Range::cells),
+        entry(u"information", kCallOnly, &Range::information),
     };
     return answer(*this, members, request, member, args);
   }
@@ -73,6 +76,7 @@ class Range : public ModelObject {
       range_ = text->createTextCursorByRange(direction == wdCollapseEnd ? range_->getEnd() : range_->getStart()).get();
     });
     wholeStory_ = false;
+    wholeCell_ = false;
     return {};
   }
 
@@ -92,6 +96,27 @@ class Range : public ModelObject {
     // Cells(n) is the collection's default member, Item.
     if (request == Request::Call && !args.positional.empty()) return cells.call(u"Item", args);
     return cells;
+  }
+
+  // The page the range ends on; for a cell's whole range, where its box lies on that page.
+  Variant information(Request, const Arguments& args) {
+    const std::int32_t type = ArgumentReader(args, {u"Type"}).int32(0);
+    if (type == wdActiveEndPageNumber) {
+      requireText();
+      const OpenDocument* document = story_ ? story_.get() : inTable_ ? inTable_->table->document.get() : nullptr;
+      if (!document) cannotInform(u"不知道这个区域属于哪个文档");
+      return Variant(session_->call([&] { return pageOf(*document, range_->getEnd()); }));
+    }
+    if (type != wdHorizontalPositionRelativeToPage && type != wdVerticalPositionRelativeToPage) {
+      cannotInform(u"不支持的信息类型 " + toU16(std::to_string(type)));
+    }
+    if (!wholeCell_) cannotInform(u"只能确定整个单元格的区域在页面上的位置");
+    const CellBox box = session_->call([&] { return cellBox(*inTable_->table, *inTable_->cell); });
+    return Variant(type == wdHorizontalPositionRelativeToPage ? box.left : box.top);
+  }
+
+  [[noreturn]] static void cannotInform(const std::u16string& why) {
+    throw AutomationError::serverException(why, status::word::kCommandFailed);
   }
 
   // A table's whole range has no one text range in the office, which keeps each cell a text
@@ -115,6 +140,7 @@ class Range : public ModelObject {
   std::shared_ptr<OpenDocument> story_;  // the document, for a range of its main text
   std::optional<RangeInTable> inTable_;
   bool wholeStory_ = story_ != nullptr;
+  bool wholeCell_ = inTable_ && inTable_->cell;
 };
 
 }  // namespace

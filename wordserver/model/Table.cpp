@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "wordserver/model/CellBox.h"
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/Objects.h"
 
@@ -54,6 +55,8 @@ class Cell : public ModelObject {
         entry(u"range", kGetOrCall, &Cell::range),
         entry(u"rowindex", kGetOrCall, &Cell::rowIndex),
         entry(u"columnindex", kGetOrCall, &Cell::columnIndex),
+        entry(u"width", kGetOrCall, &Cell::width),
+        entry(u"height", kGetOrCall, &Cell::height),
     };
     return answer(*this, members, request, member, args);
   }
@@ -67,6 +70,13 @@ class Cell : public ModelObject {
   Variant rowIndex(Request, const Arguments&) { return Variant(cell_.row); }
   Variant columnIndex(Request, const Arguments&) { return Variant(cell_.column); }
 
+  // As laid out on the page; a put would change the table, which nothing here asks for.
+  Variant width(Request, const Arguments&) { return Variant(box().width); }
+  Variant height(Request, const Arguments&) { return Variant(box().height); }
+  CellBox box() {
+    return session_->call([&] { return cellBox(*table_, cell_); });
+  }
+
   std::shared_ptr<WordSession> session_;
   std::shared_ptr<const NumberedTable> table_;
   WordCell cell_;
@@ -74,9 +84,10 @@ class Cell : public ModelObject {
 
 }  // namespace
 
-Variant makeTable(std::shared_ptr<WordSession> session, Reference<css::text::XTextTable> table,
-                  std::optional<docx::TableLayout> layout) {
-  auto numbered = std::make_shared<const NumberedTable>(NumberedTable{std::move(table), std::move(layout)});
+Variant makeTable(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
+                  Reference<css::text::XTextTable> table, std::optional<docx::TableLayout> layout) {
+  auto numbered =
+      std::make_shared<const NumberedTable>(NumberedTable{std::move(document), std::move(table), std::move(layout)});
   return Variant(std::make_shared<Table>(std::move(session), std::move(numbered)));
 }
 

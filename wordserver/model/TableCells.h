@@ -3,6 +3,7 @@
 // Cell(row, column) reaches, and every cell of the table in the order Word lists them.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -10,10 +11,12 @@
 #include <com/sun/star/text/XTextTable.hpp>
 
 #include "wordserver/docx/WordTables.h"
+#include "wordserver/model/OpenDocument.h"
 
 namespace wordserver {
 
 struct NumberedTable {
+  std::shared_ptr<OpenDocument> document;  // the one it lies in, for its place on the page
   css::uno::Reference<css::text::XTextTable> table;
   std::optional<docx::TableLayout> layout;  // as the .docx's own XML lays it out, when there is one
 };

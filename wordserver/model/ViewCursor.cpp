@@ -19,4 +19,17 @@ Reference<css::text::XTextViewCursor> viewCursor(const OpenDocument& document) {
   return supplier->getViewCursor();
 }
 
+ViewCursorVisit::ViewCursorVisit(const OpenDocument& document)
+    : cursor_(viewCursor(document)), start_(cursor_->getStart()), end_(cursor_->getEnd()) {}
+
+// A selection made backwards comes back forwards: the office tells no direction.
+ViewCursorVisit::~ViewCursorVisit() {
+  try {
+    cursor_->gotoRange(start_, false);
+    cursor_->gotoRange(end_, true);
+  } catch (...) {
+    // The office has gone or the text with it; the next request says so.
+  }
+}
+
 }  // namespace wordserver

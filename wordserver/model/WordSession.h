@@ -3,6 +3,7 @@
 // open documents, the printer. It goes when the last of those objects is released, taking the
 // office with it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +52,9 @@ class WordSession {
   void saveAll();
   // A copy of the active document as path, in the format its extension names.
   void saveActiveAs(const std::u16string& path);
+
+  // The page (from 1) as the office draws it now, as a PNG.
+  std::vector<std::uint8_t> pagePicture(const std::shared_ptr<OpenDocument>& document, std::int32_t page);
 
   // Fails once Word has quit.
   void requireRunning() const;

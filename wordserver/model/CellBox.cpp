@@ -1,0 +1,258 @@
+#include "wordserver/model/CellBox.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/style/ParagraphAdjust.hpp>
+#include <com/sun/star/table/BorderLine2.hpp>
+#include <com/sun/star/table/XTableRows.hpp>
+#include <com/sun/star/text/HoriOrientation.hpp>
+#include <com/sun/star/text/TableColumnSeparator.hpp>
+#include <com/sun/star/text/XPageCursor.hpp>
+#include <com/sun/star/view/XViewCursor.hpp>
+
+#include "wordserver/model/ModelObject.h"
+#include "wordserver/model/PageLayout.h"
+#include "wordserver/model/ViewCursor.h"
+#include "wordserver/office/UnoText.h"
+
+namespace wordserver {
+
+using css::beans::XPropertySet;
+using css::text::XText;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+namespace {
+
+[[noreturn]] void cannotTell(const std::u16string& why) {
+  throw AutomationError::serverException(u"无法确定单元格在页面上的位置：" + why, status::word::kCommandFailed);
+}
+
+template <typename T>
+T property(const Reference<XPropertySet>& object, const char* name) {
+  T value{};
+  object->getPropertyValue(rtl::OUString::createFromAscii(name)) >>= value;
+  return value;
+}
+
+// The office's cell name ("B3", "aA12"): its place among the cells of its row, from 0, and the
+// row, from 1.
+struct OfficeCell {
+  std::int32_t index = 0;
+  std::int32_t row = 0;
+};
+
+OfficeCell officeCell(const rtl::OUString& name) {
+  OfficeCell cell{-1, 0};
+  sal_Int32 at = 0;
+  for (; at < name.getLength(); ++at) {
+    const sal_Unicode c = name[at];
+    std::int32_t digit = 0;
+    if (c >= 'A' && c <= 'Z') {
+      digit = c - 'A';
+    } else if (c >= 'a' && c <= 'z') {
+      digit = c - 'a' + 26;
+    } else {
+      break;
+    }
+    cell.index = (cell.index + 1) * 52 + digit;
+  }
+  cell.row = name.copy(at).toInt32();
+  return cell;
+}
+
+// Letters for the index, as the office names columns.
+std::u16string columnName(std::int32_t index) {
+  std::u16string name;
+  for (;;) {
+    const std::int32_t digit = index % 52;
+    name.insert(name.begin(), static_cast<char16_t>(digit < 26 ? u'A' + digit : u'a' + digit - 26));
+    index = index / 52 - 1;
+    if (index < 0) return name;
+  }
+}
+
+double lineWidth(const Reference<XPropertySet>& cell, const char* side) {
+  const auto line = property<css::table::BorderLine2>(cell, side);
+  return line.OuterLineWidth + line.InnerLineWidth + line.LineDistance;
+}
+
+// Where the view cursor finds a position: its page, and the top-left corner of its line on
+// that page, in hundredths of a millimetre.
+struct Spot {
+  std::int32_t page = 0;
+  double x = 0;
+  double y = 0;
+};
+
+// The office keeps a cell's border and padding inside its box, and its text below the first
+// paragraph's space above.
+class TableOnPage {
+ public:
+  explicit TableOnPage(const NumberedTable& numbered)
+      : document_(*numbered.document),
+        table_(numbered.table),
+        properties_(numbered.table, UNO_QUERY_THROW),
+        visit_(document_),
+        pages_(visit_.cursor(), UNO_QUERY_THROW),
+        cursorProperties_(visit_.cursor(), UNO_QUERY_THROW) {}
+
+  // The cell's left and right edges from the page's left edge.
+  std::pair<double, double> columnEdges(const OfficeCell& cell, const Reference<XPropertySet>& page) {
+    const auto [modelLeft, width] = tableSpan(page);
+    const double left = laidOutLeft(width).value_or(modelLeft);
+    const auto [from, to] = withinTable(cell, width);
+    return {left + from, left + to};
+  }
+
+  // The top of the row: the highest of its cells' boxes, each found from its first line.
+  Spot rowTop(std::int32_t row) {
+    std::optional<Spot> top;
+    for (std::int32_t index = 0;; ++index) {
+      const Reference<XText> cell(table_->getCellByName(toOU(columnName(index) + toU16(std::to_string(row)))),
+                                  UNO_QUERY);
+      if (!cell.is()) break;
+      const Reference<XPropertySet> cellProperties(cell, UNO_QUERY_THROW);
+      if (property<sal_Int32>(cellProperties, "RowSpan") < 1) continue;  // covered by a merge from above
+      Spot spot = at(cell->getStart());
+      spot.y -= property<sal_Int32>(cellProperties, "TopBorderDistance") + lineWidth(cellProperties, "TopBorder") +
+                property<sal_Int32>(cursorProperties_, "ParaTopMargin");
+      if (top && top->page != spot.page) cannotTell(u"表格的一行跨了页");
+      if (!top || spot.y < top->y) top = spot;
+    }
+    if (!top) cannotTell(u"表格的一行没有单元格");
+    return *top;
+  }
+
+  // The bottom of the row: the top of the next one, or of what follows the table, found from
+  // a cell that reaches down to the row.
+  Spot rowBottom(std::int32_t row, const Reference<XText>& cellInRow) {
+    if (row < table_->getRows()->getCount()) return rowTop(row + 1);
+    visit_.cursor()->gotoRange(cellInRow->getEnd(), false);
+    if (!Reference<css::view::XViewCursor>(visit_.cursor(), UNO_QUERY_THROW)->goDown(1, false)) {
+      cannotTell(u"表格后面没有内容");
+    }
+    Spot spot = here();
+    spot.y -= property<sal_Int32>(cursorProperties_, "ParaTopMargin");
+    return spot;
+  }
+
+  Reference<XPropertySet> styleOfPageAt(const Reference<css::text::XTextRange>& position) {
+    visit_.cursor()->gotoRange(position, false);
+    return pageStyle(document_, property<rtl::OUString>(cursorProperties_, "PageStyleName"));
+  }
+
+ private:
+  Spot at(const Reference<css::text::XTextRange>& position) {
+    visit_.cursor()->gotoRange(position, false);
+    return here();
+  }
+
+  // The cursor's position counts from the top-left corner of the first page's text area.
+  Spot here() {
+    const auto style = pageStyle(document_, property<rtl::OUString>(cursorProperties_, "PageStyleName"));
+    const auto position = visit_.cursor()->getPosition();
+    Spot spot{pages_->getPage(), double(position.X) + property<sal_Int32>(style, "LeftMargin"),
+              double(position.Y) + property<sal_Int32>(style, "TopMargin")};
+    spot.y -= heightAbove(spot.page);
+    return spot;
+  }
+
+  // The pages before this one, stacked from the first page's top with a gap between them.
+  double heightAbove(std::int32_t page) {
+    constexpr double kGapBetweenPages = 501;  // the office's 284 twips
+    double above = 0;
+    for (std::int32_t before = 1; before < page; ++before) {
+      pages_->jumpToPage(static_cast<sal_Int16>(before));
+      pages_->jumpToStartOfPage();
+      const auto style = pageStyle(document_, property<rtl::OUString>(cursorProperties_, "PageStyleName"));
+      above += property<sal_Int32>(style, "Height") + kGapBetweenPages;
+    }
+    return above;
+  }
+
+  // The cell's edges from the table's left edge, as its row's column separators place them.
+  std::pair<double, double> withinTable(const OfficeCell& cell, double width) const {
+    const Reference<XPropertySet> row(table_->getRows()->getByIndex(cell.row - 1), UNO_QUERY_THROW);
+    const auto separators = property<css::uno::Sequence<css::text::TableColumnSeparator>>(row, "TableColumnSeparators");
+    const double sum = property<sal_Int16>(properties_, "TableColumnRelativeSum");
+    if (sum <= 0 || cell.index > separators.getLength()) cannotTell(u"表格的列宽未知");
+    const double from = cell.index == 0 ? 0 : separators[cell.index - 1].Position;
+    const double to = cell.index == separators.getLength() ? sum : separators[cell.index].Position;
+    return {from * width / sum, to * width / sum};
+  }
+
+  // The table's left edge as laid out, from the first line of a cell whose text starts at its
+  // left edge: a table in a text frame or a section lies where the frame or section puts it,
+  // which the table's own properties do not tell. None when every cell is centred or right
+  // aligned, and past the first page, where the cursor's left was seen shifted by centimetres.
+  std::optional<double> laidOutLeft(double width) {
+    const std::int32_t rows = table_->getRows()->getCount();
+    for (std::int32_t row = 1; row <= rows; ++row) {
+      for (std::int32_t index = 0;; ++index) {
+        const Reference<XText> cell(table_->getCellByName(toOU(columnName(index) + toU16(std::to_string(row)))),
+                                    UNO_QUERY);
+        if (!cell.is()) break;
+        const Reference<XPropertySet> cellProperties(cell, UNO_QUERY_THROW);
+        if (property<sal_Int32>(cellProperties, "RowSpan") < 1) continue;
+        const Spot spot = at(cell->getStart());
+        if (spot.page != 1) return std::nullopt;
+        const auto adjust = property<sal_Int16>(cursorProperties_, "ParaAdjust");
+        if (adjust != sal_Int16(css::style::ParagraphAdjust_LEFT) &&
+            adjust != sal_Int16(css::style::ParagraphAdjust_BLOCK)) {
+          continue;
+        }
+        // Measured: the text starts the padding from the cell's edge, the border not counted.
+        const double indent = property<sal_Int32>(cellProperties, "LeftBorderDistance") +
+                              property<sal_Int32>(cursorProperties_, "ParaLeftMargin") +
+                              property<sal_Int32>(cursorProperties_, "ParaFirstLineIndent");
+        return spot.x - indent - withinTable({index, row}, width).first;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The table's left edge from the page's left edge, and its width. A table as wide as the
+  // text has no width of its own in the model (it reads 65535 twips).
+  std::pair<double, double> tableSpan(const Reference<XPropertySet>& page) const {
+    const double pageLeft = property<sal_Int32>(page, "LeftMargin");
+    const double textWidth = property<sal_Int32>(page, "Width") - pageLeft - property<sal_Int32>(page, "RightMargin");
+    const double leftMargin = property<sal_Int32>(properties_, "LeftMargin");
+    const double rightMargin = property<sal_Int32>(properties_, "RightMargin");
+    const double width = property<sal_Int32>(properties_, "Width");
+    switch (property<sal_Int16>(properties_, "HoriOrient")) {
+      case css::text::HoriOrientation::FULL: return {pageLeft + leftMargin, textWidth - leftMargin - rightMargin};
+      case css::text::HoriOrientation::RIGHT: return {pageLeft + textWidth - rightMargin - width, width};
+      case css::text::HoriOrientation::CENTER: return {pageLeft + (textWidth - width) / 2, width};
+      default: return {pageLeft + leftMargin, width};
+    }
+  }
+
+  const OpenDocument& document_;
+  Reference<css::text::XTextTable> table_;
+  Reference<XPropertySet> properties_;
+  ViewCursorVisit visit_;
+  Reference<css::text::XPageCursor> pages_;
+  Reference<XPropertySet> cursorProperties_;
+};
+
+}  // namespace
+
+CellBox cellBox(const NumberedTable& table, const WordCell& cell) {
+  TableOnPage layout(table);
+  const Reference<XPropertySet> cellProperties(cell.text, UNO_QUERY_THROW);
+  const OfficeCell office = officeCell(property<rtl::OUString>(cellProperties, "CellName"));
+  const std::int32_t lastRow = office.row + std::max<sal_Int32>(1, property<sal_Int32>(cellProperties, "RowSpan")) - 1;
+  const Spot top = layout.rowTop(office.row);
+  const Spot bottom = layout.rowBottom(lastRow, cell.text);
+  if (bottom.page != top.page) cannotTell(u"单元格跨了页");
+  const auto [left, right] = layout.columnEdges(office, layout.styleOfPageAt(cell.text->getStart()));
+  return {top.page, pointsOf(left), pointsOf(top.y), pointsOf(right - left), pointsOf(bottom.y - top.y)};
+}
+
+}  // namespace wordserver

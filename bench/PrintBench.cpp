@@ -29,6 +29,8 @@
 
 #include "app/cli/OptionWords.h"
 #include "base/Utf.h"
+#include "batch/PagePreview.h"
+#include "batch/RunHost.h"
 #include "bench/BenchOptions.h"
 #include "files/TempFolder.h"
 #include "wordauto/qozWord.h"
@@ -253,6 +255,21 @@ const fs::path kExampleTemplate = BATCHPRINT_SOURCE_DIR "/examples/certificate.d
 // What "开始打印" costs until the first copy is out: the connection's Create, openfile, the cell
 // and the first Print, with the office the window started ahead and without it, against a bare
 // office start and its first export of the same page.
+// The window's boxes as the preview reads them: the example's cell, one name.
+struct BoxesHost : batch::RunHost {
+  std::u16string path;
+  std::u16string templatePath() override { return path; }
+  std::u16string rowText() override { return u"1"; }
+  std::u16string columnText() override { return u"2"; }
+  std::u16string prefixText() override { return u""; }
+  int nameLineCount() override { return 1; }
+  std::u16string nameLine(int) override { return u"张三"; }
+  void setStatus(const std::u16string&) override {}
+  void processMessages() override {}
+  void sleep(std::chrono::milliseconds) override {}
+  bool stopRequested() override { return false; }
+};
+
 int firstCopy(const fs::path& templatePath, int rounds) {
   // Returns with the document still open, as the run goes on to the next name.
   const auto firstPrint = [&](std::optional<TqozWord>& word) {
@@ -262,7 +279,9 @@ int firstCopy(const fs::path& templatePath, int rounds) {
     word->Print();
     if (!word->isDocumentOpen()) std::fprintf(stderr, "cannot open %s\n", templatePath.c_str());
   };
-  std::vector<double> ahead, cold, bareStart, bareExport;
+  std::vector<double> ahead, cold, bareStart, bareExport, picture;
+  BoxesHost boxes;
+  boxes.path = base::fromUtf8(templatePath.string());
   std::vector<OfficeMemory> idle;
   for (int round = 0; round < rounds; ++round) {
     {
@@ -278,6 +297,19 @@ int firstCopy(const fs::path& templatePath, int rounds) {
       ahead.push_back(millisecondsOf([&] { firstPrint(word); }));
       word->closefile();
       word->free();
+    }
+    {
+      // "预览" with the office the window started ahead: until the first picture is there.
+      auto server = wordserver::registerWordApplication();
+      server.keepOfficeReady();
+      if (!settledOffice()) {
+        std::fprintf(stderr, "no office started ahead\n");
+        return 1;
+      }
+      picture.push_back(millisecondsOf([&] {
+        const auto outcome = batch::previewFirstCopy(boxes, std::chrono::seconds(15));
+        if (!outcome.preview || outcome.preview->picture.empty()) std::fprintf(stderr, "no picture\n");
+      }));
     }
     {
       const auto server = wordserver::registerWordApplication();
@@ -313,6 +345,7 @@ int firstCopy(const fs::path& templatePath, int rounds) {
               templatePath.filename().c_str(), rounds);
   std::printf("click to first copy, office started ahead:  %8.0f ms\n", median(ahead));
   std::printf("click to first copy, no office ahead:       %8.0f ms\n", median(cold));
+  std::printf("click to first preview, office ahead:       %8.0f ms\n", median(picture));
   std::printf("bare office start + its first export:       %8.0f ms (%0.f + %0.f)\n", median(bare),
               median(bareStart), median(bareExport));
   const auto size = [&](const char* label, long OfficeMemory::*field, const char* source) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes a picture of the main window as it shows on a screen, and one of its file dialog
-# (docs/screenshot-dialog.png, or DIALOG_OUT): the program runs under a private Xvfb display,
+# Takes a picture of the main window as it shows on a screen, one of its file dialog
+# (docs/screenshot-dialog.png, or DIALOG_OUT) and one of its preview of the first copy
+# (docs/screenshot-preview.png, or PREVIEW_OUT): the program runs under a private Xvfb display,
 # xdotool opens the dialog and ImageMagick captures the windows. Usage: scripts/screenshot.sh [out.png]
 # Then the same of the Win32 window, build-windows/bin/BatchPrint.exe (scripts/windows-lane.sh
 # builds it), under Wine: docs/screenshot-windows.png, or WINDOWS_OUT.
@@ -94,6 +95,31 @@ within 30 folder_read || { echo "the file dialog did not read its folder" >&2; e
 capture "$dialog" "$dialog_out"
 echo "$dialog_out"
 xdotool windowfocus --sync "$dialog" key Escape
+
+# The preview of the first copy over the example certificate, the boxes filled in as a user
+# fills them: clicks on the window's client area (below its own caption bar) and keys.
+preview_out=${PREVIEW_OUT:-docs/screenshot-preview.png}
+dialog_closed() { ! window_of "($class)" "$window" >/dev/null; }
+within 30 dialog_closed || { echo "the file dialog did not close" >&2; exit 1; }
+click() { xdotool mousemove --window "$window" $((4 + $1)) $((28 + $2)) click 1; }
+click 179 182 && xdotool type --delay 5 "$PWD/examples/certificate.docx"  # 模板位置
+click 138 223 && xdotool type 1                                           # 行
+click 242 223 && xdotool type 2                                           # 列
+click 190 255 && xdotool type --delay 20 "获奖者："                       # 单元格前面内容
+click 140 426 && xdotool type --delay 20 "王小明"                         # the names
+click 332 223                                                             # 预览
+preview=
+found_preview() { preview=$(window_of '"预览第一份"' "$window"); }
+within 30 found_preview || { echo "the preview did not appear" >&2; cat "$work/program.log" >&2; exit 1; }
+# Shown once the page is: its title, table and text, not just the note under an empty page.
+page_shown() {
+  "$settle" "$preview" && import -window "$preview" "$work/preview.ppm" || return 1
+  [[ $(convert "$work/preview.ppm" -colorspace gray -threshold 50% -negate -format '%[fx:mean > 0.01]' info:) == 1 ]]
+}
+within 60 page_shown || { echo "the preview showed no page" >&2; cat "$work/program.log" >&2; exit 1; }
+capture "$preview" "$preview_out"
+echo "$preview_out"
+xdotool windowfocus --sync "$preview" key Escape
 
 windows_out=${WINDOWS_OUT:-docs/screenshot-windows.png}
 windows_program=$PWD/${WINDOWS_BUILD_DIR:-build-windows}/bin/BatchPrint.exe

@@ -1,6 +1,8 @@
 #include "app/gui/PreviewWindow.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -74,7 +76,12 @@ PreviewWindow::PreviewWindow(form::PreviewDialog& dialog, QWidget* parent)
   layout->addWidget(note_);
   note_->setWordWrap(true);
   note_->setText(QStringLiteral("正在打开模板……"));
-  resize(560, 800);
+  // A page's proportions, as tall as the screen allows.
+  const QSize screenRoom = (parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen())
+                               ->availableGeometry()
+                               .size() *
+                           0.95;
+  resize(QSize(560, 800).boundedTo(screenRoom));
   connect(page_, &PageView::clickedAt, this, [this](double x, double y) { dialog_.clickedAt(*this, x, y); });
 }
 

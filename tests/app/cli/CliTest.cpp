@@ -353,3 +353,60 @@ TEST_F(Cli, CellsListWhatTheRunFillsAndPrintNothing) {
     EXPECT_GT(cells, 5) << listed.out;
   }
 }
+
+// The preview is the copy the run prints: drawn alike (96 pixels per inch), every dark pixel of
+// the preview lies within 2.5 pixels of one of the printed page, and the other way round, but for
+// a few the two renderers place differently; another name's page is clearly further off.
+TEST_F(Cli, PreviewIsThePrintedFirstCopysPage) {
+  const fs::path certificate = folder.path() / "certificate.docx";
+  fs::copy_file(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx", certificate);
+  const std::vector<std::string> boxes = {"--template", certificate.string(), "--row", "1", "--column", "2",
+                                          "--prefix", "获奖者：", "--pause", "0"};
+  const fs::path picture = folder.path() / "第一份.png";
+  std::vector<std::string> previewArgs = boxes;
+  previewArgs.insert(previewArgs.end(), {"--preview", picture.string()});
+  const auto previewed = run(previewArgs, {.input = "\n王小明\n李四\n"});
+  ASSERT_EQ(previewed.exitCode, 0) << previewed.err;
+  EXPECT_EQ(previewed.out, "第一份的预览已保存为“" + picture.string() + "”：第 1 行第 2 列填写了“获奖者：王小明”\n");
+  EXPECT_EQ(pdfCount(), 0);
+  EXPECT_FALSE(fs::exists(picture.string() + ".part"));
+
+  const auto magick = [](std::vector<std::string> args) {
+    args.insert(args.begin(), "/usr/bin/convert");
+    const auto result = testsupport::runProgram(args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    return result.out;
+  };
+  // The dark pixels, white on black.
+  const auto ink = [&](const fs::path& png) {
+    const fs::path inked = png.string() + ".ink.png";
+    magick({png.string(), "-colorspace", "gray", "-threshold", "50%", "-negate", inked.string()});
+    return inked;
+  };
+  // How many of a's dark pixels have none of b's within 2.5 pixels.
+  const auto strays = [&](const fs::path& a, const fs::path& b) {
+    const fs::path near = folder.path() / "near.png";
+    magick({b.string(), "-morphology", "Dilate", "Disk:2.5", near.string()});
+    return std::stol(magick({a.string(), near.string(), "-compose", "minus_src", "-composite", "-format",
+                             "%[fx:round(mean*w*h)]", "info:"}));
+  };
+  const fs::path previewInk = ink(picture);
+  const auto printedInk = [&](const std::string& name) {
+    output = folder.path() / ("pdf-" + name);
+    const auto printed = run(boxes, {.input = name + "\n"});
+    EXPECT_EQ(printed.exitCode, 0) << printed.err;
+    const fs::path page = folder.path() / ("printed-" + name);
+    const auto rendered =
+        testsupport::runProgram({"/usr/bin/pdftoppm", "-r", "96", "-f", "1", "-l", "1", "-png", "-singlefile",
+                                 fs::directory_iterator(output)->path().string(), page.string()});
+    EXPECT_EQ(rendered.exitCode, 0) << rendered.err;
+    return ink(page.string() + ".png");
+  };
+  const fs::path same = printedInk("王小明"), other = printedInk("李四");
+  EXPECT_EQ(magick({previewInk.string(), "-format", "%wx%h", "info:"}), magick({same.string(), "-format", "%wx%h", "info:"}));
+  const long sameStrays = std::max(strays(previewInk, same), strays(same, previewInk));
+  const long otherStrays = std::max(strays(previewInk, other), strays(other, previewInk));
+  EXPECT_LT(sameStrays, 200);
+  EXPECT_LT(sameStrays * 2, otherStrays) << sameStrays << " stray pixels against the same name, " << otherStrays
+                                         << " against another";
+}

@@ -5,7 +5,6 @@
 
 #include "base/Utf.h"
 #include "batch/TemplateSession.h"
-#include "wordauto/automation/CallWatch.h"
 #include "wordauto/qozWord.h"
 
 namespace batch {
@@ -13,13 +12,6 @@ namespace batch {
 namespace {
 
 using automation::Variant;
-
-// Word ends a cell's text with its end-of-cell mark, "\r\a".
-std::u16string withoutCellMark(std::u16string text) {
-  if (!text.empty() && text.back() == u'\a') text.pop_back();
-  if (!text.empty() && text.back() == u'\r') text.pop_back();
-  return text;
-}
 
 std::u16string number(std::int32_t value) { return base::fromUtf8(std::to_string(value)); }
 
@@ -43,10 +35,20 @@ std::u16string shown(const std::u16string& text) {
 
 }  // namespace
 
-std::vector<ListedCell> readFirstTableCells(const Variant& document) {
+std::u16string withoutCellMark(std::u16string text) {
+  if (!text.empty() && text.back() == u'\a') text.pop_back();
+  if (!text.empty() && text.back() == u'\r') text.pop_back();
+  return text;
+}
+
+Variant firstTableCells(const Variant& document) {
   const Variant tables = document.get(u"Tables");
   if (tables.get(u"Count").asInt32() < 1) throw RunError(u"模板中没有表格：要填写的单元格须在模板的第一个表格里");
-  const Variant cells = tables.call(u"Item", {{Variant(1)}}).get(u"Range").get(u"Cells");
+  return tables.call(u"Item", {{Variant(1)}}).get(u"Range").get(u"Cells");
+}
+
+std::vector<ListedCell> readFirstTableCells(const Variant& document) {
+  const Variant cells = firstTableCells(document);
   const std::int32_t count = cells.get(u"Count").asInt32();
   std::vector<ListedCell> listed;
   listed.reserve(static_cast<std::size_t>(std::max(count, 0)));
@@ -79,17 +81,8 @@ std::u16string cellListText(const std::vector<ListedCell>& cells) {
 
 CellListOutcome listTemplateCells(RunHost& host, std::chrono::milliseconds slowCallNotice) {
   CellListOutcome outcome;
-  if (host.stopRequested()) {
-    outcome.stopped = true;
-    return outcome;
-  }
-  RunWatch watch(host, slowCallNotice);
-  const automation::CallWatchRegistration watching(watch);
-  const SessionEnd end = withTemplate(host, watch, false, [&](TqozWord& word) {
-    watch.show(u"状态：正在读取表格");
+  const SessionEnd end = lookAtTemplate(host, slowCallNotice, u"状态：正在读取表格", [&](TqozWord& word) {
     outcome.cells = readFirstTableCells(word.document());
-    watch.callReturned();
-    return false;
   });
   outcome.stopped = end.stopped;
   outcome.wordLeftAsIs = end.wordLeftAsIs;

@@ -22,6 +22,13 @@ struct ListedCell {
   bool operator==(const ListedCell&) const = default;
 };
 
+// A cell's text as Word reads it, without the end-of-cell mark ("\r\a") Word ends it with.
+std::u16string withoutCellMark(std::u16string text);
+
+// Word's collection of the first table's cells; fails with the user's text when the document
+// has no table.
+automation::Variant firstTableCells(const automation::Variant& document);
+
 // The first table of the document's main text, its cells in Word's order (row by row, left to
 // right). Fails with the user's text when the document has no table.
 std::vector<ListedCell> readFirstTableCells(const automation::Variant& document);

@@ -4,12 +4,10 @@
 #include <map>
 
 #include "base/Failure.h"
-#include "batch/RunWatch.h"
 #include "batch/TemplateSession.h"
 #include "batch/TextRules.h"
 #include "batch/WordFailureText.h"
 #include "wordauto/automation/AutomationError.h"
-#include "wordauto/automation/CallWatch.h"
 #include "wordauto/qozWord.h"
 
 namespace batch {
@@ -30,9 +28,7 @@ std::int32_t information(const Variant& range, std::int32_t type) {
 
 // Word's cells on the page of the table's first cell, each with its box.
 std::vector<PreviewCell> cellsOnFirstPage(const Variant& document, std::int32_t& page) {
-  const Variant tables = document.get(u"Tables");
-  if (tables.get(u"Count").asInt32() < 1) throw RunError(u"模板中没有表格：要填写的单元格须在模板的第一个表格里");
-  const Variant cells = tables.call(u"Item", {{Variant(1)}}).get(u"Range").get(u"Cells");
+  const Variant cells = firstTableCells(document);
   const std::int32_t count = cells.get(u"Count").asInt32();
   std::vector<PreviewCell> listed;
   for (std::int32_t i = 1; i <= count; ++i) {
@@ -41,9 +37,7 @@ std::vector<PreviewCell> cellsOnFirstPage(const Variant& document, std::int32_t&
     const std::int32_t cellPage = information(range, kEndPageNumber);
     if (i == 1) page = cellPage;
     if (cellPage != page) continue;
-    std::u16string text = range.get(u"Text").asString();
-    if (!text.empty() && text.back() == u'\a') text.pop_back();
-    if (!text.empty() && text.back() == u'\r') text.pop_back();
+    std::u16string text = withoutCellMark(range.get(u"Text").asString());
     listed.push_back({.cell = {.row = cell.get(u"RowIndex").asInt32(),
                                .column = cell.get(u"ColumnIndex").asInt32(),
                                .text = std::move(text)},
@@ -121,17 +115,8 @@ std::optional<ListedCell> cellAt(const PagePreview& preview, double x, double y)
 
 PreviewOutcome previewFirstCopy(RunHost& host, std::chrono::milliseconds slowCallNotice) {
   PreviewOutcome outcome;
-  if (host.stopRequested()) {
-    outcome.stopped = true;
-    return outcome;
-  }
-  RunWatch watch(host, slowCallNotice);
-  const automation::CallWatchRegistration watching(watch);
-  const SessionEnd end = withTemplate(host, watch, false, [&](TqozWord& word) {
-    watch.show(u"状态：正在预览第一份");
+  const SessionEnd end = lookAtTemplate(host, slowCallNotice, u"状态：正在预览第一份", [&](TqozWord& word) {
     outcome.preview = lookAtFirstCopy(host, word);
-    watch.callReturned();
-    return false;
   });
   outcome.stopped = end.stopped;
   outcome.wordLeftAsIs = end.wordLeftAsIs;

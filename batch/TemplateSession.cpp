@@ -5,6 +5,7 @@
 #include "batch/TemplatePath.h"
 #include "batch/WordFailureText.h"
 #include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/CallWatch.h"
 #include "wordauto/qozWord.h"
 
 namespace batch {
@@ -91,6 +92,19 @@ SessionEnd withTemplate(RunHost& host, RunWatch& watch, bool showWord, const std
   }
   end.application = word.applicationName();
   return end;
+}
+
+SessionEnd lookAtTemplate(RunHost& host, std::chrono::milliseconds slowCallNotice, const std::u16string& status,
+                          const std::function<void(TqozWord&)>& work) {
+  if (host.stopRequested()) return {.stopped = true};
+  RunWatch watch(host, slowCallNotice);
+  const automation::CallWatchRegistration watching(watch);
+  return withTemplate(host, watch, false, [&](TqozWord& word) {
+    watch.show(status);
+    work(word);
+    watch.callReturned();
+    return false;
+  });
 }
 
 }  // namespace batch

@@ -35,4 +35,10 @@ struct SessionEnd {
 SessionEnd withTemplate(RunHost& host, RunWatch& watch, bool showWord,
                         const std::function<bool(TqozWord& word)>& work);
 
+// A look at the template that writes nothing for good: unless a stop was asked for already,
+// Word started hidden under a watch of its own, the status shown while work reads the open
+// template, and Word let go again.
+SessionEnd lookAtTemplate(RunHost& host, std::chrono::milliseconds slowCallNotice, const std::u16string& status,
+                          const std::function<void(TqozWord& word)>& work);
+
 }  // namespace batch

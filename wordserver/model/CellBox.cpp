@@ -68,17 +68,6 @@ OfficeCell officeCell(const rtl::OUString& name) {
   return cell;
 }
 
-// Letters for the index, as the office names columns.
-std::u16string columnName(std::int32_t index) {
-  std::u16string name;
-  for (;;) {
-    const std::int32_t digit = index % 52;
-    name.insert(name.begin(), static_cast<char16_t>(digit < 26 ? u'A' + digit : u'a' + digit - 26));
-    index = index / 52 - 1;
-    if (index < 0) return name;
-  }
-}
-
 double lineWidth(const Reference<XPropertySet>& cell, const char* side) {
   const auto line = property<css::table::BorderLine2>(cell, side);
   return line.OuterLineWidth + line.InnerLineWidth + line.LineDistance;
@@ -116,8 +105,7 @@ class TableOnPage {
   Spot rowTop(std::int32_t row) {
     std::optional<Spot> top;
     for (std::int32_t index = 0;; ++index) {
-      const Reference<XText> cell(table_->getCellByName(toOU(columnName(index) + toU16(std::to_string(row)))),
-                                  UNO_QUERY);
+      const Reference<XText> cell(wordserver::officeCell(table_, index, row));
       if (!cell.is()) break;
       const Reference<XPropertySet> cellProperties(cell, UNO_QUERY_THROW);
       if (property<sal_Int32>(cellProperties, "RowSpan") < 1) continue;  // covered by a merge from above
@@ -208,8 +196,7 @@ class TableOnPage {
     const std::int32_t rows = table_->getRows()->getCount();
     for (std::int32_t row = 1; row <= rows; ++row) {
       for (std::int32_t index = 0;; ++index) {
-        const Reference<XText> cell(table_->getCellByName(toOU(columnName(index) + toU16(std::to_string(row)))),
-                                    UNO_QUERY);
+        const Reference<XText> cell(wordserver::officeCell(table_, index, row));
         if (!cell.is()) break;
         const Reference<XPropertySet> cellProperties(cell, UNO_QUERY_THROW);
         if (property<sal_Int32>(cellProperties, "RowSpan") < 1) continue;

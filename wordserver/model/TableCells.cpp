@@ -31,11 +31,17 @@ std::u16string columnName(std::int32_t index) {
   }
 }
 
+}  // namespace
+
+Reference<XText> officeCell(const Reference<XTextTable>& table, std::int32_t index, std::int32_t row) {
+  return Reference<XText>(table->getCellByName(toOU(columnName(index) + toU16(std::to_string(row)))),
+                          css::uno::UNO_QUERY);
+}
+
+namespace {
+
 std::u16string number(std::int32_t value) { return toU16(std::to_string(value)); }
 
-Reference<XText> cellNamed(const Reference<XTextTable>& table, std::int32_t index, std::int32_t row) {
-  return Reference<XText>(table->getCellByName(toOU(columnName(index) + number(row))), css::uno::UNO_QUERY);
-}
 
 [[noreturn]] void noSuchCell(std::int32_t row, std::int32_t column) {
   throw AutomationError::serverException(u"表格中没有第 " + number(row) + u" 行第 " + number(column) + u" 列的单元格",
@@ -67,7 +73,7 @@ bool sameRowCount(const Reference<XTextTable>& table, const docx::TableLayout& l
 // The office's cells of the row, counted from the left, at most limit + 1.
 std::int32_t officeCellCount(const Reference<XTextTable>& table, std::int32_t row, std::int32_t limit) {
   std::int32_t count = 0;
-  while (count <= limit && cellNamed(table, count, row).is()) ++count;
+  while (count <= limit && officeCell(table, count, row).is()) ++count;
   return count;
 }
 
@@ -84,7 +90,7 @@ std::optional<RowCells> unevenRow(const Reference<XTextTable>& table, const docx
 // The covered part of a vertical merge is still a cell to the office, one that the page does
 // not show; in Word the merged cell belongs to its first row alone.
 Reference<XText> shownCell(const Reference<XTextTable>& table, std::int32_t index, std::int32_t row) {
-  const auto cell = cellNamed(table, index, row);
+  const auto cell = officeCell(table, index, row);
   if (!cell.is()) return cell;
   sal_Int32 rowSpan = 1;
   Reference<css::beans::XPropertySet>(cell, css::uno::UNO_QUERY_THROW)->getPropertyValue("RowSpan") >>= rowSpan;

@@ -29,6 +29,11 @@ struct WordCell {
 };
 
 // Word's cell (row, column); fails as Word does when the table has none there.
+// The office's cell of a row (from 1) by its place among the row's cells as the office has them,
+// its fillers included; none past the row's end.
+css::uno::Reference<css::text::XText> officeCell(const css::uno::Reference<css::text::XTextTable>& table,
+                                                 std::int32_t index, std::int32_t row);
+
 css::uno::Reference<css::text::XText> cellAt(const NumberedTable& table, std::int32_t row, std::int32_t column);
 
 // Row by row from the top, each from the left: a merged cell once, and neither the covered

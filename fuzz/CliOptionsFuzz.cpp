@@ -23,8 +23,8 @@ using fuzz::check;
 using Args = std::vector<std::string>;
 
 struct Expected {
-  enum class Kind { print, usage, version, usageError, conversionError } kind = Kind::print;
-  std::string templatePath, row, column, prefix, namesFile = "-";
+  enum class Kind { print, cells, preview, usage, version, usageError, conversionError } kind = Kind::print;
+  std::string templatePath, row, column, prefix, namesFile = "-", previewFile;
   long long pauseMilliseconds = 5000;
   std::string pauseText;   // the last --pause's value, if any
   std::string badInteger;  // for a conversion error: the box's text
@@ -46,7 +46,9 @@ Expected refused() {
 
 // The usage: "--name value" or "--name=value" (split at the first "="), the last of each option
 // counting; --help, -h and --version take no value and end the reading; --template, --row and
-// --column must be there, and the column is read before the row.
+// --column must be there, and the column is read before the row. --cells (no value) lists the
+// cells and needs only the template; --preview FILE (not empty) saves a picture and needs what a
+// print needs; the two exclude each other.
 Expected reading(const Args& args) {
   Expected e;
   bool haveTemplate = false, haveRow = false, haveColumn = false;
@@ -61,11 +63,19 @@ Expected reading(const Args& args) {
                                      : Expected::Kind::usage;
       return e;
     }
+    if (name == "--cells") {
+      if (joined || e.kind == Expected::Kind::preview) return refused();
+      e.kind = Expected::Kind::cells;
+      continue;
+    }
     if (!joined) {
       if (i + 1 == args.size()) return refused();
       value = args[++i];
     }
-    if (name == "--template") {
+    if (name == "--preview") {
+      if (value.empty() || e.kind == Expected::Kind::cells) return refused();
+      e.kind = Expected::Kind::preview, e.previewFile = value;
+    } else if (name == "--template") {
       e.templatePath = value, haveTemplate = true;
     } else if (name == "--row") {
       e.row = value, haveRow = true;
@@ -83,7 +93,9 @@ Expected reading(const Args& args) {
       return refused();
     }
   }
-  if (!haveTemplate || !haveRow || !haveColumn) return refused();
+  if (!haveTemplate) return refused();
+  if (e.kind == Expected::Kind::cells) return e;
+  if (!haveRow || !haveColumn) return refused();
   for (const std::string* box : {&e.column, &e.row}) {
     if (!fuzz::referenceInteger(base::fromUtf8(*box))) {
       e.badInteger = *box;
@@ -135,8 +147,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(expected.kind == Kind::version, "--version shows the version");
         break;
       case cli::CliOptions::Action::print: check(expected.kind == Kind::print, "a complete command line prints"); break;
+      case cli::CliOptions::Action::listCells:
+        check(expected.kind == Kind::cells, "--cells lists the cells");
+        check(options.templatePath == base::fromUtf8(expected.templatePath), "the template is the one given last");
+        return 0;
+      case cli::CliOptions::Action::preview:
+        check(expected.kind == Kind::preview, "--preview saves a picture");
+        check(options.previewFile == expected.previewFile, "the picture is the one given last");
+        break;
     }
-    if (options.action != cli::CliOptions::Action::print) return 0;
+    if (options.action != cli::CliOptions::Action::print && options.action != cli::CliOptions::Action::preview) {
+      return 0;
+    }
     check(options.templatePath == base::fromUtf8(expected.templatePath), "the template is the one given last");
     check(options.row == base::fromUtf8(expected.row), "the row is the one given last");
     check(options.column == base::fromUtf8(expected.column), "the column is the one given last");

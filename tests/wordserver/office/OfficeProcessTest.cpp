@@ -394,12 +394,16 @@ TEST(OfficeStandby, GivesItsOfficeOnceAndNoneThatDied) {
 
   // Killed while it starts or while it waits: either way nobody gets it.
   standby.prepare();
+  // One look at the children: a new profile's office ends once to restart itself, so a second
+  // look may fall between the two processes and find none.
   const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (testsupport::officeChildren().empty() && std::chrono::steady_clock::now() < deadline) {
+  std::vector<int> children = testsupport::officeChildren();
+  while (children.empty() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(5ms);
+    children = testsupport::officeChildren();
   }
-  ASSERT_EQ(testsupport::officeChildren().size(), 1u);
-  const int pid = testsupport::officeChildren().front();
+  ASSERT_EQ(children.size(), 1u);
+  const int pid = children.front();
   kill(pid, SIGKILL);
   EXPECT_EQ(standby.take(), nullptr);
   EXPECT_TRUE(goneWithin(pid, 30s));
@@ -413,10 +417,11 @@ TEST(OfficeStandby, EndingWhileItsOfficeStartsLeavesNothing) {
     wordserver::OfficeStandby standby;
     standby.prepare();
     const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (testsupport::officeChildren().empty() && std::chrono::steady_clock::now() < deadline) {
+    bool started = false;  // seen once: a second look may fall into the office's restart
+    while (!(started = !testsupport::officeChildren().empty()) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(5ms);
     }
-    ASSERT_FALSE(testsupport::officeChildren().empty());
+    ASSERT_TRUE(started);
   }
   EXPECT_TRUE(testsupport::officeChildren().empty());
   EXPECT_TRUE(temporary.entries().empty());

@@ -146,13 +146,10 @@ TEST_F(WordServer, CellBoxIsWhereTheOfficeDrawsTheBorder) {
     std::string fixture;
     double left, top, right, bottom;  // points
   };
-  const Case cases[] = {{"table.docx", 65.5, 95.5, 216.5, 109},
-                        {"floating.docx", 79.5, 135, 136.5, 148},
-                        // cells whose text is centred in their height
-                        {"../../examples/certificate.docx", 127.5, 221, 226.5, 260.5}};
+  const Case cases[] = {{"table.docx", 65.5, 95.5, 216.5, 109}, {"floating.docx", 79.5, 135, 136.5, 148}};
   const Variant app = automation::createObject(u"Word.application");
   for (const auto& c : cases) {
-    const Variant document = openDocument(app, copy(c.fixture, fs::path(c.fixture).filename().string()));
+    const Variant document = openDocument(app, copy(c.fixture));
     const Box box =
         boxOf(document.get(u"Tables").call(u"Item", {{Variant(1)}}).call(u"Cell", {{Variant(1), Variant(1)}}));
     const std::string where = c.fixture + " " + describe(box);

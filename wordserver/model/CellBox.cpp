@@ -11,11 +11,9 @@
 #include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/HoriOrientation.hpp>
 #include <com/sun/star/text/TableColumnSeparator.hpp>
-#include <com/sun/star/text/VertOrientation.hpp>
 #include <com/sun/star/text/XPageCursor.hpp>
 #include <com/sun/star/view/XViewCursor.hpp>
 
-#include "base/ScopeExit.h"
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/PageLayout.h"
 #include "wordserver/model/ViewCursor.h"
@@ -109,17 +107,6 @@ class TableOnPage {
       if (!cell.is()) break;
       const Reference<XPropertySet> cellProperties(cell, UNO_QUERY_THROW);
       if (property<sal_Int32>(cellProperties, "RowSpan") < 1) continue;  // covered by a merge from above
-      // Text centred or at the bottom of its cell starts below the cell's top: measured at the
-      // top, which changes no row's height, and put back.
-      const auto orientation = property<sal_Int16>(cellProperties, "VertOrient");
-      const bool moved = orientation != css::text::VertOrientation::NONE && orientation != css::text::VertOrientation::TOP;
-      if (moved) cellProperties->setPropertyValue("VertOrient", css::uno::Any(css::text::VertOrientation::TOP));
-      const auto putBack = base::scopeExit([&] {
-        try {
-          if (moved) cellProperties->setPropertyValue("VertOrient", css::uno::Any(orientation));
-        } catch (...) {  // an office gone meanwhile: the measurement's own failure says so
-        }
-      });
       Spot spot = at(cell->getStart());
       spot.y -= property<sal_Int32>(cellProperties, "TopBorderDistance") + lineWidth(cellProperties, "TopBorder") +
                 property<sal_Int32>(cursorProperties_, "ParaTopMargin");

@@ -17,6 +17,7 @@
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/PageLayout.h"
 #include "wordserver/model/ViewCursor.h"
+#include "wordserver/office/UnoProperties.h"
 #include "wordserver/office/UnoText.h"
 
 namespace wordserver {
@@ -33,12 +34,6 @@ namespace {
   throw AutomationError::serverException(u"无法确定单元格在页面上的位置：" + why, status::word::kCommandFailed);
 }
 
-template <typename T>
-T property(const Reference<XPropertySet>& object, const char* name) {
-  T value{};
-  object->getPropertyValue(rtl::OUString::createFromAscii(name)) >>= value;
-  return value;
-}
 
 // The office's cell name ("B3", "aA12"): its place among the cells of its row, from 0, and the
 // row, from 1.
@@ -67,7 +62,7 @@ OfficeCell officeCell(const rtl::OUString& name) {
 }
 
 double lineWidth(const Reference<XPropertySet>& cell, const char* side) {
-  const auto line = property<css::table::BorderLine2>(cell, side);
+  const auto line = propertyOf<css::table::BorderLine2>(cell, side);
   return line.OuterLineWidth + line.InnerLineWidth + line.LineDistance;
 }
 
@@ -106,10 +101,10 @@ class TableOnPage {
       const Reference<XText> cell(wordserver::officeCell(table_, index, row));
       if (!cell.is()) break;
       const Reference<XPropertySet> cellProperties(cell, UNO_QUERY_THROW);
-      if (property<sal_Int32>(cellProperties, "RowSpan") < 1) continue;  // covered by a merge from above
+      if (propertyOf<sal_Int32>(cellProperties, "RowSpan") < 1) continue;  // covered by a merge from above
       Spot spot = at(cell->getStart());
-      spot.y -= property<sal_Int32>(cellProperties, "TopBorderDistance") + lineWidth(cellProperties, "TopBorder") +
-                property<sal_Int32>(cursorProperties_, "ParaTopMargin");
+      spot.y -= propertyOf<sal_Int32>(cellProperties, "TopBorderDistance") + lineWidth(cellProperties, "TopBorder") +
+                propertyOf<sal_Int32>(cursorProperties_, "ParaTopMargin");
       if (top && top->page != spot.page) cannotTell(u"表格的一行跨了页");
       if (!top || spot.y < top->y) top = spot;
     }
@@ -126,13 +121,13 @@ class TableOnPage {
       cannotTell(u"表格后面没有内容");
     }
     Spot spot = here();
-    spot.y -= property<sal_Int32>(cursorProperties_, "ParaTopMargin");
+    spot.y -= propertyOf<sal_Int32>(cursorProperties_, "ParaTopMargin");
     return spot;
   }
 
   Reference<XPropertySet> styleOfPageAt(const Reference<css::text::XTextRange>& position) {
     visit_.cursor()->gotoRange(position, false);
-    return pageStyle(document_, property<rtl::OUString>(cursorProperties_, "PageStyleName"));
+    return pageStyle(document_, propertyOf<rtl::OUString>(cursorProperties_, "PageStyleName"));
   }
 
  private:
@@ -143,10 +138,10 @@ class TableOnPage {
 
   // The cursor's position counts from the top-left corner of the first page's text area.
   Spot here() {
-    const auto style = pageStyle(document_, property<rtl::OUString>(cursorProperties_, "PageStyleName"));
+    const auto style = pageStyle(document_, propertyOf<rtl::OUString>(cursorProperties_, "PageStyleName"));
     const auto position = visit_.cursor()->getPosition();
-    Spot spot{pages_->getPage(), double(position.X) + property<sal_Int32>(style, "LeftMargin"),
-              double(position.Y) + property<sal_Int32>(style, "TopMargin")};
+    Spot spot{pages_->getPage(), double(position.X) + propertyOf<sal_Int32>(style, "LeftMargin"),
+              double(position.Y) + propertyOf<sal_Int32>(style, "TopMargin")};
     spot.y -= heightAbove(spot.page);
     return spot;
   }
@@ -158,8 +153,8 @@ class TableOnPage {
     for (std::int32_t before = 1; before < page; ++before) {
       pages_->jumpToPage(static_cast<sal_Int16>(before));
       pages_->jumpToStartOfPage();
-      const auto style = pageStyle(document_, property<rtl::OUString>(cursorProperties_, "PageStyleName"));
-      above += property<sal_Int32>(style, "Height") + kGapBetweenPages;
+      const auto style = pageStyle(document_, propertyOf<rtl::OUString>(cursorProperties_, "PageStyleName"));
+      above += propertyOf<sal_Int32>(style, "Height") + kGapBetweenPages;
     }
     return above;
   }
@@ -167,8 +162,8 @@ class TableOnPage {
   // The cell's edges from the table's left edge, as its row's column separators place them.
   std::pair<double, double> withinTable(const OfficeCell& cell, double width) const {
     const Reference<XPropertySet> row(table_->getRows()->getByIndex(cell.row - 1), UNO_QUERY_THROW);
-    const auto separators = property<css::uno::Sequence<css::text::TableColumnSeparator>>(row, "TableColumnSeparators");
-    const double sum = property<sal_Int16>(properties_, "TableColumnRelativeSum");
+    const auto separators = propertyOf<css::uno::Sequence<css::text::TableColumnSeparator>>(row, "TableColumnSeparators");
+    const double sum = propertyOf<sal_Int16>(properties_, "TableColumnRelativeSum");
     if (sum <= 0 || cell.index > separators.getLength()) cannotTell(u"表格的列宽未知");
     const double from = cell.index == 0 ? 0 : separators[cell.index - 1].Position;
     const double to = cell.index == separators.getLength() ? sum : separators[cell.index].Position;
@@ -186,18 +181,18 @@ class TableOnPage {
         const Reference<XText> cell(wordserver::officeCell(table_, index, row));
         if (!cell.is()) break;
         const Reference<XPropertySet> cellProperties(cell, UNO_QUERY_THROW);
-        if (property<sal_Int32>(cellProperties, "RowSpan") < 1) continue;
+        if (propertyOf<sal_Int32>(cellProperties, "RowSpan") < 1) continue;
         const Spot spot = at(cell->getStart());
         if (spot.page != 1) return std::nullopt;
-        const auto adjust = property<sal_Int16>(cursorProperties_, "ParaAdjust");
+        const auto adjust = propertyOf<sal_Int16>(cursorProperties_, "ParaAdjust");
         if (adjust != sal_Int16(css::style::ParagraphAdjust_LEFT) &&
             adjust != sal_Int16(css::style::ParagraphAdjust_BLOCK)) {
           continue;
         }
         // Measured: the text starts the padding from the cell's edge, the border not counted.
-        const double indent = property<sal_Int32>(cellProperties, "LeftBorderDistance") +
-                              property<sal_Int32>(cursorProperties_, "ParaLeftMargin") +
-                              property<sal_Int32>(cursorProperties_, "ParaFirstLineIndent");
+        const double indent = propertyOf<sal_Int32>(cellProperties, "LeftBorderDistance") +
+                              propertyOf<sal_Int32>(cursorProperties_, "ParaLeftMargin") +
+                              propertyOf<sal_Int32>(cursorProperties_, "ParaFirstLineIndent");
         return spot.x - indent - withinTable({index, row}, width).first;
       }
     }
@@ -207,12 +202,12 @@ class TableOnPage {
   // The table's left edge from the page's left edge, and its width. A table as wide as the
   // text has no width of its own in the model (it reads 65535 twips).
   std::pair<double, double> tableSpan(const Reference<XPropertySet>& page) const {
-    const double pageLeft = property<sal_Int32>(page, "LeftMargin");
-    const double textWidth = property<sal_Int32>(page, "Width") - pageLeft - property<sal_Int32>(page, "RightMargin");
-    const double leftMargin = property<sal_Int32>(properties_, "LeftMargin");
-    const double rightMargin = property<sal_Int32>(properties_, "RightMargin");
-    const double width = property<sal_Int32>(properties_, "Width");
-    switch (property<sal_Int16>(properties_, "HoriOrient")) {
+    const double pageLeft = propertyOf<sal_Int32>(page, "LeftMargin");
+    const double textWidth = propertyOf<sal_Int32>(page, "Width") - pageLeft - propertyOf<sal_Int32>(page, "RightMargin");
+    const double leftMargin = propertyOf<sal_Int32>(properties_, "LeftMargin");
+    const double rightMargin = propertyOf<sal_Int32>(properties_, "RightMargin");
+    const double width = propertyOf<sal_Int32>(properties_, "Width");
+    switch (propertyOf<sal_Int16>(properties_, "HoriOrient")) {
       case css::text::HoriOrientation::FULL: return {pageLeft + leftMargin, textWidth - leftMargin - rightMargin};
       case css::text::HoriOrientation::RIGHT: return {pageLeft + textWidth - rightMargin - width, width};
       case css::text::HoriOrientation::CENTER: return {pageLeft + (textWidth - width) / 2, width};
@@ -233,8 +228,8 @@ class TableOnPage {
 CellBox cellBox(const NumberedTable& table, const WordCell& cell) {
   TableOnPage layout(table);
   const Reference<XPropertySet> cellProperties(cell.text, UNO_QUERY_THROW);
-  const OfficeCell office = officeCell(property<rtl::OUString>(cellProperties, "CellName"));
-  const std::int32_t lastRow = office.row + std::max<sal_Int32>(1, property<sal_Int32>(cellProperties, "RowSpan")) - 1;
+  const OfficeCell office = officeCell(propertyOf<rtl::OUString>(cellProperties, "CellName"));
+  const std::int32_t lastRow = office.row + std::max<sal_Int32>(1, propertyOf<sal_Int32>(cellProperties, "RowSpan")) - 1;
   const Spot top = layout.rowTop(office.row);
   const Spot bottom = layout.rowBottom(lastRow, cell.text);
   if (bottom.page != top.page) cannotTell(u"单元格跨了页");

@@ -33,9 +33,7 @@ namespace {
 constexpr double kPixelsPerInch = 96;
 
 sal_Int32 pixelsOf(const Reference<css::beans::XPropertySet>& style, const char* side) {
-  sal_Int32 length = 0;
-  style->getPropertyValue(rtl::OUString::createFromAscii(side)) >>= length;
-  return static_cast<sal_Int32>(std::lround(length / 2540.0 * kPixelsPerInch));
+  return static_cast<sal_Int32>(std::lround(propertyOf<sal_Int32>(style, side) / 2540.0 * kPixelsPerInch));
 }
 
 [[noreturn]] void noPicture() {

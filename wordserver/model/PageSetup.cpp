@@ -5,6 +5,7 @@
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/Objects.h"
 #include "wordserver/model/PageLayout.h"
+#include "wordserver/office/UnoProperties.h"
 
 namespace wordserver {
 
@@ -30,9 +31,7 @@ class PageSetup : public ModelObject {
 
   std::int32_t size(const char* side) {
     return session_->call([&] {
-      sal_Int32 value = 0;
-      firstPageStyle(*document_)->getPropertyValue(rtl::OUString::createFromAscii(side)) >>= value;
-      return pointsOf(value);
+      return pointsOf(propertyOf<sal_Int32>(firstPageStyle(*document_), side));
     });
   }
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/uno/Sequence.hxx>
 
 namespace wordserver {
@@ -20,6 +21,14 @@ inline css::uno::Sequence<css::beans::PropertyValue> properties(std::initializer
   sal_Int32 i = 0;
   for (const auto& p : list) sequence.getArray()[i++] = p;
   return sequence;
+}
+
+// An object's property read as T; T's empty value when it holds none of that type.
+template <typename T>
+T propertyOf(const css::uno::Reference<css::beans::XPropertySet>& object, const char* name) {
+  T value{};
+  object->getPropertyValue(rtl::OUString::createFromAscii(name)) >>= value;
+  return value;
 }
 
 }  // namespace wordserver

@@ -115,6 +115,29 @@ TEST_F(WordServer, CellBoxesLieOnTheirPageRowByRow) {
   app.callDropping(u"quit", {{Variant(0)}});
 }
 
+// Boxes are measured for the table as it is when asked: lines written into a cell make its row
+// taller and push the rows below down, and taking them out again brings them back.
+TEST_F(WordServer, CellBoxesFollowWhatIsWrittenIntoTheTable) {
+  const Variant app = automation::createObject(u"Word.application");
+  const Variant document = openDocument(app, copy("table.docx"));
+  const Variant table = document.get(u"Tables").call(u"Item", {{Variant(1)}});
+  const auto cell = [&](std::int32_t row) { return table.call(u"Cell", {{Variant(row), Variant(1)}}); };
+  const Box first = boxOf(cell(1)), second = boxOf(cell(2));
+  const std::u16string before = cell(1).get(u"Range").get(u"Text").asString();
+
+  cell(1).get(u"Range").put(u"Text", Variant(u"一\r二\r三\r四"));
+  const Box taller = boxOf(cell(1)), pushed = boxOf(cell(2));
+  EXPECT_EQ(taller.top, first.top) << describe(taller);
+  EXPECT_GE(taller.height, first.height + 3 * 10) << describe(taller) << " was " << describe(first);
+  EXPECT_NEAR(pushed.top, taller.bottom(), 1) << describe(pushed) << " below " << describe(taller);
+  EXPECT_EQ(pushed.height, second.height) << describe(pushed);
+
+  cell(1).get(u"Range").put(u"Text", Variant(before.substr(0, before.size() - 2)));  // without the cell's end
+  EXPECT_EQ(describe(boxOf(cell(1))), describe(first));
+  EXPECT_EQ(describe(boxOf(cell(2))), describe(second));
+  app.callDropping(u"quit", {{Variant(0)}});
+}
+
 // A table at the top of page 2 lies where the same table lies at the top of page 1.
 TEST_F(WordServer, CellBoxOnALaterPageCountsFromThatPage) {
   const Variant app = automation::createObject(u"Word.application");
@@ -146,10 +169,13 @@ TEST_F(WordServer, CellBoxIsWhereTheOfficeDrawsTheBorder) {
     std::string fixture;
     double left, top, right, bottom;  // points
   };
-  const Case cases[] = {{"table.docx", 65.5, 95.5, 216.5, 109}, {"floating.docx", 79.5, 135, 136.5, 148}};
+  const Case cases[] = {{"table.docx", 65.5, 95.5, 216.5, 109},
+                        {"floating.docx", 79.5, 135, 136.5, 148},
+                        // cells whose text is centred in their height
+                        {"../../examples/certificate.docx", 127.5, 221, 226.5, 260.5}};
   const Variant app = automation::createObject(u"Word.application");
   for (const auto& c : cases) {
-    const Variant document = openDocument(app, copy(c.fixture));
+    const Variant document = openDocument(app, copy(c.fixture, fs::path(c.fixture).filename().string()));
     const Box box =
         boxOf(document.get(u"Tables").call(u"Item", {{Variant(1)}}).call(u"Cell", {{Variant(1), Variant(1)}}));
     const std::string where = c.fixture + " " + describe(box);

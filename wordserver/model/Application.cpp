@@ -48,8 +48,8 @@ class Application : public ModelObject {
         entry(u"documents", kGetOrCall, &Application::documents),
         entry(u"activedocument", kGetOrCall, &Application::activeDocument),
         entry(u"selection", kGetOrCall, &Application::selection),
-        entry(u"printout", kGetOrCall, &Application::printOut),
-        entry(u"quit", kGetOrCall, &Application::quit),
+        entry(u"printout", kMethod, &Application::printOut),
+        entry(u"quit", kMethod, &Application::quit),
     };
     session_->requireRunning();  // before the member is looked for: after a quit every request fails
     return answer(*this, members, request, member, args);

@@ -1,9 +1,13 @@
 #include "wordserver/model/CellBox.h"
 
 #include <algorithm>
+#include <exception>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>
@@ -11,6 +15,7 @@
 #include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/HoriOrientation.hpp>
 #include <com/sun/star/text/TableColumnSeparator.hpp>
+#include <com/sun/star/text/VertOrientation.hpp>
 #include <com/sun/star/text/XPageCursor.hpp>
 #include <com/sun/star/view/XViewCursor.hpp>
 
@@ -35,31 +40,11 @@ namespace {
 }
 
 
-// The office's cell name ("B3", "aA12"): its place among the cells of its row, from 0, and the
-// row, from 1.
+// A cell's place in the office's table: among the cells of its row, from 0, and the row, from 1.
 struct OfficeCell {
   std::int32_t index = 0;
   std::int32_t row = 0;
 };
-
-OfficeCell officeCell(const rtl::OUString& name) {
-  OfficeCell cell{-1, 0};
-  sal_Int32 at = 0;
-  for (; at < name.getLength(); ++at) {
-    const sal_Unicode c = name[at];
-    std::int32_t digit = 0;
-    if (c >= 'A' && c <= 'Z') {
-      digit = c - 'A';
-    } else if (c >= 'a' && c <= 'z') {
-      digit = c - 'a' + 26;
-    } else {
-      break;
-    }
-    cell.index = (cell.index + 1) * 52 + digit;
-  }
-  cell.row = name.copy(at).toInt32();
-  return cell;
-}
 
 double lineWidth(const Reference<XPropertySet>& cell, const char* side) {
   const auto line = propertyOf<css::table::BorderLine2>(cell, side);
@@ -84,7 +69,10 @@ class TableOnPage {
         properties_(numbered.table, UNO_QUERY_THROW),
         visit_(document_),
         pages_(visit_.cursor(), UNO_QUERY_THROW),
-        cursorProperties_(visit_.cursor(), UNO_QUERY_THROW) {}
+        cursorProperties_(visit_.cursor(), UNO_QUERY_THROW),
+        rows_(table_->getRows()->getCount()) {}
+
+  std::int32_t rows() const { return rows_; }
 
   // The cell's left and right edges from the page's left edge.
   std::pair<double, double> columnEdges(const OfficeCell& cell, const Reference<XPropertySet>& page) {
@@ -96,6 +84,7 @@ class TableOnPage {
 
   // The top of the row: the highest of its cells' boxes, each found from its first line.
   Spot rowTop(std::int32_t row) {
+    if (const auto known = rowTops_.find(row); known != rowTops_.end()) return known->second;
     std::optional<Spot> top;
     for (std::int32_t index = 0;; ++index) {
       const Reference<XText> cell(wordserver::officeCell(table_, index, row));
@@ -109,19 +98,22 @@ class TableOnPage {
       if (!top || spot.y < top->y) top = spot;
     }
     if (!top) cannotTell(u"表格的一行没有单元格");
+    rowTops_.emplace(row, *top);
     return *top;
   }
 
   // The bottom of the row: the top of the next one, or of what follows the table, found from
   // a cell that reaches down to the row.
   Spot rowBottom(std::int32_t row, const Reference<XText>& cellInRow) {
-    if (row < table_->getRows()->getCount()) return rowTop(row + 1);
+    if (row < rows_) return rowTop(row + 1);
+    if (tableBottom_) return *tableBottom_;
     visit_.cursor()->gotoRange(cellInRow->getEnd(), false);
     if (!Reference<css::view::XViewCursor>(visit_.cursor(), UNO_QUERY_THROW)->goDown(1, false)) {
       cannotTell(u"表格后面没有内容");
     }
     Spot spot = here();
     spot.y -= propertyOf<sal_Int32>(cursorProperties_, "ParaTopMargin");
+    tableBottom_ = spot;
     return spot;
   }
 
@@ -149,6 +141,7 @@ class TableOnPage {
   // The pages before this one, stacked from the first page's top with a gap between them.
   double heightAbove(std::int32_t page) {
     constexpr double kGapBetweenPages = 501;  // the office's 284 twips
+    if (const auto known = heightsAbove_.find(page); known != heightsAbove_.end()) return known->second;
     double above = 0;
     for (std::int32_t before = 1; before < page; ++before) {
       pages_->jumpToPage(static_cast<sal_Int16>(before));
@@ -156,6 +149,7 @@ class TableOnPage {
       const auto style = pageStyle(document_, propertyOf<rtl::OUString>(cursorProperties_, "PageStyleName"));
       above += propertyOf<sal_Int32>(style, "Height") + kGapBetweenPages;
     }
+    heightsAbove_.emplace(page, above);
     return above;
   }
 
@@ -175,8 +169,12 @@ class TableOnPage {
   // which the table's own properties do not tell. None when every cell is centred or right
   // aligned, and past the first page, where the cursor's left was seen shifted by centimetres.
   std::optional<double> laidOutLeft(double width) {
-    const std::int32_t rows = table_->getRows()->getCount();
-    for (std::int32_t row = 1; row <= rows; ++row) {
+    if (!laidOutLeft_) laidOutLeft_ = findLaidOutLeft(width);
+    return *laidOutLeft_;
+  }
+
+  std::optional<double> findLaidOutLeft(double width) {
+    for (std::int32_t row = 1; row <= rows_; ++row) {
       for (std::int32_t index = 0;; ++index) {
         const Reference<XText> cell(wordserver::officeCell(table_, index, row));
         if (!cell.is()) break;
@@ -221,20 +219,139 @@ class TableOnPage {
   ViewCursorVisit visit_;
   Reference<css::text::XPageCursor> pages_;
   Reference<XPropertySet> cursorProperties_;
+  std::int32_t rows_ = 0;
+  // What one measurement of the table found, for the cells that share it.
+  std::map<std::int32_t, Spot> rowTops_;
+  std::optional<Spot> tableBottom_;
+  std::map<std::int32_t, double> heightsAbove_;
+  std::optional<std::optional<double>> laidOutLeft_;
 };
+
+// Text centred or at the bottom of its cell starts below the cell's top, where the rows are found
+// from: for the measurement every cell's text goes to the top, which changes no row's height,
+// and back afterwards.
+class TextAtTop {
+ public:
+  explicit TextAtTop(const NumberedTable& table) {
+    const std::int32_t rows = table.table->getRows()->getCount();
+    for (std::int32_t row = 1; row <= rows; ++row) {
+      for (std::int32_t index = 0;; ++index) {
+        const Reference<XPropertySet> cell(wordserver::officeCell(table.table, index, row), UNO_QUERY);
+        if (!cell.is()) break;
+        const auto orientation = propertyOf<sal_Int16>(cell, "VertOrient");
+        if (orientation == css::text::VertOrientation::NONE || orientation == css::text::VertOrientation::TOP) continue;
+        cell->setPropertyValue("VertOrient", css::uno::Any(css::text::VertOrientation::TOP));
+        moved_.emplace_back(cell, orientation);
+      }
+    }
+    // The office lays out a change when it is idle, which on a busy machine may be long after.
+    if (!moved_.empty()) layOutNow(*table.document);
+  }
+
+  ~TextAtTop() {
+    for (const auto& [cell, orientation] : moved_) {
+      try {
+        cell->setPropertyValue("VertOrient", css::uno::Any(orientation));
+      } catch (const css::uno::Exception&) {  // an office gone meanwhile: the measurement's own failure says so
+      }
+    }
+  }
+  TextAtTop(const TextAtTop&) = delete;
+  TextAtTop& operator=(const TextAtTop&) = delete;
+
+ private:
+  std::vector<std::pair<Reference<XPropertySet>, sal_Int16>> moved_;
+};
+
+using Measured = std::variant<CellBox, std::exception_ptr>;
+using TableBoxes = std::map<std::pair<std::int32_t, std::int32_t>, Measured>;  // by (row, index)
+
+CellBox boxOf(TableOnPage& layout, const OfficeCell& office, const Reference<XText>& cell) {
+  const Reference<XPropertySet> cellProperties(cell, UNO_QUERY_THROW);
+  const std::int32_t lastRow = office.row + std::max<sal_Int32>(1, propertyOf<sal_Int32>(cellProperties, "RowSpan")) - 1;
+  const Spot top = layout.rowTop(office.row);
+  const Spot bottom = layout.rowBottom(lastRow, cell);
+  if (bottom.page != top.page) cannotTell(u"单元格跨了页");
+  const auto [left, right] = layout.columnEdges(office, layout.styleOfPageAt(cell->getStart()));
+  return {top.page, pointsOf(left), pointsOf(top.y), pointsOf(right - left), pointsOf(bottom.y - top.y)};
+}
+
+// Every cell at once: the preview asks for the box of each, four numbers apiece, and the rows
+// and edges they share are found once.
+TableBoxes measureTable(const NumberedTable& table) {
+  const TextAtTop atTop(table);
+  TableOnPage layout(table);
+  TableBoxes boxes;
+  for (std::int32_t row = 1; row <= layout.rows(); ++row) {
+    for (std::int32_t index = 0;; ++index) {
+      const Reference<XText> cell(wordserver::officeCell(table.table, index, row));
+      if (!cell.is()) break;
+      if (propertyOf<sal_Int32>(Reference<XPropertySet>(cell, UNO_QUERY_THROW), "RowSpan") < 1) continue;
+      try {
+        boxes.emplace(std::pair(row, index), boxOf(layout, {index, row}, cell));
+      } catch (const AutomationError&) {  // this cell's own: a row across a page break
+        boxes.emplace(std::pair(row, index), std::current_exception());
+      }
+    }
+  }
+  return boxes;
+}
+
+// The office's cell name ("B3", "aA12"): its place among the cells of its row and its row.
+OfficeCell officeCellNamed(const rtl::OUString& name) {
+  OfficeCell cell{-1, 0};
+  sal_Int32 at = 0;
+  for (; at < name.getLength(); ++at) {
+    const sal_Unicode c = name[at];
+    std::int32_t digit = 0;
+    if (c >= 'A' && c <= 'Z') {
+      digit = c - 'A';
+    } else if (c >= 'a' && c <= 'z') {
+      digit = c - 'a' + 26;
+    } else {
+      break;
+    }
+    cell.index = (cell.index + 1) * 52 + digit;
+  }
+  cell.row = name.copy(at).toInt32();
+  return cell;
+}
+
+}  // namespace
+
+struct MeasuredTables {
+  std::uint64_t atChange = 0;
+  std::vector<std::pair<Reference<css::text::XTextTable>, TableBoxes>> tables;
+};
+
+namespace {
+
+// The table's boxes as the document is laid out now: measured again after any request that may
+// have changed it. The office's own change events are no help: it sends none for a document
+// opened read-only, as every template is.
+TableBoxes measuredNow(const NumberedTable& table) {
+  OpenDocument& document = *table.document;
+  const std::uint64_t changes = changingRequests();
+  if (!document.measured || document.measured->atChange != changes) {
+    document.measured = std::make_shared<MeasuredTables>(MeasuredTables{changes, {}});
+  }
+  auto& tables = document.measured->tables;
+  const auto known = std::find_if(tables.begin(), tables.end(), [&](const auto& t) { return t.first == table.table; });
+  if (known != tables.end()) return known->second;
+  tables.emplace_back(table.table, measureTable(table));
+  return tables.back().second;
+}
 
 }  // namespace
 
 CellBox cellBox(const NumberedTable& table, const WordCell& cell) {
-  TableOnPage layout(table);
-  const Reference<XPropertySet> cellProperties(cell.text, UNO_QUERY_THROW);
-  const OfficeCell office = officeCell(propertyOf<rtl::OUString>(cellProperties, "CellName"));
-  const std::int32_t lastRow = office.row + std::max<sal_Int32>(1, propertyOf<sal_Int32>(cellProperties, "RowSpan")) - 1;
-  const Spot top = layout.rowTop(office.row);
-  const Spot bottom = layout.rowBottom(lastRow, cell.text);
-  if (bottom.page != top.page) cannotTell(u"单元格跨了页");
-  const auto [left, right] = layout.columnEdges(office, layout.styleOfPageAt(cell.text->getStart()));
-  return {top.page, pointsOf(left), pointsOf(top.y), pointsOf(right - left), pointsOf(bottom.y - top.y)};
+  const OfficeCell office =
+      officeCellNamed(propertyOf<rtl::OUString>(Reference<XPropertySet>(cell.text, UNO_QUERY_THROW), "CellName"));
+  const TableBoxes boxes = measuredNow(table);
+  const auto found = boxes.find({office.row, office.index});
+  if (found == boxes.end()) cannotTell(u"单元格不在表格的布局中");
+  if (const auto* failure = std::get_if<std::exception_ptr>(&found->second)) std::rethrow_exception(*failure);
+  return std::get<CellBox>(found->second);
 }
 
 }  // namespace wordserver

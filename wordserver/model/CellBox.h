@@ -18,7 +18,8 @@ struct CellBox {
 };
 
 // Fails with Word's "command failed" where the layout does not tell: a table in a frame, a
-// cell across a page break.
+// cell across a page break. The whole table is measured at once and kept with the document until
+// a request may have changed it.
 CellBox cellBox(const NumberedTable& table, const WordCell& cell);
 
 }  // namespace wordserver

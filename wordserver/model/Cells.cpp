@@ -19,7 +19,7 @@ class Cells : public ModelObject {
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
     static constexpr std::array members = {
         entry(u"count", kGetOrCall, &Cells::count),
-        entry(u"item", kCallOnly, &Cells::item),
+        entry(u"item", kReadingCall, &Cells::item),
     };
     return answer(*this, members, request, member, args);
   }

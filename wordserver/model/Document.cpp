@@ -53,7 +53,7 @@ class Tables : public ModelObject {
     static constexpr std::array members = {
         entry(u"count", kGetOrCall, &Tables::count),
         entry(u"add", kCallOnly, &Tables::add),
-        entry(u"item", kCallOnly, &Tables::item),
+        entry(u"item", kReadingCall, &Tables::item),
     };
     return answer(*this, members, request, member, args);
   }
@@ -122,8 +122,8 @@ class Document : public ModelObject {
     static constexpr std::array members = {
         entry(u"content", kGetOrCall, &Document::content),
         entry(u"range", kGetOrCall, &Document::content),
-        entry(u"close", kGetOrCall, &Document::close),
-        entry(u"printout", kGetOrCall, &Document::printOut),
+        entry(u"close", kMethod, &Document::close),
+        entry(u"printout", kMethod, &Document::printOut),
         entry(u"tables", kGetOrCall, &Document::tables),
         entry(u"name", kGetOrCall, &Document::name),
         entry(u"fullname", kGetOrCall, &Document::fullName),

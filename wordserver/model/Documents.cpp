@@ -16,9 +16,9 @@ class Documents : public ModelObject {
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
     static constexpr std::array members = {
-        entry(u"add", kGetOrCall, &Documents::add),     entry(u"open", kGetOrCall, &Documents::open),
-        entry(u"count", kGetOrCall, &Documents::count), entry(u"item", kCallOnly, &Documents::item),
-        entry(u"save", kGetOrCall, &Documents::save),   entry(u"close", kGetOrCall, &Documents::close),
+        entry(u"add", kMethod, &Documents::add),     entry(u"open", kMethod, &Documents::open),
+        entry(u"count", kGetOrCall, &Documents::count), entry(u"item", kReadingCall, &Documents::item),
+        entry(u"save", kMethod, &Documents::save),   entry(u"close", kMethod, &Documents::close),
     };
     return answer(*this, members, request, member, args);
   }

@@ -56,6 +56,7 @@ void WordSession::moveToFreshOffice() {
     document->allTables.clear();
     document->allTablesCounted = -1;
     document->tablesInOrder.clear();
+    document->measured.reset();
   }
   office_.swap(fresh);
   // Closed first, so that the old office ends at once; it ends anyway when that fails.

@@ -1,6 +1,7 @@
 #include "wordserver/model/ModelObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace wordserver {
 
@@ -16,7 +17,12 @@ std::u16string lower(std::u16string_view text) {
 
 bool sameName(std::u16string_view a, std::u16string_view b) { return lower(a) == lower(b); }
 
+std::atomic<std::uint64_t> changing{0};
+
 }  // namespace
+
+std::uint64_t changingRequests() { return changing.load(); }
+void countChangingRequest() { ++changing; }
 
 void ModelObject::unknownKind() { throw AutomationError::failedStatus(status::kMemberNotFound); }
 

@@ -3,6 +3,7 @@
 // the three kinds of request brought to one place, and each object's members answered from a
 // table of its own.
 
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -22,23 +23,33 @@ namespace status = automation::status;
 
 enum class Request { Get, Call, Put };
 
-// The kinds of request a member takes.
+// The kinds of request a member takes, and whether a get or call of it may change a document
+// (a put always may).
 class Requests {
  public:
-  constexpr Requests(std::initializer_list<Request> kinds) {
+  constexpr Requests(std::initializer_list<Request> kinds, bool changes = false) : changes_(changes) {
     for (const Request kind : kinds) bits_ |= bit(kind);
   }
   constexpr bool has(Request kind) const { return (bits_ & bit(kind)) != 0; }
+  constexpr bool changes(Request kind) const { return kind == Request::Put || changes_; }
 
  private:
   static constexpr unsigned bit(Request kind) { return 1u << static_cast<unsigned>(kind); }
   unsigned bits_ = 0;
+  bool changes_ = false;
 };
 
 inline constexpr Requests kAnyRequest{Request::Get, Request::Call, Request::Put};  // a property a call also reads
-inline constexpr Requests kGetOrCall{Request::Get, Request::Call};  // read only, or a method a get also runs
-inline constexpr Requests kCallOnly{Request::Call};                 // a method never read as a property
-inline constexpr Requests kGetOrPut{Request::Get, Request::Put};    // a property never called
+inline constexpr Requests kGetOrPut{Request::Get, Request::Put};                   // a property never called
+inline constexpr Requests kGetOrCall{Request::Get, Request::Call};  // a read-only property, or a method that only reads
+inline constexpr Requests kReadingCall{Request::Call};              // a method that only reads, never a property
+inline constexpr Requests kMethod{{Request::Get, Request::Call}, true};  // a method a get also runs
+inline constexpr Requests kCallOnly{{Request::Call}, true};              // a method never read as a property
+
+// Counts the requests that may have changed a document, in every session: what was measured of
+// a layout holds while the count stands still.
+std::uint64_t changingRequests();
+void countChangingRequest();
 
 class ModelObject : public automation::Dispatch {
  public:
@@ -72,6 +83,7 @@ class ModelObject : public automation::Dispatch {
     for (const Member<Object>& member : members) {
       if (member.name != name) continue;
       if (!member.takes.has(request)) unknownKind();
+      if (member.takes.changes(request)) countChangingRequest();
       return (object.*member.handler)(request, args);
     }
     notFound();

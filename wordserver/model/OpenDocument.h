@@ -1,6 +1,7 @@
 #pragma once
 // A document the session holds open, and the guard of every request that needs it still open.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "wordserver/model/TypingFormat.h"
 
 namespace wordserver {
+
+struct MeasuredTables;
 
 struct OpenDocument {
   css::uno::Reference<css::text::XTextDocument> document;
@@ -31,6 +34,9 @@ struct OpenDocument {
 
   // For a .docx, its tables as its own XML lays them out, in the same order.
   std::optional<std::vector<docx::TableLayout>> wordTables;
+
+  // The tables' cells as laid out when last measured, while no request has changed anything.
+  std::shared_ptr<MeasuredTables> measured;
 
   TypingFormat typing;  // what the selection's font puts keep for the text typed next
 };

@@ -1,11 +1,14 @@
 #include "wordserver/model/PageLayout.h"
 
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/text/XPageCursor.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/view/XRenderable.hpp>
 
 #include "wordserver/model/ViewCursor.h"
 
@@ -40,6 +43,16 @@ std::int32_t pageCount(const OpenDocument& document) {
   const Reference<css::text::XPageCursor> pages(visit.cursor(), UNO_QUERY_THROW);
   pages->jumpToLastPage();
   return pages->getPage();
+}
+
+void layOutNow(const OpenDocument& document) {
+  const Reference<css::view::XRenderable> renderable(requireOpen(document), UNO_QUERY_THROW);
+  const Reference<css::frame::XModel> model(document.document, UNO_QUERY_THROW);
+  css::uno::Sequence<css::beans::PropertyValue> options(1);
+  options.getArray()[0].Name = "View";
+  options.getArray()[0].Value <<= model->getCurrentController();
+  renderable->getRendererCount(css::uno::Any(Reference<css::lang::XComponent>(document.document, UNO_QUERY_THROW)),
+                               options);
 }
 
 std::int32_t pageOf(const OpenDocument& document, const Reference<css::text::XTextRange>& position) {

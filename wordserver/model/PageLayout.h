@@ -23,6 +23,8 @@ css::uno::Reference<css::beans::XPropertySet> pageStyle(const OpenDocument& docu
 css::uno::Reference<css::beans::XPropertySet> firstPageStyle(const OpenDocument& document);
 
 std::int32_t pageCount(const OpenDocument& document);
+// Lays the whole document out now, as printing it does, not when the office is next idle.
+void layOutNow(const OpenDocument& document);
 // From 1, the page the position is laid out on.
 std::int32_t pageOf(const OpenDocument& document, const css::uno::Reference<css::text::XTextRange>& position);
 

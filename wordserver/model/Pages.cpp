@@ -46,7 +46,7 @@ class Pages : public ModelObject {
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
     static constexpr std::array members = {
         entry(u"count", kGetOrCall, &Pages::count),
-        entry(u"item", kCallOnly, &Pages::item),
+        entry(u"item", kReadingCall, &Pages::item),
     };
     return answer(*this, members, request, member, args);
   }

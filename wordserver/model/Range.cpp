@@ -48,7 +48,7 @@ class Range : public ModelObject {
         entry(u"collapse", kCallOnly, &Range::collapse),
         entry(u"find", kGetOrCall, &Range::find),
         entry(u"cells", kGetOrCall, &Range::cells),
-        entry(u"information", kCallOnly, &Range::information),
+        entry(u"information", kReadingCall, &Range::information),
     };
     return answer(*this, members, request, member, args);
   }

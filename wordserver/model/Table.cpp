@@ -20,7 +20,7 @@ class Table : public ModelObject {
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
     static constexpr std::array members = {
-        entry(u"cell", kCallOnly, &Table::cell),
+        entry(u"cell", kReadingCall, &Table::cell),
         entry(u"range", kGetOrCall, &Table::range),
     };
     return answer(*this, members, request, member, args);

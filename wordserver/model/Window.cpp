@@ -72,7 +72,7 @@ class Panes : public ModelObject {
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
     static constexpr std::array members = {
         entry(u"count", kGetOrCall, &Panes::count),
-        entry(u"item", kCallOnly, &Panes::item),
+        entry(u"item", kReadingCall, &Panes::item),
     };
     return answer(*this, members, request, member, args);
   }

@@ -98,6 +98,7 @@ void WordSession::forget(OpenDocument& document) {
   document.document.clear();
   document.allTables.clear();
   document.tablesInOrder.clear();
+  document.measured.reset();
 }
 
 std::int32_t WordSession::openCount() const {

@@ -12,6 +12,7 @@
 #include <atomic>
 
 #include "app/gui/QtWaitHook.h"
+#include "app/gui/WindowClosing.h"
 #include "app/linux/StopSignals.h"
 #include "wordserver/WordServer.h"
 
@@ -19,14 +20,14 @@ namespace {
 
 std::atomic<bool> closeAsked{false};
 
-// The first SIGTERM, SIGHUP or Ctrl+C closes the window as its close button does: a run stops
-// after the current name, and the office goes as it does at every close. A second one ends the
+// The first SIGTERM, SIGHUP or Ctrl+C closes the window as its close button does, and a dialog
+// open over it: a run stops after the current name, and the office goes as it does at every close. A second one ends the
 // program at once, the office with it.
 void closeTheWindow() {
   // Before the application exists the flag alone does it; main looks at it once the window shows.
   if (QCoreApplication* application = QCoreApplication::instance()) {
     QMetaObject::invokeMethod(
-        application, [] { if (Form1) Form1->close(); }, Qt::QueuedConnection);
+        application, [] { if (Form1) closeWithWhatIsOpenOverIt(*Form1); }, Qt::QueuedConnection);
   }
 }
 

@@ -144,7 +144,7 @@ void WordSession::print(const std::shared_ptr<OpenDocument>& document) {
       throw AutomationError::serverException(exportFailure(pdf.parent_path()));
     }
   });
-  printer_->print(pdf, document->name);
+  printer_->print(pdf, document->name, {});
   if (++pagesByThisOffice_ >= kPagesPerOffice) moveToFreshOffice();
 }
 

@@ -61,7 +61,8 @@ void cancelJob(const std::string& queue, int id) {
 
 CupsPrinter::CupsPrinter(std::string queue) : queue_(std::move(queue)) {}
 
-void CupsPrinter::print(const std::filesystem::path& pdf, const std::u16string& documentName) {
+void CupsPrinter::print(const std::filesystem::path& pdf, const std::u16string& documentName,
+                        const std::u16string& /*copyTitle*/) {
   const std::u16string printer = u"打印机" + inQuotes(queue_);
   const auto refused = [&] { return AutomationError::serverException(printer + u"拒绝了打印任务：" + cupsMessage()); };
   const auto notSent = [&] {

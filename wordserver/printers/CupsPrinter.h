@@ -14,7 +14,8 @@ class CupsPrinter : public Printer {
   explicit CupsPrinter(std::string queue);
 
   // Returns once CUPS has accepted the job; the job is titled documentName.
-  void print(const std::filesystem::path& pdf, const std::u16string& documentName) override;
+  void print(const std::filesystem::path& pdf, const std::u16string& documentName,
+             const std::u16string& copyTitle) override;
 
   const std::string& queue() const { return queue_; }
 

@@ -149,7 +149,8 @@ int claim(const fs::path& part, const fs::path& target) {
 
 PdfFolderPrinter::PdfFolderPrinter(fs::path folder) : folder_(std::move(folder)) {}
 
-void PdfFolderPrinter::print(const fs::path& pdf, const std::u16string& documentName) {
+void PdfFolderPrinter::print(const fs::path& pdf, const std::u16string& documentName,
+                             const std::u16string& /*copyTitle*/) {
   // Opened first, so an unreadable source does not leave an empty file behind.
   const UniqueFd source(::open(pdf.c_str(), O_RDONLY | O_CLOEXEC));
   if (!source) throw writeError(folder_, u"无法读取" + inQuotes(pdf) + u"：" + fileErrorText(errno));

@@ -18,7 +18,8 @@ class PdfFolderPrinter : public Printer {
   // Numbers continue after the highest one present for the stem; a name that is taken is never
   // overwritten, so printers sharing a folder do not clash. A numbered file appears complete or
   // not at all; half-written copies that killed runs left are removed on the first print.
-  void print(const std::filesystem::path& pdf, const std::u16string& documentName) override;
+  void print(const std::filesystem::path& pdf, const std::u16string& documentName,
+             const std::u16string& copyTitle) override;
 
   const std::filesystem::path& folder() const { return folder_; }
 

@@ -12,8 +12,10 @@ class Printer {
   virtual ~Printer() = default;
   // Returns when the printer has taken the document; a refusal throws AutomationError with a
   // description in Chinese. documentName is the template's file name ("证书.docx"), used to name
-  // the output or the job.
-  virtual void print(const std::filesystem::path& pdf, const std::u16string& documentName) = 0;
+  // the output or the job; copyTitle, when the client named the copy ("0001-张三"), names them
+  // instead, and is empty otherwise.
+  virtual void print(const std::filesystem::path& pdf, const std::u16string& documentName,
+                     const std::u16string& copyTitle) = 0;
 };
 
 // The printer named by BATCHPRINT_PRINTER: "pdf:FOLDER" for a PDF folder, anything else a CUPS

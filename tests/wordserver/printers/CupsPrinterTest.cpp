@@ -304,7 +304,7 @@ TEST_F(CupsPrinterOnRealCupsd, PrintsThePdfUnchangedAsOneTitledJob) {
     writeFile(source, pdf);
     const std::size_t jobsBefore = jobsOn("pass").size();
 
-    CupsPrinter("pass").print(source, c.documentName);
+    CupsPrinter("pass").print(source, c.documentName, {});
 
     const std::optional<Job> job = endedNewestJob("pass");
     ASSERT_TRUE(job) << "the job did not end in time\n" << server_->log();
@@ -335,7 +335,7 @@ TEST_F(CupsPrinterOnRealCupsd, RefusalsReachTheCaller) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     try {
-      CupsPrinter(c.queue).print(c.source, u"证书.docx");
+      CupsPrinter(c.queue).print(c.source, u"证书.docx", {});
       ADD_FAILURE() << "no error";
     } catch (const automation::AutomationError& error) {
       const std::string text = base::toUtf8(error.text());

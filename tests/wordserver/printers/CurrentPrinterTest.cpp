@@ -84,7 +84,7 @@ TEST(CupsPrinter, SaysSoWhenNoPrintServiceAnswers) {
   const fs::path pdf = service.home() / "证书.pdf";
   std::ofstream(pdf) << "%PDF-1.4";
   try {
-    CupsPrinter("Office_Laser").print(pdf, u"证书.docx");
+    CupsPrinter("Office_Laser").print(pdf, u"证书.docx", {});
     ADD_FAILURE() << "no error";
   } catch (const automation::AutomationError& error) {
     EXPECT_EQ(base::toUtf8(error.text()), "无法连接打印服务“" + service.socket().string() + "”，请确认 CUPS 正在运行");

@@ -81,7 +81,7 @@ TEST(PdfFolderPrinter, NumbersEachStemOnFromTheHighestPresent) {
     for (const auto& name : c.present) writeFile(folder / name, "old " + name);
 
     PdfFolderPrinter printer(folder);
-    for (int i = 0; i < c.prints; ++i) printer.print(source, c.documentName);
+    for (int i = 0; i < c.prints; ++i) printer.print(source, c.documentName, {});
 
     std::set<std::string> all(c.present.begin(), c.present.end());
     all.insert(c.expected.begin(), c.expected.end());
@@ -100,7 +100,7 @@ TEST(PdfFolderPrinter, LeavesNamesThatAreTakenAlone) {
   // Writing through this link would make the file it points to.
   fs::create_symlink(temp.path() / "elsewhere.pdf", folder / "证书-0003.pdf");
 
-  PdfFolderPrinter(folder).print(source, u"证书.docx");
+  PdfFolderPrinter(folder).print(source, u"证书.docx", {});
 
   EXPECT_EQ(namesIn(folder), (std::set<std::string>{"证书-0002.pdf", "证书-0003.pdf", "证书-0004.pdf"}));
   EXPECT_EQ(readFile(folder / "证书-0004.pdf"), "%PDF-1.4 copy");
@@ -121,7 +121,7 @@ TEST(PdfFolderPrinter, PrintersSharingAFolderNeverClash) {
   for (int p = 0; p < kPrinters; ++p) {
     running.push_back(std::async(std::launch::async, [&] {
       PdfFolderPrinter printer(folder);
-      for (int i = 0; i < kCopies; ++i) printer.print(source, u"证书.docx");
+      for (int i = 0; i < kCopies; ++i) printer.print(source, u"证书.docx", {});
     }));
   }
   for (auto& printer : running) printer.get();
@@ -185,7 +185,7 @@ TEST(PdfFolderPrinter, FailuresNameTheFolderAndLeaveNothingBehind) {
     try {
       std::optional<FileSizeLimit> limit;
       if (c.fileSizeLimit) limit.emplace(*c.fileSizeLimit);
-      PdfFolderPrinter(folder).print(source, u"证书.docx");
+      PdfFolderPrinter(folder).print(source, u"证书.docx", {});
       ADD_FAILURE() << "no error";
     } catch (const AutomationError& error) {
       EXPECT_EQ(base::toUtf8(error.text()), base::toUtf8(expected));
@@ -205,7 +205,7 @@ TEST(PdfFolderPrinter, CopyOfAKilledRunNeverAppearsNumberedAndGoesWithTheNextPri
   const pid_t printing = fork();
   if (printing == 0) {
     try {
-      PdfFolderPrinter(folder).print(fifo, u"证书.docx");
+      PdfFolderPrinter(folder).print(fifo, u"证书.docx", {});
     } catch (...) {
     }
     _exit(1);
@@ -231,7 +231,7 @@ TEST(PdfFolderPrinter, CopyOfAKilledRunNeverAppearsNumberedAndGoesWithTheNextPri
 
   const fs::path source = temp.path() / "whole.pdf";
   writeFile(source, content);
-  PdfFolderPrinter(folder).print(source, u"证书.docx");
+  PdfFolderPrinter(folder).print(source, u"证书.docx", {});
   EXPECT_EQ(namesIn(folder), std::set<std::string>{"证书-0001.pdf"});
   EXPECT_TRUE(readFile(folder / "证书-0001.pdf") == content);
 }
@@ -241,7 +241,7 @@ TEST(PdfFolderPrinter, CopiesTakeTheUsersUmaskLikeAnyFileTheyMake) {
   const fs::path source = temp.path() / "source.pdf";
   writeFile(source, sampleContent());
   const mode_t saved = umask(022);
-  PdfFolderPrinter(temp.path() / "out").print(source, u"证书.docx");
+  PdfFolderPrinter(temp.path() / "out").print(source, u"证书.docx", {});
   umask(saved);
   struct stat status {};
   ASSERT_EQ(stat((temp.path() / "out" / "证书-0001.pdf").c_str(), &status), 0);

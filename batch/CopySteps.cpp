@@ -1,6 +1,7 @@
 #include "batch/CopySteps.h"
 
 #include "batch/TextRules.h"
+#include "wordauto/automation/JobTitle.h"
 #include "wordauto/qozWord.h"
 
 namespace batch {
@@ -20,6 +21,9 @@ void fill(TqozWord& word, const CopyRecord& copy) {
   for (const CellText& cell : copy.cells) word.cellvalue(kFirstTable, cell.row, cell.column, cell.text);
 }
 
-void PrintedCopy::output(TqozWord& word, const CopyRecord&) { word.Print(); }
+void PrintedCopy::output(TqozWord& word, const CopyRecord& copy) {
+  const automation::JobTitle title(copy.title);
+  word.Print();
+}
 
 }  // namespace batch

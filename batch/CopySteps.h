@@ -22,6 +22,8 @@ struct CellText {
 struct CopyRecord {
   std::u16string name;
   std::vector<CellText> cells;
+  std::int64_t number = 0;  // its place among the list's names, from 1, which numbers its output
+  std::u16string title;     // "0001-张三": what its file or print job is called
 };
 
 // The record for a name from the boxes as they read now, in this order: the column, the prefix,
@@ -35,10 +37,13 @@ void fill(TqozWord& word, const CopyRecord& copy);
 class CopyOutput {
  public:
   virtual ~CopyOutput() = default;
+  // Once the template is open, before the first copy: a refusal here prints nothing.
+  virtual void begin(TqozWord& /*word*/) {}
   virtual void output(TqozWord& word, const CopyRecord& copy) = 0;
 };
 
-// Word prints the copy once on its current printer.
+// Word prints the copy once on its current printer. The job is titled after the copy where
+// the printer lets the client title it (the Linux stand-in's PDF folder and CUPS queues).
 class PrintedCopy final : public CopyOutput {
  public:
   void output(TqozWord& word, const CopyRecord& copy) override;

@@ -8,6 +8,7 @@
 #include "batch/RunWatch.h"
 #include "batch/TemplateSession.h"
 #include "batch/TextRules.h"
+#include "files/CopyFileNames.h"
 
 namespace batch {
 
@@ -36,34 +37,50 @@ int countNames(RunHost& host, int count) {
   return names;
 }
 
-// The copies, one per non-blank name; true when a stop ended them early.
-bool printCopies(RunHost& host, RunWatch& watch, TqozWord& word, const RunSettings& settings, RunOutcome& outcome) {
+// The copies, one per non-blank name from the first one asked for; true when a stop ended them
+// early. outcome.goOnFrom follows the names put out.
+bool printCopies(RunHost& host, RunWatch& watch, TqozWord& word, const RunSettings& settings, RunOutcome& outcome,
+                 std::u16string& current) {
   PrintedCopy printed;
   CopyOutput& output = settings.output ? *settings.output : printed;
+  output.begin(word);
 
   // Taken once: lines added later are never read, and turns past a shrunk list read empty text.
   const int count = host.nameLineCount();
   Progress progress{.number = 0, .total = countNames(host, count)};
+  // The numbers in the copies' names all have as many digits as the last one needs.
+  const int numberWidth = files::copyNumberWidth(std::max(progress.total, settings.firstName));
+  int ordinal = 0;  // the name's place among the list's non-blank names
   for (int i = 0; i < count; ++i) {
     const std::u16string name = nameOf(host.nameLine(i));
-    if (name.empty()) continue;
+    if (name.empty() || ++ordinal < settings.firstName) continue;
     // Also before the first name: a stop asked for while Word started prints nothing.
     if (host.stopRequested()) return true;
 
     watch.show(u"状态：正在打印" + name);
-    ++progress.number;
+    current = name;
+    progress.number = ordinal;
     // A line that was blank when counted may hold a name by now.
     progress.total = std::max(progress.total, progress.number);
     host.nameStarted(progress);
-    const CopyRecord copy = recordFor(host, name);
+    CopyRecord copy = recordFor(host, name);
+    copy.number = ordinal;
+    copy.title = files::copyStem(ordinal, numberWidth, name);
     fill(word, copy);
     watch.callReturned();
     output.output(word, copy);
     watch.callReturned();
     ++outcome.printed;
+    outcome.goOnFrom = ordinal + 1;
+    current.clear();
     if (pausedUntilStopped(host, settings.pause)) return true;
   }
   return false;
+}
+
+// None when the list as it stands now holds no name from there on.
+void settleGoOn(RunHost& host, RunOutcome& outcome) {
+  if (outcome.goOnFrom > countNames(host, host.nameLineCount())) outcome.goOnFrom = 0;
 }
 
 std::u16string stoppedStatus(int printed) {
@@ -72,27 +89,57 @@ std::u16string stoppedStatus(int printed) {
 
 }  // namespace
 
-RunOutcome runBatchPrint(RunHost& host, const RunSettings& settings) {
+std::u16string goOnText(const RunOutcome& outcome) {
+  if (outcome.goOnFrom <= 1) return {};  // from the top is where a run starts anyway
+  return u"；从第 " + base::fromUtf8(std::to_string(outcome.goOnFrom)) + u" 个姓名继续";
+}
+
+RunOutcome runBatchPrint(RunHost& host, const RunSettings& settings, RunOutcome* soFar) {
+  RunOutcome outcome{.goOnFrom = std::max(1, settings.firstName)};
+  const auto report = [&] {
+    if (soFar) *soFar = outcome;
+    return outcome;
+  };
   // Stopped before it began (while a front end still read its names): Word is not even started.
   if (host.stopRequested()) {
-    host.setStatus(stoppedStatus(0));
-    return {.printed = 0, .stopped = true};
+    outcome.stopped = true;
+    settleGoOn(host, outcome);
+    host.setStatus(stoppedStatus(0) + goOnText(outcome));
+    return report();
   }
   RunWatch watch(host, settings.slowCallNotice);
   const automation::CallWatchRegistration watching(watch);
-  RunOutcome outcome;
-  const SessionEnd end = withTemplate(host, watch, true, [&](TqozWord& word) {
-    return printCopies(host, watch, word, settings, outcome);
-  });
+  SessionEnd end;
+  std::u16string current;  // the name whose copy is under way
+  try {
+    end = withTemplate(host, watch, true, [&](TqozWord& word) {
+      return printCopies(host, watch, word, settings, outcome, current);
+    });
+  } catch (...) {
+    settleGoOn(host, outcome);
+    report();
+    // Where a part of the list is done, the status says where to go on, and still names the
+    // name that failed.
+    if (!goOnText(outcome).empty()) {
+      host.setStatus(u"状态：" + (current.empty() ? u"出错" : u"打印" + current + u"时出错") + u"，已打印 " +
+                     base::fromUtf8(std::to_string(outcome.printed)) + u" 份" + goOnText(outcome));
+    }
+    throw;
+  }
   outcome.stopped = end.stopped;
   outcome.wordLeftAsIs = end.wordLeftAsIs;
-  if (outcome.wordLeftAsIs) {
-    host.setStatus(stoppedStatus(outcome.printed) + u"；" + end.application + u" 没有响应，已保持原样：请到 " +
-                   end.application + u" 的窗口中处理它");
+  if (outcome.stopped) {
+    settleGoOn(host, outcome);
   } else {
-    host.setStatus(outcome.stopped ? stoppedStatus(outcome.printed) : u"状态：完成任务");
+    outcome.goOnFrom = 0;
   }
-  return outcome;
+  if (outcome.wordLeftAsIs) {
+    host.setStatus(stoppedStatus(outcome.printed) + goOnText(outcome) + u"；" + end.application +
+                   u" 没有响应，已保持原样：请到 " + end.application + u" 的窗口中处理它");
+  } else {
+    host.setStatus(outcome.stopped ? stoppedStatus(outcome.printed) + goOnText(outcome) : u"状态：完成任务");
+  }
+  return report();
 }
 
 }  // namespace batch

@@ -21,6 +21,9 @@ struct RunSettings {
   std::chrono::milliseconds slowCallNotice{15000};
   // Where each filled copy goes; without one, Word prints it.
   CopyOutput* output = nullptr;
+  // The run starts with this one of the list's non-blank names, from 1, and numbers the copies
+  // from it, so that a run that went on from where another stopped numbers its copies alike.
+  int firstName = 1;
 };
 
 struct RunOutcome {
@@ -28,12 +31,19 @@ struct RunOutcome {
   bool stopped = false;  // a stop ended it early, if only by cutting the last pause short
   // Stopped while Word did not answer: Word was let go as it was, neither closed nor quit.
   bool wordLeftAsIs = false;
+  // The name to go on from (for RunSettings::firstName), 0 when none of the list is left.
+  int goOnFrom = 0;
 };
 
 // Runs to the end of the list, or until the host asks to stop: before Word starts, before each
 // name, in every round of a pause, and during a call that Word does not answer, which is then
 // given up. On any failure Word is shut down without saving before the failure propagates; its
-// text is what the error box shows.
-RunOutcome runBatchPrint(RunHost& host, const RunSettings& settings = {});
+// text is what the error box shows, and the status says how many were printed and where to go
+// on from. soFar, when given, follows the run as it goes, so that a failed run's caller knows it.
+RunOutcome runBatchPrint(RunHost& host, const RunSettings& settings = {}, RunOutcome* soFar = nullptr);
+
+// "；从第 N 个姓名继续" for a run that ended before the end of its list, empty when there is
+// nothing left or it would start from the top anyway.
+std::u16string goOnText(const RunOutcome& outcome);
 
 }  // namespace batch

@@ -92,8 +92,9 @@ class TqozWord {
   // The application was running for the user before: it is never quit.
   bool wasRunningBefore() const { return ynrunning; }
   bool isDocumentOpen() const { return ynopen; }   // the last create or open succeeded
-  // The connection's document, for steps beside these operations that read it.
+  // The connection's document and application, for steps beside these operations.
   const automation::Variant& document() const { return doc; }
+  const automation::Variant& application() const { return wd; }
   const std::u16string& lastFailure() const { return lastfailure; }  // the last failure swallowed
   std::uint32_t lastFailureStatus() const { return laststatus; }     // its status, 0 for none known
   // Whether that failure's text is the server's own description.

@@ -1,5 +1,6 @@
 #include "app/cli/CliOptions.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,11 +11,15 @@ namespace cli {
 
 const char* const kUsage =
     "用法：batchprint-cli --template 模板 --row 行 --column 列 [--prefix 前缀] [--names 文件] [--pause 秒]\n"
+    "                     [--pdf 文件夹] [--from N]\n"
     "      batchprint-cli --template 模板 --cells\n"
     "      batchprint-cli --template 模板 --row 行 --column 列 [--prefix 前缀] [--names 文件] --preview 图片.png\n"
     "  为名单上的每个姓名，把“前缀+姓名”写入模板第一个表格的指定单元格并打印一份。\n"
     "  --names  每行一个姓名的文本文件（UTF-8、带 BOM 的 UTF-16，或 GBK/GB18030）；省略或为 - 时从标准输入读取\n"
     "  --pause  每打印一个姓名后的等待时间，默认 5 秒\n"
+    "  --pdf 文件夹  不打印，每份保存为文件夹中的一个 PDF 文件，以序号和姓名命名（0001-张三.pdf）；\n"
+    "           文件夹不存在时会新建，已有的文件不会被覆盖\n"
+    "  --from N  从名单上第 N 个姓名开始，序号也从 N 开始：中断或出错后从提示的位置继续\n"
     "  --cells  不打印，列出模板第一个表格的单元格：Word 的行号、列号和其中的文字\n"
     "  --preview 图片.png  不打印，把第一份（名单上第一个姓名）所在的一页保存为 PNG 图片\n"
     "  选项的值也可以用等号连写，如 --row=2。-h 或 --help 显示本说明，--version 显示版本。\n"
@@ -27,6 +32,16 @@ const char* const kUsage =
 const char* const kVersion = "batchprint-cli " BATCHPRINT_VERSION "\n";
 
 namespace {
+
+int firstNameOf(const std::string& value) {
+  char* end = nullptr;
+  errno = 0;
+  const long long number = std::strtoll(value.c_str(), &end, 10);
+  if (value.empty() || *end || errno == ERANGE || number < 1 || number > 1000000000) {
+    throw UsageError("--from 需要从 1 开始的姓名序号，而不是“" + value + "”");
+  }
+  return static_cast<int>(number);
+}
 
 std::chrono::milliseconds pauseOf(const std::string& value) {
   char* end = nullptr;
@@ -69,11 +84,19 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
       options.namesFile = value;
     } else if (name == "--pause") {
       options.pause = pauseOf(value);
+    } else if (name == "--pdf") {
+      if (value.empty()) throw UsageError("--pdf 需要文件夹的名称");
+      options.pdfFolder = value;
+    } else if (name == "--from") {
+      options.firstName = firstNameOf(value);
     } else {
       throw UsageError("未知的选项 " + name);
     }
   }
   if (!haveTemplate) throw UsageError("缺少 --template");
+  if (options.action != CliOptions::Action::print && (!options.pdfFolder.empty() || options.firstName != 1)) {
+    throw UsageError("--pdf 和 --from 只用于打印，不能与 --cells 或 --preview 同用");
+  }
   if (options.action == CliOptions::Action::listCells) return options;
   if (!haveRow) throw UsageError("缺少 --row");
   if (!haveColumn) throw UsageError("缺少 --column");

@@ -21,6 +21,8 @@ struct CliOptions {
   std::u16string prefix;
   std::string namesFile = "-";  // "-" is standard input
   std::string previewFile;      // --preview: where the first copy's page goes, as a PNG
+  std::string pdfFolder;        // --pdf: each copy a PDF file there instead of a print
+  int firstName = 1;            // --from: the non-blank name to start with
   std::chrono::milliseconds pause = batch::RunSettings{}.pause;  // after each printed name
 };
 

@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "app/cli/NamesText.h"
 #include "app/cli/PagePicture.h"
 #include "base/Failure.h"
 #include "base/Utf.h"
+#include "batch/PdfFiles.h"
 #include "batch/TextRules.h"
 #include "files/FileErrorText.h"
 
@@ -103,16 +106,51 @@ std::u16string readNames(const std::string& file, const std::function<std::strin
   }
 }
 
-int exitCodeOf(const std::function<batch::RunOutcome()>& run, Output& err) {
+batch::RunOutcome runFromCommandLine(batch::RunHost& host, const CliOptions& options, Output& out,
+                                     batch::RunOutcome& soFar) {
+  soFar.goOnFrom = options.firstName;
+  if (options.firstName > 1) {
+    int names = 0;
+    for (int i = 0, count = host.nameLineCount(); i < count; ++i) {
+      if (!batch::nameOf(host.nameLine(i)).empty()) ++names;
+    }
+    if (options.firstName > names) {
+      soFar.goOnFrom = 0;
+      throw base::Failure(u"名单上只有 " + base::fromUtf8(std::to_string(names)) + u" 个姓名，没有第 " +
+                          base::fromUtf8(std::to_string(options.firstName)) + u" 个（--from）");
+    }
+  }
+  std::optional<batch::PdfFileCopies> pdf;
+  if (!options.pdfFolder.empty()) {
+    batch::preparePdfFolder(pathOf(options.pdfFolder));
+    pdf.emplace(pathOf(options.pdfFolder));
+  }
+  const batch::RunOutcome outcome = batch::runBatchPrint(
+      host, {.pause = options.pause, .output = pdf ? &*pdf : nullptr, .firstName = options.firstName}, &soFar);
+  if (pdf) {
+    out.write(u"已在“" + base::fromUtf8(options.pdfFolder) + u"”中保存了 " +
+              base::fromUtf8(std::to_string(pdf->written().size())) + u" 个 PDF 文件\n");
+  }
+  return outcome;
+}
+
+int exitCodeOf(const std::function<batch::RunOutcome(batch::RunOutcome& soFar)>& run, Output& err) {
   batch::RunOutcome outcome;
+  const auto goOn = [&] {
+    if (outcome.goOnFrom <= 1) return;  // from the top is where a run starts anyway
+    const std::string from = std::to_string(outcome.goOnFrom);
+    err.write(base::fromUtf8("从第 " + from + " 个姓名继续：--from " + from + "\n"));
+  };
   try {
-    outcome = run();
+    outcome = run(outcome);
   } catch (...) {
     err.write(batch::withFullStop(base::describeCurrentException()) + u"\n");
+    goOn();
     return kFailed;
   }
   if (outcome.stopped) {
     err.write(u"已中断：其余姓名没有打印。\n");
+    goOn();
     return kStopped;
   }
   return kDone;

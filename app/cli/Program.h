@@ -33,9 +33,16 @@ CommandLine readCommandLine(const std::vector<std::string>& args, Output& out, O
 // NamesText.h says; fails with a message naming the file when it cannot be read or is no text.
 std::u16string readNames(const std::string& file, const std::function<std::string()>& standardInput);
 
+// The print run as the command line asks for it, on the host's names: to Word's printer, or with
+// --pdf each copy a PDF file in the folder, made and tried before Word starts; from the name
+// --from gives, which the list must hold. The PDF files made are told on out afterwards.
+batch::RunOutcome runFromCommandLine(batch::RunHost& host, const CliOptions& options, Output& out,
+                                     batch::RunOutcome& soFar);
+
 // Runs run and turns how it ended into the exit code, telling the user on err what failed or
-// that the run was stopped.
-int exitCodeOf(const std::function<batch::RunOutcome()>& run, Output& err);
+// that the run was stopped, and where a run that did not get through its list may go on from.
+// run keeps soFar up to date, so that a failure's caller knows how far it came.
+int exitCodeOf(const std::function<batch::RunOutcome(batch::RunOutcome& soFar)>& run, Output& err);
 
 // Runs look and writes the first copy's page to file as a PNG; a copy that could not be filled
 // is still written, unfilled, and the reason makes it a failure.

@@ -17,6 +17,7 @@
 #include "tests/support/Lines.h"
 #include "tests/support/RecordingHost.h"
 #include "wordauto/automation/CallWatch.h"
+#include "wordauto/automation/JobTitle.h"
 #include "wordauto/automation/Status.h"
 
 using automation::AutomationError;
@@ -163,7 +164,7 @@ TEST_F(PrintRun, WordFailureMidRunClosesWithoutSavingQuitsAndKeepsTheFailedName)
   const Lines expected = opening("D:\\证书.docx", 3) + turn(0, "张三", 2, 3, "获奖者：张三") +
                          printing(1, "李四", 2, 3, "获奖者：李四") + kShutDown;
   EXPECT_EQ(log, expected);
-  EXPECT_EQ(host.status, u"状态：正在打印李四");
+  EXPECT_EQ(host.status, u"状态：打印李四时出错，已打印 1 份；从第 2 个姓名继续");
   EXPECT_EQ(word.liveObjects(), 0);
 }
 
@@ -250,8 +251,8 @@ TEST(PrintRunStop, EndsTheRunAtItsNextQuestionAndTheStatusSaysHowManyWerePrinted
     entries.resize(1 + static_cast<std::size_t>(rounds) * 3);
     return entries;
   };
-  const auto closedAfter = [](int printed) {
-    return kShutDown + Lines{"status 状态：已停止，打印了 " + std::to_string(printed) + " 份"};
+  const auto closedAfter = [](int printed, const std::string& goOn = "") {
+    return kShutDown + Lines{"status 状态：已停止，打印了 " + std::to_string(printed) + " 份" + goOn};
   };
   const Lines opened = opening("t.docx", 2);
   struct Case {
@@ -281,10 +282,10 @@ TEST(PrintRunStop, EndsTheRunAtItsNextQuestionAndTheStatusSaysHowManyWerePrinted
            return Variant();
          });
        },
-       opened + printing(0, "张三", 1, 1, "张三") + Lines{"stop?"} + closedAfter(1)},
+       opened + printing(0, "张三", 1, 1, "张三") + Lines{"stop?"} + closedAfter(1, "；从第 2 个姓名继续")},
       {"in the first pause's 20th round",
        [](auto&, auto& host) { host.onPump = [&host](int pump) { host.stop = pump == 20; }; },
-       opened + printing(0, "张三", 1, 1, "张三") + pauseRounds(20) + closedAfter(1)},
+       opened + printing(0, "张三", 1, 1, "张三") + pauseRounds(20) + closedAfter(1, "；从第 2 个姓名继续")},
       // all names printed, but the stop cut the last pause short: not "完成任务"
       {"in the last pause", [](auto&, auto& host) { host.onPump = [&host](int pump) { host.stop = pump == 52; }; },
        opened + turn(0, "张三", 1, 1, "张三") + printing(1, "李四", 1, 1, "李四") + pauseRounds(2) + closedAfter(2)},
@@ -524,4 +525,99 @@ TEST_F(PrintRun, FilledCopiesGoToTheOutputTheSettingsName) {
   EXPECT_EQ(collected.copies[1].cells[0].text, u"获奖者：李四");
   EXPECT_EQ(std::count(log.begin(), log.end(), kPrint), 0);
   EXPECT_EQ(log.back(), "status 状态：完成任务");
+}
+
+// A run may start further down the list: the names before the one asked for are skipped, and the
+// copies are numbered by their place in the whole list, as the run that stopped numbered them.
+TEST_F(PrintRun, StartsFromTheNameAskedForAndNumbersTheCopiesByTheirPlaceInTheList) {
+  struct Collected : batch::CopyOutput {
+    std::vector<batch::CopyRecord> copies;
+    void output(TqozWord&, const batch::CopyRecord& copy) override { copies.push_back(copy); }
+  } collected;
+  host.memo = u"张三\n\n李四\n  王五 ";
+  const auto outcome =
+      batch::runBatchPrint(host, {.pause = std::chrono::milliseconds(0), .output = &collected, .firstName = 2});
+  ASSERT_EQ(collected.copies.size(), 2u);
+  EXPECT_EQ(collected.copies[0].number, 2);
+  EXPECT_EQ(collected.copies[0].title, u"0002-李四");
+  EXPECT_EQ(collected.copies[1].title, u"0003-王五");
+  ASSERT_EQ(host.progress.size(), 2u);
+  EXPECT_EQ(host.progress[0].number, 2);
+  EXPECT_EQ(host.progress[1].number, 3);
+  EXPECT_EQ(host.progress[1].total, 3);
+  EXPECT_EQ(outcome.printed, 2);
+  EXPECT_EQ(outcome.goOnFrom, 0);
+  EXPECT_EQ(host.status, u"状态：完成任务");
+}
+
+// Word's printer gets each copy's job under the copy's title, for a server that titles jobs.
+TEST_F(PrintRun, EachPrintedCopysJobIsTitledAfterTheCopy) {
+  std::vector<std::u16string> titles;
+  word.answer("Doc.PrintOut", [&](const fake::Request&) {
+    titles.push_back(automation::currentJobTitle());
+    return Variant();
+  });
+  host.memo = u"张三\n李四";
+  batch::runBatchPrint(host, {.pause = std::chrono::milliseconds(0)});
+  EXPECT_EQ(titles, (std::vector<std::u16string>{u"0001-张三", u"0002-李四"}));
+  EXPECT_EQ(automation::currentJobTitle(), u"");
+}
+
+// A run that ended before its list did says where to go on, and so does the outcome, which a
+// failed run leaves where the caller asked for it.
+TEST(PrintRunGoOn, StopsAndFailuresSayWhichNameToGoOnFrom) {
+  struct Case {
+    const char* when;
+    int firstName;
+    std::function<void(fake::FakeWordServer&, fake::RecordingHost&)> arrange;
+    bool fails;
+    std::u16string status;
+    int goOnFrom;
+  };
+  const auto stopOnPrint = [](int occurrence) {
+    return [occurrence](fake::FakeWordServer& word, fake::RecordingHost& host) {
+      auto prints = std::make_shared<int>(0);
+      word.answer("Doc.PrintOut", [&host, prints, occurrence](const fake::Request&) {
+        if (++*prints == occurrence) host.stop = true;
+        return Variant();
+      });
+    };
+  };
+  const Case cases[] = {
+      {"stopped after the first", 1, stopOnPrint(1), false, u"状态：已停止，打印了 1 份；从第 2 个姓名继续", 2},
+      {"stopped after the last", 1, stopOnPrint(3), false, u"状态：已停止，打印了 3 份", 0},
+      {"stopped at once, started further down", 2,
+       [](auto&, auto& host) { host.stop = true; }, false, u"状态：已停止，打印了 0 份；从第 2 个姓名继续", 2},
+      {"the second fails", 1,
+       [](auto& word, auto&) { word.failOn("call Doc.PrintOut", wordSays(u"打印机没有响应。"), 2); }, true,
+       u"状态：打印李四时出错，已打印 1 份；从第 2 个姓名继续", 2},
+      {"the first fails, started further down", 3,
+       [](auto& word, auto&) { word.failOn("call Doc.PrintOut", wordSays(u"打印机没有响应。")); }, true,
+       u"状态：打印王五时出错，已打印 0 份；从第 3 个姓名继续", 3},
+      // from the top is where a run starts anyway: the status stays on the name
+      {"the first fails", 1,
+       [](auto& word, auto&) { word.failOn("call Doc.PrintOut", wordSays(u"打印机没有响应。")); }, true,
+       u"状态：正在打印张三", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    Lines log;
+    fake::FakeWordServer word(log);
+    fake::RecordingHost host(log);
+    host.edit1 = u"t.docx", host.edit2 = u"1", host.edit3 = u"1";
+    host.memo = u"张三\n李四\n王五";
+    c.arrange(word, host);
+    batch::RunOutcome soFar;
+    bool failed = false;
+    try {
+      const auto outcome =
+          batch::runBatchPrint(host, {.pause = std::chrono::milliseconds(0), .firstName = c.firstName}, &soFar);
+      EXPECT_EQ(outcome.goOnFrom, soFar.goOnFrom);
+    } catch (const base::Failure&) {
+      failed = true;
+    }
+    EXPECT_EQ(failed, c.fails);
+    EXPECT_EQ(host.status, c.status);
+    EXPECT_EQ(soFar.goOnFrom, c.goOnFrom);
+  }
 }

@@ -17,7 +17,7 @@ MAY_USE = {
     "wordauto/automation/com": {"base", "wordauto/automation", "win32"},
     "wordauto/WordConstants.h": set(),
     "wordauto": {"base", "wordauto/automation", "wordauto/WordConstants.h"},
-    "batch": {"base", "wordauto", "wordauto/automation", "wordauto/WordConstants.h"},
+    "batch": {"base", "files", "wordauto", "wordauto/automation", "wordauto/WordConstants.h"},
     "files": {"base", "c", "win32"},
     "wordserver/docx": {"base", "expat"},
     "wordserver/office": {"base", "files", "wordauto/automation", "uno", "c"},

@@ -57,11 +57,11 @@ int main(int argc, char** argv) {
         options.previewFile, out, err);
   }
   return cli::exitCodeOf(
-      [&] {
+      [&](batch::RunOutcome& soFar) {
         const auto registration = wordserver::registerWordApplication();
         auto names = cli::readNames(options.namesFile, [] { return cli::readStandardInput(interrupted); });
         cli::ConsoleHost host(options, std::move(names), interrupted, out, err.isTerminal() ? &err : nullptr);
-        return batch::runBatchPrint(host, {.pause = options.pause});
+        return cli::runFromCommandLine(host, options, out, soFar);
       },
       err);
 }

@@ -81,13 +81,13 @@ int main() {
     return code;
   }
   const int code = cli::exitCodeOf(
-      [&] {
+      [&](batch::RunOutcome& soFar) {
         const automation::com::Apartment apartment;
         const automation::com::MessageFilterRegistration filter;
         cli::ConsoleHost host(*options, names(options->namesFile), control.stopRequested(), out,
                               err.isTerminal() ? &err : nullptr, handleWaitingMessages);
         host.tellApplicationOn(err);
-        return batch::runBatchPrint(host, {.pause = options->pause});
+        return cli::runFromCommandLine(host, *options, out, soFar);
       },
       err);
   control.runEnded();

@@ -1,0 +1,149 @@
+// Each copy as a PDF file named after its person, through Word's export, against the recording
+// Word: the export call and its file, no print, the folder's names, and the refusals.
+
+#include "batch/PdfFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "base/Utf.h"
+#include "batch/PrintRun.h"
+#include "files/TempFolder.h"
+#include "tests/support/FakeWordServer.h"
+#include "tests/support/Lines.h"
+#include "tests/support/RecordingHost.h"
+
+using automation::Variant;
+using testsupport::Lines;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path pathOf(const std::u16string& text) {
+#ifdef _WIN32
+  return fs::path(text);
+#else
+  return fs::path(base::toUtf8(text));
+#endif
+}
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::set<std::string> namesIn(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const auto name = entry.path().filename().u8string();
+    names.insert(std::string(name.begin(), name.end()));
+  }
+  return names;
+}
+
+struct PdfFiles : testing::Test {
+  Lines log;
+  fake::FakeWordServer word{log};
+  fake::RecordingHost host{log};
+  files::TempFolder temp{"batchprint-pdf-files"};
+  fs::path folder = temp.path() / "证书 PDF";
+  std::vector<std::u16string> exportedTo;
+
+  PdfFiles() {
+    host.edit1 = u"证书.docx", host.edit2 = u"1", host.edit3 = u"2";
+    word.answer("App.Name", Variant(u"Microsoft Word"));
+    word.answer("App.Version", Variant(u"16.0"));
+    // As Word does: the whole document written at the name given, the cell's text in it here.
+    word.answer("Doc.ExportAsFixedFormat", [this](const fake::Request& request) {
+      exportedTo.push_back(request.positional.at(0).asString());
+      std::ofstream(pathOf(exportedTo.back()), std::ios::binary) << "%PDF " << exportedTo.size();
+      return Variant();
+    });
+  }
+
+  batch::RunOutcome run(batch::PdfFileCopies& copies) {
+    return batch::runBatchPrint(host, {.pause = std::chrono::milliseconds(0), .output = &copies});
+  }
+};
+
+}  // namespace
+
+TEST_F(PdfFiles, EachCopyIsExportedWholeAndNamedAfterItsPersonNeverOverwriting) {
+  host.memo = u"张三\na/b\n张三";
+  batch::preparePdfFolder(folder);
+  batch::PdfFileCopies first(folder);
+  run(first);
+  EXPECT_EQ(namesIn(folder), (std::set<std::string>{"0001-张三.pdf", "0002-a_b.pdf", "0003-张三.pdf"}));
+  EXPECT_EQ(bytesOf(folder / u8"0002-a_b.pdf"), "%PDF 2");
+  // Word wrote each under a name of its own in the folder, asked for PDF, and printed nothing.
+  ASSERT_EQ(exportedTo.size(), 3u);
+  for (const auto& part : exportedTo) {
+    EXPECT_EQ(pathOf(part).parent_path(), folder);
+    const std::string line = "call Doc.ExportAsFixedFormat(str \"" + base::toUtf8(part) + "\", i4 17)";
+    EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << line;
+  }
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("PrintOut") != l.npos; }),
+            0);
+
+  // A second run into the same folder keeps the first run's files.
+  host.memo = u"张三";
+  batch::PdfFileCopies second(folder);
+  run(second);
+  EXPECT_EQ(namesIn(folder),
+            (std::set<std::string>{"0001-张三.pdf", "0002-a_b.pdf", "0003-张三.pdf", "0001-张三 (2).pdf"}));
+  EXPECT_EQ(bytesOf(folder / u8"0001-张三.pdf"), "%PDF 1");
+  EXPECT_EQ(bytesOf(folder / u8"0001-张三 (2).pdf"), "%PDF 4");
+  ASSERT_EQ(second.written().size(), 1u);
+  EXPECT_EQ(second.written()[0].filename(), fs::path(u8"0001-张三 (2).pdf"));
+}
+
+// A Word that cannot export is refused once the template is open, before the first name.
+TEST_F(PdfFiles, AWordTooOldToExportIsRefusedBeforeTheFirstName) {
+  struct Case {
+    const char16_t* version;
+    const char16_t* build;
+    bool exports;
+  };
+  for (const Case& c : {Case{u"11.0", u"11.0.8169", false}, Case{u"12.0", u"12.0.4518.1014", false},
+                        Case{u"12.0", u"12.0.6425.1000", true}, Case{u"14.0", u"", true}}) {
+    SCOPED_TRACE(base::toUtf8(c.version) + " " + base::toUtf8(c.build));
+    log.clear();
+    exportedTo.clear();
+    word.answer("App.Version", Variant(std::u16string(c.version)));
+    word.answer("App.Build", Variant(std::u16string(c.build)));
+    host.memo = u"张三";
+    batch::PdfFileCopies copies(folder);
+    std::u16string failure;
+    try {
+      run(copies);
+    } catch (const base::Failure& refused) {
+      failure = refused.text();
+    }
+    EXPECT_EQ(exportedTo.size(), c.exports ? 1u : 0u);
+    if (c.exports) {
+      EXPECT_EQ(failure, u"");
+    } else {
+      EXPECT_EQ(failure, u"这个 Word（版本 " + std::u16string(c.version) +
+                             u"）不能直接保存为 PDF 文件：需要 Word 2007 SP2 或更新的版本。请升级 Word，或改为打印");
+      EXPECT_EQ(std::count(log.begin(), log.end(), "read line 0"), 1) << "the names were counted, not printed";
+      EXPECT_EQ(std::count(log.begin(), log.end(), "status 状态：正在打印张三"), 0);
+    }
+    EXPECT_EQ(word.liveObjects(), 0);
+  }
+}
+
+TEST_F(PdfFiles, TheFolderIsMadeWhenMissingAndRefusedWhenItIsAFile) {
+  batch::preparePdfFolder(folder / "二" / "三");
+  EXPECT_TRUE(fs::is_directory(folder / "二" / "三"));
+  EXPECT_TRUE(fs::is_empty(folder / "二" / "三")) << "the trial file stayed";
+  std::ofstream(temp.path() / "file.pdf") << "x";
+  try {
+    batch::preparePdfFolder(temp.path() / "file.pdf");
+    ADD_FAILURE() << "a file was taken for a folder";
+  } catch (const base::Failure& refused) {
+    EXPECT_NE(refused.text().find(u"这是一个文件，不是文件夹"), std::u16string::npos) << base::toUtf8(refused.text());
+  }
+}

@@ -78,7 +78,8 @@ class WordSession {
       const css::uno::Reference<css::lang::XComponent>& component, const rtl::OUString& url);
   // Closes the office's document unsaved and marks it closed for whoever still holds it.
   static void forget(OpenDocument& document);
-  std::shared_ptr<OpenDocument> adopt(const css::uno::Reference<css::lang::XComponent>& component, std::u16string name);
+  std::shared_ptr<OpenDocument> adopt(const css::uno::Reference<css::lang::XComponent>& component,
+                                      std::u16string name);
   // The document as one PDF at pdf, in the run's private folder.
   void storePdf(const OpenDocument& document, const std::filesystem::path& pdf);
 

@@ -36,10 +36,8 @@ bool isForbidden(char16_t c) {
 
 char16_t upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
 
-// Windows opens the device instead of the file for these, whatever follows the first dot; spaces
-// before that dot do not count either.
+// Windows opens the device instead of the file for these, whatever follows the name.
 bool isDeviceName(std::u16string_view base) {
-  while (!base.empty() && base.back() == u' ') base.remove_suffix(1);
   std::u16string name;
   for (const char16_t c : base) name += upper(c);
   if (name == u"CON" || name == u"PRN" || name == u"AUX" || name == u"NUL") return true;
@@ -48,11 +46,12 @@ bool isDeviceName(std::u16string_view base) {
 }
 
 // The end of a name, after the rest of its cleaning or a cut: no trailing spaces and dots, which
-// Windows drops, and no device name.
+// Windows drops, and no device name before the first dot and the spaces before it.
 std::u16string finishName(std::u16string name) {
   while (!name.empty() && (name.back() == u' ' || name.back() == u'.')) name.pop_back();
-  const std::size_t base = std::min(name.find(u'.'), name.size());
-  if (!name.empty() && isDeviceName(std::u16string_view(name).substr(0, base))) name.insert(base, u"_");
+  std::size_t base = std::min(name.find(u'.'), name.size());
+  while (base > 0 && name[base - 1] == u' ') --base;
+  if (base > 0 && isDeviceName(std::u16string_view(name).substr(0, base))) name.insert(base, u"_");
   return name;
 }
 

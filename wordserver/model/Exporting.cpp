@@ -8,11 +8,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "base/ScopeExit.h"
 #include "base/Utf.h"
+#include "files/CopyFileNames.h"
+#include "files/DescriptorCopy.h"
 #include "files/FileErrorText.h"
 #include "files/ScratchFiles.h"
 #include "files/UniqueFd.h"
@@ -31,46 +32,6 @@ AutomationError notExported(const std::u16string& path, int error) {
                                           status::word::kCommandFailed);
 }
 
-// 0 or the errno; short writes are carried on from where they stopped.
-int writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return ENOSPC;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
-
-// 0 or the errno.
-int copyAll(int from, int to) {
-  char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t got = ::read(from, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (got == 0) return 0;
-    if (const int failed = writeAll(to, buffer, static_cast<std::size_t>(got))) return failed;
-  }
-}
-
-// A hidden file beside the target, so that renaming it over the target cannot cross a file
-// system; its mode follows the umask like any file the user makes.
-UniqueFd createPart(const fs::path& folder, fs::path& path) {
-  std::random_device random;
-  for (int attempt = 0;; ++attempt) {
-    path = folder / (".batchprint-" + std::to_string(getpid()) + "-" + std::to_string(random()) + ".part");
-    UniqueFd part(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (part || errno != EEXIST || attempt == 100) return part;
-  }
-}
-
 // The finished PDF copied to target; path is the caller's own text for the messages.
 void putInPlace(const fs::path& pdf, const fs::path& target, const std::u16string& path) {
   // A file there is replaced as Word replaces it, but not one the user may not write to.
@@ -81,11 +42,18 @@ void putInPlace(const fs::path& pdf, const fs::path& target, const std::u16strin
   }
   const UniqueFd source(::open(pdf.c_str(), O_RDONLY | O_CLOEXEC));
   if (!source) throw notExported(path, errno);
+  // A hidden file beside the target, so that renaming it over the target cannot cross a file system.
   fs::path partPath;
-  UniqueFd copy = createPart(target.parent_path(), partPath);
-  if (!copy) throw notExported(path, errno);
+  try {
+    partPath = files::createPartFile(target.parent_path(), u"");
+  } catch (const fs::filesystem_error& failed) {
+    throw notExported(path, failed.code().value());
+  }
   const files::ScratchFile part(partPath);
-  if (const int failed = copyAll(source.get(), copy.get())) throw notExported(path, failed);
+  UniqueFd copy(::open(part.path().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+  if (!copy) throw notExported(path, errno);
+  bool readFailed = false;
+  if (const int failed = files::copyAll(source.get(), copy.get(), readFailed)) throw notExported(path, failed);
   if (const int failed = files::closeReporting(copy)) throw notExported(path, failed);
   if (std::rename(partPath.c_str(), target.c_str()) != 0) throw notExported(path, errno);
 }

@@ -14,6 +14,7 @@
 
 #include "base/Utf.h"
 #include "files/CopyFileNames.h"
+#include "files/DescriptorCopy.h"
 #include "files/FileErrorText.h"
 #include "files/ScratchFiles.h"
 #include "files/UniqueFd.h"
@@ -79,21 +80,6 @@ std::uint64_t highestNumber(const fs::path& folder, const std::string& stem) {
   return highest;
 }
 
-// 0 or the errno; short writes are carried on from where they stopped.
-int writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (written == 0) return ENOSPC;
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
-
 }  // namespace
 
 PdfFolderPrinter::PdfFolderPrinter(fs::path folder) : folder_(std::move(folder)) {}
@@ -123,17 +109,10 @@ void PdfFolderPrinter::print(const fs::path& pdf, const std::u16string& document
   UniqueFd copy(::open(part.path().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
   if (!copy) throw writeError(folder_, fileErrorText(errno));
 
-  char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t got = ::read(source.get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw writeError(folder_, u"无法读取" + inQuotes(pdf) + u"：" + fileErrorText(errno));
-    }
-    if (got == 0) break;
-    if (const int failed = writeAll(copy.get(), buffer, static_cast<std::size_t>(got))) {
-      throw writeError(folder_, fileErrorText(failed));
-    }
+  bool readFailed = false;
+  if (const int failed = files::copyAll(source.get(), copy.get(), readFailed)) {
+    throw writeError(folder_,
+                     readFailed ? u"无法读取" + inQuotes(pdf) + u"：" + fileErrorText(failed) : fileErrorText(failed));
   }
   if (const int failed = files::closeReporting(copy)) throw writeError(folder_, fileErrorText(failed));
 

@@ -23,10 +23,14 @@ std::u16string copyStem(std::int64_t number, int width, const std::u16string& na
 std::u16string copyFileName(const std::u16string& stem, int attempt, const std::u16string& extension);
 
 // Gives a finished file in the folder the first free name of copyFileName(stem, 1, 2, ...),
-// never replacing a file there, even one made meanwhile by another program; returns the name
-// given. The finished file must be in the same folder. Throws std::filesystem::filesystem_error.
+// never replacing a file there, even one made meanwhile by another program; returns the path it
+// has now. The finished file must be in the same folder. Throws std::filesystem::filesystem_error.
 std::filesystem::path publishCopy(const std::filesystem::path& finished, const std::u16string& stem,
                                   const std::u16string& extension);
+
+// The one step of publishCopy: gives the finished file the name target in one move, unless a file
+// has it already (false then), so nothing is ever replaced. Throws std::filesystem::filesystem_error.
+bool publishAs(const std::filesystem::path& finished, const std::filesystem::path& target);
 
 // A new, empty file in the folder for a copy being written, hidden by its name and marked as
 // this process's own: ".batchprint-<process>-<random>.part<extension>".

@@ -43,4 +43,9 @@ constexpr std::int32_t wdPrintView = 3;
 // Font.Color's automatic colour, 0xFF000000.
 constexpr std::int32_t wdColorAutomatic = -16777216;
 
+// Document.ExportAsFixedFormat's formats and ranges.
+constexpr std::int32_t wdExportFormatPDF = 17;
+constexpr std::int32_t wdExportFormatXPS = 18;
+constexpr std::int32_t wdExportAllDocument = 0;
+
 }  // namespace word

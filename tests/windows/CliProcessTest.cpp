@@ -147,8 +147,8 @@ TEST_F(CliProcess, CtrlCStopsAfterTheCurrentNameAndClosesAndQuitsWord) {
   SetConsoleCtrlHandler(nullptr, FALSE);
   ASSERT_TRUE(code) << "still running";
   EXPECT_EQ(*code, 130u);
-  EXPECT_EQ(cli->out(), "状态：正在打印张三\r\n状态：已停止，打印了 1 份\r\n");
-  EXPECT_EQ(cli->err(), "使用 Microsoft Word\r\n已中断：其余姓名没有打印。\r\n");
+  EXPECT_EQ(cli->out(), "状态：正在打印张三\r\n状态：已停止，打印了 1 份；从第 2 个姓名继续\r\n");
+  EXPECT_EQ(cli->err(), "使用 Microsoft Word\r\n已中断：其余姓名没有打印。\r\n从第 2 个姓名继续：--from 2\r\n");
   EXPECT_EQ(word.end(), "end: no live objects");
   const Lines log = word.log();
   ASSERT_GE(log.size(), kClosing.size());
@@ -189,6 +189,47 @@ TEST_F(CliProcess, PreviewSavesTheFirstCopysPageAsPngAndPrintsNothing) {
   EXPECT_NEAR(page->height, 295, 2);
   EXPECT_LT(page->lightest(page->width / 4, page->height / 2), 64);
   EXPECT_GT(page->darkest(page->width * 3 / 4, page->height / 2), 240);
+}
+
+// Each copy a PDF file through Word's own export: the file names after the people, the export
+// asked for PDF, nothing printed; and a Word too old to export refused before the first name.
+TEST_F(CliProcess, PdfFilesComeFromWordsExportNamedAfterEachPerson) {
+  struct Case {
+    const wchar_t* version;
+    DWORD exitCode;
+    std::string err;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {L"version=16.0", 0, "使用 Microsoft Word\r\n", {"0001-张三.pdf", "0002-李四.pdf"}},
+      {L"version=11.0", 1,
+       "使用 Microsoft Word\r\n这个 Word（版本 11.0）不能直接保存为 PDF 文件：需要 Word 2007 SP2 "
+       "或更新的版本。请升级 Word，或改为打印。\r\n",
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(utf8(c.version));
+    word.serve({L"export-pdf", c.version});
+    const fs::path out = folder.path() / (std::wstring(L"证书 ") + (c.version + 8));
+    auto args = kArguments;
+    args.insert(args.end(), {L"--pause", L"0", L"--pdf", out.wstring()});
+    const auto cli = startCli(args);
+    const auto code = cli->exitCode(60s);
+    ASSERT_TRUE(code) << "still running, having written " << cli->out() << cli->err();
+    EXPECT_EQ(*code, c.exitCode) << cli->err();
+    EXPECT_EQ(cli->err(), c.err);
+    EXPECT_EQ(word.end(), "end: no live objects");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(out)) files.push_back(utf8(entry.path().filename()));
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, c.files);
+    const Lines seen = word.log();
+    EXPECT_THAT(seen, testing::Not(testing::Contains(HasSubstr("PrintOut"))));
+    const auto exports = std::count_if(seen.begin(), seen.end(), [&](const std::string& line) {
+      return line.starts_with("Doc.ExportAsFixedFormat METHOD [i4 17, str \"" + utf8(out) + "\\.batchprint-");
+    });
+    EXPECT_EQ(exports, static_cast<long>(c.files.size())) << testing::PrintToString(seen);
+  }
 }
 
 // What batchprint-cli.exe writes for each of real Word's ways (LocalWord.h's table).

@@ -4,7 +4,9 @@
 // It writes every request to LOG as it arrives, one UTF-8 line each, in RecordingServer's form.
 // A dialog it shows (print-dialog) is closed, as by the user's click, when the event named
 // STOP-EVENT-dialog is set, if there is one.
-// With preview-table it answers a look at the first copy's page (PreviewTable.h).
+// With preview-table it answers a look at the first copy's page (PreviewTable.h). With
+// version=V it says it is Word V, and with export-pdf its documents' ExportAsFixedFormat writes
+// a small file at the name given.
 // It ends once its last object is released, writing "end: no live objects", or when the event
 // named STOP-EVENT is set, writing "stopped: N live objects: <paths>".
 
@@ -45,6 +47,27 @@ class LogFile {
   HANDLE handle_;
 };
 
+HRESULT answerText(VARIANT* result, const std::u16string& text) {
+  if (result) {
+    V_VT(result) = VT_BSTR;
+    V_BSTR(result) = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
+  }
+  return S_OK;
+}
+
+// As Word does, the file at the name given, which here holds only the fake's mark.
+HRESULT exportPdf(DISPPARAMS& params, VARIANT*, EXCEPINFO*) {
+  if (params.cArgs < 2 || V_VT(&params.rgvarg[params.cArgs - 1]) != VT_BSTR) return DISP_E_PARAMNOTOPTIONAL;
+  const HANDLE file = CreateFileW(V_BSTR(&params.rgvarg[params.cArgs - 1]), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return E_FAIL;
+  static constexpr char kMark[] = "%PDF-1.4 recording";
+  DWORD written = 0;
+  WriteFile(file, kMark, sizeof kMark - 1, &written, nullptr);
+  CloseHandle(file);
+  return S_OK;
+}
+
 std::string joined(const std::vector<std::string>& names) {
   std::string text;
   for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -63,6 +86,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   wintest::WordBehaviour behaviour;
   bool runningInstance = false;
   bool previewTable = false;
+  bool exportsPdf = false;
+  std::optional<std::u16string> version;
   for (int i = 3; i < count; ++i) {
     const std::u16string arg = reinterpret_cast<const char16_t*>(args[i]);
     const auto valueOf = [&](std::u16string_view key) -> std::optional<std::u16string> {
@@ -75,6 +100,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (arg == u"open-returns-nothing") behaviour.openReturnsNothing = true;
     if (arg == u"running-instance") runningInstance = true;
     if (arg == u"preview-table") previewTable = true;
+    if (arg == u"export-pdf") exportsPdf = true;
+    if (auto v = valueOf(u"version=")) version = *v;
     if (auto v = valueOf(u"user-document=")) behaviour.userDocument = *v;
     if (auto v = valueOf(u"name=")) behaviour.name = *v;
   }
@@ -96,6 +123,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   HANDLE dialogClick = OpenEventW(SYNCHRONIZE, FALSE, dialogEvent.c_str());
   server.behaveAs(behaviour, dialogClick);
   if (previewTable) wintest::answerPreviewTable(server);
+  if (exportsPdf) server.answer("Doc.ExportAsFixedFormat", exportPdf);
+  if (version) {
+    server.answer("App.Version", [text = *version](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
+      return answerText(result, text);
+    });
+  }
   // The user's instance, running before the client came: in the running object table, strongly.
   DWORD activeCookie = 0;
   if (runningInstance) {

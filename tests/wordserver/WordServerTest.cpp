@@ -186,6 +186,8 @@ TEST_F(WordServer, EachDocumentPrintsAndClosesOnItsOwn) {
 TEST_F(WordServer, ApplicationSettingsReadBackAsPut) {
   const Variant app = automation::createObject(u"Word.application");
   EXPECT_EQ(app.get(u"NAME").asString(), u"LibreOffice Writer");
+  EXPECT_EQ(app.get(u"Version").asString(), u"16.0");
+  EXPECT_EQ(app.get(u"build").asString(), u"16.0.0");
   EXPECT_EQ(app.get(u"DisplayAlerts").asInt32(), -1);
   app.put(u"displayalerts", Variant(0));
   EXPECT_EQ(app.get(u"DisplayAlerts").asInt32(), 0);

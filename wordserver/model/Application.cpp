@@ -44,6 +44,8 @@ class Application : public ModelObject {
         entry(u"displayalerts", kAnyRequest, &Application::displayAlerts),
         entry(u"automationsecurity", kAnyRequest, &Application::automationSecurity),
         entry(u"name", kGetOrCall, &Application::name),
+        entry(u"version", kGetOrCall, &Application::version),
+        entry(u"build", kGetOrCall, &Application::build),
         entry(u"normaltemplate", kGetOrCall, &Application::normalTemplate),
         entry(u"documents", kGetOrCall, &Application::documents),
         entry(u"activedocument", kGetOrCall, &Application::activeDocument),
@@ -74,6 +76,10 @@ class Application : public ModelObject {
   }
 
   Variant name(Request, const Arguments&) { return Variant(u"LibreOffice Writer"); }
+
+  // Word 2016 and later's, for callers that check which Word they drive.
+  Variant version(Request, const Arguments&) { return Variant(u"16.0"); }
+  Variant build(Request, const Arguments&) { return Variant(u"16.0.0"); }
 
   Variant normalTemplate(Request, const Arguments&) { return Variant(std::make_shared<NormalTemplate>(session_)); }
 

@@ -10,6 +10,7 @@
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 
+#include "wordauto/WordConstants.h"
 #include "wordserver/model/FileUrl.h"
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/Objects.h"
@@ -124,6 +125,7 @@ class Document : public ModelObject {
         entry(u"range", kGetOrCall, &Document::content),
         entry(u"close", kMethod, &Document::close),
         entry(u"printout", kMethod, &Document::printOut),
+        entry(u"exportasfixedformat", kCallOnly, &Document::exportAsFixedFormat),
         entry(u"tables", kGetOrCall, &Document::tables),
         entry(u"name", kGetOrCall, &Document::name),
         entry(u"fullname", kGetOrCall, &Document::fullName),
@@ -150,6 +152,32 @@ class Document : public ModelObject {
   // Background makes no difference here: the page is finished before the call returns.
   Variant printOut(Request, const Arguments&) {
     session_->print(document_);
+    return {};
+  }
+
+  // The whole document as the PDF PrintOut prints. What the office cannot do is refused; the
+  // other arguments (optimising, properties, bookmarks, tags, PDF/A) make no difference to it.
+  Variant exportAsFixedFormat(Request, const Arguments& args) {
+    const ArgumentReader reader(
+        args, {u"OutputFileName", u"ExportFormat", u"OpenAfterExport", u"OptimizeFor", u"Range", u"From", u"To",
+               u"Item", u"IncludeDocProps", u"KeepIRM", u"CreateBookmarks", u"DocStructureTags", u"BitmapMissingFonts",
+               u"UseISO19005_1", u"FixedFormatExtClassPtr"});
+    const std::u16string path = reader.string(0);
+    const std::int32_t format = reader.int32(1);
+    if (format == word::wdExportFormatXPS) {
+      throw AutomationError::serverException(u"无法导出为 XPS 文件：只能导出为 PDF", status::word::kCommandFailed);
+    }
+    if (format != word::wdExportFormatPDF) {
+      throw AutomationError::serverException(u"导出格式只能是 PDF（17）或 XPS（18）", status::word::kOutOfRange);
+    }
+    if (reader.boolean(2, false)) {
+      throw AutomationError::serverException(u"无法在导出后打开文件：这里没有可以显示它的程序",
+                                             status::word::kCommandFailed);
+    }
+    if (reader.int32(4, word::wdExportAllDocument) != word::wdExportAllDocument) {
+      throw AutomationError::serverException(u"只能导出整个文档", status::word::kCommandFailed);
+    }
+    session_->exportPdf(document_, path);
     return {};
   }
 

@@ -14,6 +14,7 @@
 
 #include "base/ScopeExit.h"
 #include "files/FileErrorText.h"
+#include "wordauto/automation/JobTitle.h"
 #include "wordserver/model/FolderSpace.h"
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/office/DocumentLoad.h"
@@ -133,10 +134,16 @@ void WordSession::print(const std::shared_ptr<OpenDocument>& document) {
     std::error_code ignored;
     std::filesystem::remove(pdf, ignored);
   });
+  storePdf(*document, pdf);
+  printer_->print(pdf, document->name, automation::currentJobTitle());
+  moveWhenDue();
+}
+
+void WordSession::storePdf(const OpenDocument& document, const std::filesystem::path& pdf) {
   call([&] {
     rtl::OUString url;
     osl::FileBase::getFileURLFromSystemPath(rtl::OUString::fromUtf8(pdf.string().c_str()), url);
-    Reference<css::frame::XStorable> storable(document->document, css::uno::UNO_QUERY_THROW);
+    Reference<css::frame::XStorable> storable(document.document, css::uno::UNO_QUERY_THROW);
     try {
       storable->storeToURL(url, properties({property("FilterName", Any(rtl::OUString("writer_pdf_Export")))}));
     } catch (const css::io::IOException&) {
@@ -144,8 +151,7 @@ void WordSession::print(const std::shared_ptr<OpenDocument>& document) {
       throw AutomationError::serverException(exportFailure(pdf.parent_path()));
     }
   });
-  printer_->print(pdf, document->name, {});
-  if (++pagesByThisOffice_ >= kPagesPerOffice) moveToFreshOffice();
+  ++pagesByThisOffice_;
 }
 
 void WordSession::quit() {

@@ -4,6 +4,7 @@
 // office with it.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,8 +44,12 @@ class WordSession {
   // The index-th of the open documents, from 1, in the order they were opened or added.
   std::shared_ptr<OpenDocument> document(std::int32_t index) const;
   std::shared_ptr<OpenDocument> active() const;  // the last opened or added one still open
+  // Titled as the client titled the job (automation::JobTitle), else after the document.
   void print(const std::shared_ptr<OpenDocument>& document);
   void printActive() { print(active()); }
+  // The PDF print makes, as the file path (made absolute against the working folder), replacing
+  // a file there; the file appears complete or not at all.
+  void exportPdf(const std::shared_ptr<OpenDocument>& document, const std::u16string& path);
   void quit();
 
   // Saves every open document that has a file and is not read-only; refuses before saving any
@@ -75,11 +80,16 @@ class WordSession {
   static void forget(OpenDocument& document);
   std::shared_ptr<OpenDocument> adopt(const css::uno::Reference<css::lang::XComponent>& component,
                                       std::u16string name);
+  // The document as one PDF at pdf, in the run's private folder.
+  void storePdf(const OpenDocument& document, const std::filesystem::path& pdf);
 
   // The office's PDF export keeps some memory every time, and only a new office gives it back:
   // after this many pages the open documents move to a fresh one.
   static constexpr int kPagesPerOffice = 100;
   void moveToFreshOffice();
+  void moveWhenDue() {
+    if (pagesByThisOffice_ >= kPagesPerOffice) moveToFreshOffice();
+  }
 
   std::unique_ptr<OfficeProcess> office_;
   int pagesByThisOffice_ = 0;

@@ -41,9 +41,9 @@ std::u16string inQuotes(std::string_view text) { return u"“" + base::fromUtf8(
 std::u16string cupsMessage() { return base::fromUtf8(cupsLastErrorString()); }
 
 // IPP names hold 255 octets at most; with a longer one the job ends up "Untitled".
-std::string jobTitle(const std::u16string& documentName) {
+std::string jobTitle(const std::u16string& name) {
   constexpr std::size_t kLongestName = 255;
-  std::string title = base::toUtf8(documentName);
+  std::string title = base::toUtf8(name);
   if (title.size() <= kLongestName) return title;
   std::size_t end = kLongestName;
   while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0) == 0x80) --end;  // not inside a character
@@ -62,7 +62,7 @@ void cancelJob(const std::string& queue, int id) {
 CupsPrinter::CupsPrinter(std::string queue) : queue_(std::move(queue)) {}
 
 void CupsPrinter::print(const std::filesystem::path& pdf, const std::u16string& documentName,
-                        const std::u16string& /*copyTitle*/) {
+                        const std::u16string& copyTitle) {
   const std::u16string printer = u"打印机" + inQuotes(queue_);
   const auto refused = [&] { return AutomationError::serverException(printer + u"拒绝了打印任务：" + cupsMessage()); };
   const auto notSent = [&] {
@@ -89,7 +89,7 @@ void CupsPrinter::print(const std::filesystem::path& pdf, const std::u16string& 
     throw AutomationError::serverException(u"无法查询" + printer + u"：" + cupsMessage());
   }
 
-  const std::string title = jobTitle(documentName);
+  const std::string title = jobTitle(copyTitle.empty() ? documentName : copyTitle);
   const int id = cupsCreateJob(http.get(), queue_.c_str(), title.c_str(), 0, nullptr);
   if (id == 0) throw refused();
   // Cancelled again unless its document got through, so no empty job stays queued.

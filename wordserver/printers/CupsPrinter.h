@@ -13,7 +13,8 @@ class CupsPrinter : public Printer {
  public:
   explicit CupsPrinter(std::string queue);
 
-  // Returns once CUPS has accepted the job; the job is titled documentName.
+  // Returns once CUPS has accepted the job; the job is titled copyTitle, or documentName when
+  // the client gave no title.
   void print(const std::filesystem::path& pdf, const std::u16string& documentName,
              const std::u16string& copyTitle) override;
 

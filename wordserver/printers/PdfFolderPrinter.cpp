@@ -1,9 +1,6 @@
 #include "wordserver/printers/PdfFolderPrinter.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,13 +8,12 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 
 #include "base/Utf.h"
+#include "files/CopyFileNames.h"
 #include "files/FileErrorText.h"
 #include "files/ScratchFiles.h"
 #include "files/UniqueFd.h"
@@ -56,8 +52,8 @@ std::string numberedName(const std::string& stem, std::uint64_t number) {
 // The number in a name this printer writes for the stem; others' names do not count.
 std::optional<std::uint64_t> numberIn(std::string_view name, const std::string& stem) {
   constexpr std::string_view kSuffix = ".pdf";
-  if (name.size() <= stem.size() + 1 + kSuffix.size() || !name.starts_with(stem) ||
-      name[stem.size()] != '-' || !name.ends_with(kSuffix)) {
+  if (name.size() <= stem.size() + 1 + kSuffix.size() || !name.starts_with(stem) || name[stem.size()] != '-' ||
+      !name.ends_with(kSuffix)) {
     return std::nullopt;
   }
   const std::string_view digits = name.substr(stem.size() + 1, name.size() - stem.size() - 1 - kSuffix.size());
@@ -98,59 +94,11 @@ int writeAll(int fd, const char* data, std::size_t size) {
   return 0;
 }
 
-// A copy being written: ".batchprint-<pid>-<random>.part" in the PDF folder itself, so that
-// linking it to its number cannot cross a file system.
-constexpr std::string_view kPartPrefix = ".batchprint-";
-constexpr std::string_view kPartSuffix = ".part";
-
-// The copies a killed run left half written; only this user's, and only of owners that are gone.
-void removeDeadParts(const fs::path& folder) {
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().native();
-    if (!name.starts_with(kPartPrefix) || !name.ends_with(kPartSuffix)) continue;
-    pid_t owner = 0;
-    const char* digits = name.data() + kPartPrefix.size();
-    const auto [after, failed] = std::from_chars(digits, name.data() + name.size(), owner);
-    if (failed != std::errc() || after == digits || *after != '-' || owner <= 0) continue;
-    if (kill(owner, 0) == 0 || errno != ESRCH) continue;
-    struct stat status {};
-    if (lstat(entry->path().c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == getuid()) {
-      ::unlink(entry->path().c_str());
-    }
-  }
-}
-
-// A new part file, open for writing; its mode follows the umask like any file the user makes.
-UniqueFd createPart(const fs::path& folder, fs::path& path) {
-  std::random_device random;
-  for (int attempt = 0;; ++attempt) {
-    path = folder / (std::string(kPartPrefix) + std::to_string(getpid()) + "-" + std::to_string(random()) +
-                     std::string(kPartSuffix));
-    UniqueFd part(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (part || errno != EEXIST || attempt == 100) return part;
-  }
-}
-
-// Gives the finished part the name, or says why not: EEXIST when the name is taken.
-int claim(const fs::path& part, const fs::path& target) {
-  if (::link(part.c_str(), target.c_str()) == 0) return 0;
-  const int linkError = errno;
-  if (linkError != EPERM && linkError != ENOTSUP && linkError != EOPNOTSUPP && linkError != ENOSYS &&
-      linkError != EMLINK) {
-    return linkError;
-  }
-  // Without hard links (FAT, some network shares), a rename that never replaces does the same.
-  if (renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  return errno == EINVAL ? linkError : errno;
-}
-
 }  // namespace
 
 PdfFolderPrinter::PdfFolderPrinter(fs::path folder) : folder_(std::move(folder)) {}
 
-void PdfFolderPrinter::print(const fs::path& pdf, const std::u16string& documentName,
-                             const std::u16string& /*copyTitle*/) {
+void PdfFolderPrinter::print(const fs::path& pdf, const std::u16string& documentName, const std::u16string& copyTitle) {
   // Opened first, so an unreadable source does not leave an empty file behind.
   const UniqueFd source(::open(pdf.c_str(), O_RDONLY | O_CLOEXEC));
   if (!source) throw writeError(folder_, u"无法读取" + inQuotes(pdf) + u"：" + fileErrorText(errno));
@@ -159,16 +107,21 @@ void PdfFolderPrinter::print(const fs::path& pdf, const std::u16string& document
   fs::create_directories(folder_, error);
   if (error) throw folderError(u"无法创建 PDF 文件夹", folder_, fileErrorText(error.value()));
   if (!sweptParts_) {
-    removeDeadParts(folder_);
+    files::removeDeadPartFiles(folder_);
     sweptParts_ = true;
   }
 
   // The copy is written whole under a name of its own and only then given its number: a
   // numbered file is complete or absent, whenever the run is killed.
   fs::path partPath;
-  UniqueFd copy = createPart(folder_, partPath);
-  if (!copy) throw writeError(folder_, fileErrorText(errno));
+  try {
+    partPath = files::createPartFile(folder_, u"");
+  } catch (const fs::filesystem_error& failed) {
+    throw writeError(folder_, fileErrorText(failed.code().value()));
+  }
   const files::ScratchFile part(partPath);
+  UniqueFd copy(::open(part.path().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+  if (!copy) throw writeError(folder_, fileErrorText(errno));
 
   char buffer[64 * 1024];
   for (;;) {
@@ -184,21 +137,27 @@ void PdfFolderPrinter::print(const fs::path& pdf, const std::u16string& document
   }
   if (const int failed = files::closeReporting(copy)) throw writeError(folder_, fileErrorText(failed));
 
-  const std::string stem = stemOf(documentName);
-  // The folder is read for a document's first copy, and again only when another printer took the
-  // next number: reading thousands of copies for every page would slow each page of a long run.
-  auto known = lastNumbers_.find(stem);
-  if (known == lastNumbers_.end()) known = lastNumbers_.emplace(stem, highestNumber(folder_, stem)).first;
-  for (std::uint64_t number = known->second + 1;;) {
-    // Taking a name is atomic: whoever got it first keeps it, the other moves on.
-    const int failed = claim(part.path(), folder_ / numberedName(stem, number));
-    if (failed == EEXIST) {
-      number = std::max(number + 1, highestNumber(folder_, stem) + 1);
-      continue;
+  try {
+    if (!copyTitle.empty()) {
+      // The client's stem ("0001-张三") names the copy; printed again, it gets " (2)".
+      files::publishCopy(part.path(), copyTitle, u".pdf");
+      return;
     }
-    if (failed) throw writeError(folder_, fileErrorText(failed));
-    known->second = number;
-    return;  // the part's own name goes with it; a renamed part is gone already
+    const std::string stem = stemOf(documentName);
+    // The folder is read for a document's first copy, and again only when another printer took
+    // the next number: reading thousands of copies for every page would slow each page of a long run.
+    auto known = lastNumbers_.find(stem);
+    if (known == lastNumbers_.end()) known = lastNumbers_.emplace(stem, highestNumber(folder_, stem)).first;
+    for (std::uint64_t number = known->second + 1;;) {
+      // Taking a name is atomic: whoever got it first keeps it, the other moves on.
+      if (files::publishAs(part.path(), folder_ / numberedName(stem, number))) {
+        known->second = number;
+        return;  // the part's own name is gone with it
+      }
+      number = std::max(number + 1, highestNumber(folder_, stem) + 1);
+    }
+  } catch (const fs::filesystem_error& failed) {
+    throw writeError(folder_, fileErrorText(failed.code().value()));
   }
 }
 

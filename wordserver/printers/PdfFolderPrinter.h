@@ -1,5 +1,6 @@
 #pragma once
-// "Printing" into a folder: every copy becomes <stem>-0001.pdf, <stem>-0002.pdf, ... there.
+// "Printing" into a folder: every copy becomes <stem>-0001.pdf, <stem>-0002.pdf, ... there, or,
+// when the client titled it, <title>.pdf ("0001-张三.pdf"), then "0001-张三 (2).pdf"...
 
 #include <cstdint>
 #include <filesystem>
@@ -16,8 +17,8 @@ class PdfFolderPrinter : public Printer {
   explicit PdfFolderPrinter(std::filesystem::path folder);
 
   // Numbers continue after the highest one present for the stem; a name that is taken is never
-  // overwritten, so printers sharing a folder do not clash. A numbered file appears complete or
-  // not at all; half-written copies that killed runs left are removed on the first print.
+  // overwritten, so printers sharing a folder do not clash. A copy appears under its name complete
+  // or not at all; half-written copies that killed runs left are removed on the first print.
   void print(const std::filesystem::path& pdf, const std::u16string& documentName,
              const std::u16string& copyTitle) override;
 

@@ -25,19 +25,24 @@
 #include "tests/support/Files.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "wordauto/automation/AutomationError.h"
+#include "wordauto/automation/JobTitle.h"
+#include "wordauto/automation/ObjectFactory.h"
+#include "wordauto/automation/Variant.h"
+#include "wordserver/WordServer.h"
 #include "wordserver/printers/Printer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using std::chrono::steady_clock;
-using wordserver::CupsPrinter;
+using automation::Variant;
 using files::TempFolder;
-using testsupport::readFile;
+using std::chrono::steady_clock;
 using testsupport::ChildProcess;
+using testsupport::readFile;
 using testsupport::ScopedEnvironment;
 using testsupport::writeFile;
+using wordserver::CupsPrinter;
 
 // Bounds for a loaded machine; either ends as soon as cupsd answers or the job has ended.
 constexpr auto kStartBound = 60s;
@@ -289,22 +294,23 @@ std::string CupsPrinterOnRealCupsd::startFailure_;
 
 TEST_F(CupsPrinterOnRealCupsd, PrintsThePdfUnchangedAsOneTitledJob) {
   struct Case {
-    std::u16string documentName;
+    std::u16string documentName, copyTitle;
     std::string title;
   };
   const Case cases[] = {
-      {u"2024 年度证书.docx", "2024 年度证书.docx"},
+      {u"2024 年度证书.docx", u"", "2024 年度证书.docx"},
       // 305 octets in UTF-8; the title keeps the whole characters that fit in 255.
-      {std::u16string(100, u'证') + u".docx", base::toUtf8(std::u16string(85, u'证'))},
+      {std::u16string(100, u'证') + u".docx", u"", base::toUtf8(std::u16string(85, u'证'))},
+      {u"证书.docx", u"0001-" + std::u16string(100, u'张'), "0001-" + base::toUtf8(std::u16string(83, u'张'))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
-    const std::string pdf = smallPdf("BatchPrint test page " + std::to_string(c.documentName.size()));
+    const std::string pdf = smallPdf("BatchPrint test page " + std::to_string(c.title.size()));
     const fs::path source = inputs_.path() / "证书.pdf";
     writeFile(source, pdf);
     const std::size_t jobsBefore = jobsOn("pass").size();
 
-    CupsPrinter("pass").print(source, c.documentName, {});
+    CupsPrinter("pass").print(source, c.documentName, c.copyTitle);
 
     const std::optional<Job> job = endedNewestJob("pass");
     ASSERT_TRUE(job) << "the job did not end in time\n" << server_->log();
@@ -347,6 +353,29 @@ TEST_F(CupsPrinterOnRealCupsd, RefusalsReachTheCaller) {
       }
     }
   }
+}
+
+// Word's PrintOut as the Linux stand-in answers it, onto the queue: the job has the title the
+// client set for it, and the template's name when none was set.
+TEST_F(CupsPrinterOnRealCupsd, PrintOutTitlesTheJobAsTheClientDid) {
+  environment_.set("BATCHPRINT_PRINTER", "pass");
+  const fs::path path = inputs_.path() / "证书.docx";
+  fs::copy_file(BATCHPRINT_SOURCE_DIR "/tests/fixtures/table.docx", path);
+  const wordserver::WordApplicationServer registration = wordserver::registerWordApplication();
+  const Variant app = automation::createObject(u"Word.application");
+  const Variant document = app.get(u"Documents").call(u"Open", {{Variant(base::fromUtf8(path.string()))}});
+  const auto printedAs = [&] {
+    document.callDropping(u"PrintOut");
+    const std::optional<Job> job = endedNewestJob("pass");
+    return job ? job->title : "(the job did not end in time)";
+  };
+  {
+    const automation::JobTitle title(u"0001-张三");
+    EXPECT_EQ(printedAs(), "0001-张三");
+  }
+  EXPECT_EQ(printedAs(), "证书.docx");
+  app.callDropping(u"Quit", {{Variant(0)}});
+  EXPECT_TRUE(testsupport::officeChildren().empty());
 }
 
 TEST_F(CupsPrinterOnRealCupsd, TheDefaultDestinationIsTheCurrentPrinter) {

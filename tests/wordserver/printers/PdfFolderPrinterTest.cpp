@@ -25,10 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using automation::AutomationError;
-using wordserver::PdfFolderPrinter;
 using files::TempFolder;
 using testsupport::readFile;
 using testsupport::writeFile;
+using wordserver::PdfFolderPrinter;
 
 std::set<std::string> namesIn(const fs::path& folder) {
   std::set<std::string> names;
@@ -89,6 +89,21 @@ TEST(PdfFolderPrinter, NumbersEachStemOnFromTheHighestPresent) {
     for (const auto& name : c.present) EXPECT_EQ(readFile(folder / name), "old " + name) << name;
     for (const auto& name : c.expected) EXPECT_TRUE(readFile(folder / name) == content) << name << " is not the PDF";
   }
+}
+
+TEST(PdfFolderPrinter, ATitledCopyIsNamedAfterItsTitle) {
+  TempFolder temp("printers-test");
+  const std::string content = sampleContent();
+  const fs::path source = temp.path() / "source.pdf";
+  writeFile(source, content);
+  const fs::path folder = temp.path() / "out";
+
+  PdfFolderPrinter printer(folder);
+  printer.print(source, u"证书.docx", u"0001-张三");
+  printer.print(source, u"证书.docx", u"0001-张三");
+
+  EXPECT_EQ(namesIn(folder), (std::set<std::string>{"0001-张三.pdf", "0001-张三 (2).pdf"}));
+  for (const auto& name : namesIn(folder)) EXPECT_TRUE(readFile(folder / name) == content) << name << " is not the PDF";
 }
 
 TEST(PdfFolderPrinter, LeavesNamesThatAreTakenAlone) {

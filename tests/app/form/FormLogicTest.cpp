@@ -162,7 +162,8 @@ TEST_F(Form, ClosingDuringARunStopsAfterTheCurrentNameShutsWordDownThenCloses) {
   EXPECT_EQ(count(log, kPrint), 1);
   EXPECT_EQ(view.sleeps, 7);  // the rest of the pause is skipped
   const Lines ending(log.end() - 3, log.end());
-  EXPECT_EQ(ending, (Lines{"call App.quit(i4 0)", "set Label7 状态：已停止，打印了 1 份", "close window"}));
+  EXPECT_EQ(ending,
+            (Lines{"call App.quit(i4 0)", "set Label7 状态：已停止，打印了 1 份；从第 2 个姓名继续", "close window"}));
   EXPECT_FALSE(logic.isPrinting());
   EXPECT_TRUE(logic.closeRequested());  // and a later close is not held up
 }
@@ -266,10 +267,14 @@ TEST_F(Output, PrinterIsTheDefaultAndPdfFilesShowTheirFolderAndItsLink) {
   EXPECT_EQ(view.selected[ControlId::ComboBox1], static_cast<int>(form::OutputItem::Printer));
   EXPECT_FALSE(view.visible[ControlId::Label10] || view.visible[ControlId::Label11]);
 
+  view.documents = u"/home/用户/文档";
   choose(form::OutputItem::PdfFiles);
   EXPECT_TRUE(folderShown());
-  EXPECT_EQ(view.texts[ControlId::Label10], u"保存到：" + textOf(defaultFolder));
-  EXPECT_FALSE(std::filesystem::exists(defaultFolder)) << "made before a run needs it";
+#ifdef _WIN32
+  EXPECT_EQ(view.texts[ControlId::Label10], u"保存到：/home/用户/文档\\BatchPrint");
+#else
+  EXPECT_EQ(view.texts[ControlId::Label10], u"保存到：/home/用户/文档/BatchPrint");
+#endif
 
   choose(form::OutputItem::Printer);
   EXPECT_FALSE(view.visible[ControlId::Label10] || view.visible[ControlId::Label11]);
@@ -303,11 +308,12 @@ TEST_F(Output, LongFolderIsShortenedInTheMiddleToFitLeftOfTheLink) {
   EXPECT_LE(fake::FakeFormView::widthOf(shown), form::control(ControlId::Label10).bounds.width);
   EXPECT_LE(form::control(ControlId::Label10).bounds.left + form::control(ControlId::Label10).bounds.width,
             form::control(ControlId::Label11).bounds.left);
-  EXPECT_EQ(shown, u"保存到：/home/用户/很长的文件…层文件夹/获奖证书二〇二六");
+  EXPECT_EQ(shown, u"保存到：/home/用户/很长…件夹/获奖证书二〇二六");
 }
 
 TEST_F(Output, RunToPdfFilesExportsEachCopyIntoTheFolderAndPrintsNothing) {
   choose(form::OutputItem::PdfFiles);
+  EXPECT_FALSE(std::filesystem::exists(defaultFolder)) << "made before a run needs it";
   logic.clicked(ControlId::Button4);
   EXPECT_EQ(namesIn(defaultFolder), (std::set<std::string>{"0001-张三.pdf", "0002-李四.pdf"}));
   EXPECT_EQ(count(log, kPrint), 0);

@@ -72,8 +72,8 @@ TEST(OutputFolder, ShortenedInTheMiddleKeepingBothEndsAndWholeCharacters) {
       {u"/home/a", 11, u"保存到：/home/a"},           // fits as it is
       {u"/home/abc/证书", 11, u"保存到：/ho…/证书"},  // the end gets the odd character
       {u"/home/abc/证书", 10, u"保存到：/h…/证书"},
-      {u"a\U0001F600bcd", 9, u"保存到：a…cd"},  // the pair would be cut: given up whole
-      {u"a\U0001F600bcd", 10, u"保存到：a\U0001F600…cd"},
+      {u"a\U0001F600bcde", 9, u"保存到：a…de"},  // the pair would be cut: given up whole
+      {u"a\U0001F600bcde", 10, u"保存到：a\U0001F600…de"},
       {u"abcdef", 3, u"保存到：…"},  // nothing fits: only the mark is left
       {u"", 2, u"保存到："},
   };

@@ -340,7 +340,7 @@ TEST_F(Window, ClosingDuringARunStopsItShutsWordDownAndCloses) {
   EXPECT_EQ(count(word.log(), "call Doc.PrintOut(Background:=bool 0)"), 1);
   EXPECT_EQ(word.log().back(), "call App.quit(i4 0)");
   EXPECT_LT(sleeps, 50);  // the rest of the pause is skipped
-  EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：已停止，打印了 1 份"));
+  EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：已停止，打印了 1 份；从第 2 个姓名继续"));
   EXPECT_FALSE(form.isVisible());
 }
 

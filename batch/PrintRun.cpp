@@ -40,7 +40,7 @@ int countNames(RunHost& host, int count) {
 // The copies, one per non-blank name from the first one asked for; true when a stop ended them
 // early. outcome.goOnFrom follows the names put out.
 bool printCopies(RunHost& host, RunWatch& watch, TqozWord& word, const RunSettings& settings, RunOutcome& outcome,
-                 std::u16string& current) {
+                 std::u16string& current, int& counted) {
   PrintedCopy printed;
   CopyOutput& output = settings.output ? *settings.output : printed;
   output.begin(word);
@@ -48,6 +48,7 @@ bool printCopies(RunHost& host, RunWatch& watch, TqozWord& word, const RunSettin
   // Taken once: lines added later are never read, and turns past a shrunk list read empty text.
   const int count = host.nameLineCount();
   Progress progress{.number = 0, .total = countNames(host, count)};
+  counted = progress.total;
   // The numbers in the copies' names all have as many digits as the last one needs.
   const int numberWidth = files::copyNumberWidth(std::max(progress.total, settings.firstName));
   int ordinal = 0;  // the name's place among the list's non-blank names
@@ -62,6 +63,7 @@ bool printCopies(RunHost& host, RunWatch& watch, TqozWord& word, const RunSettin
     progress.number = ordinal;
     // A line that was blank when counted may hold a name by now.
     progress.total = std::max(progress.total, progress.number);
+    counted = progress.total;
     host.nameStarted(progress);
     CopyRecord copy = recordFor(host, name);
     copy.number = ordinal;
@@ -78,9 +80,10 @@ bool printCopies(RunHost& host, RunWatch& watch, TqozWord& word, const RunSettin
   return false;
 }
 
-// None when the list as it stands now holds no name from there on.
-void settleGoOn(RunHost& host, RunOutcome& outcome) {
-  if (outcome.goOnFrom > countNames(host, host.nameLineCount())) outcome.goOnFrom = 0;
+// None when the list as the run counted it holds no name from there on; as asked for when the
+// run ended before it counted.
+void settleGoOn(RunOutcome& outcome, int counted) {
+  if (counted > 0 && outcome.goOnFrom > counted) outcome.goOnFrom = 0;
 }
 
 std::u16string stoppedStatus(int printed) {
@@ -103,7 +106,6 @@ RunOutcome runBatchPrint(RunHost& host, const RunSettings& settings, RunOutcome*
   // Stopped before it began (while a front end still read its names): Word is not even started.
   if (host.stopRequested()) {
     outcome.stopped = true;
-    settleGoOn(host, outcome);
     host.setStatus(stoppedStatus(0) + goOnText(outcome));
     return report();
   }
@@ -111,12 +113,13 @@ RunOutcome runBatchPrint(RunHost& host, const RunSettings& settings, RunOutcome*
   const automation::CallWatchRegistration watching(watch);
   SessionEnd end;
   std::u16string current;  // the name whose copy is under way
+  int counted = 0;          // the names the run counted, 0 before it did
   try {
     end = withTemplate(host, watch, true, [&](TqozWord& word) {
-      return printCopies(host, watch, word, settings, outcome, current);
+      return printCopies(host, watch, word, settings, outcome, current, counted);
     });
   } catch (...) {
-    settleGoOn(host, outcome);
+    settleGoOn(outcome, counted);
     report();
     // Where a part of the list is done, the status says where to go on, and still names the
     // name that failed.
@@ -129,7 +132,7 @@ RunOutcome runBatchPrint(RunHost& host, const RunSettings& settings, RunOutcome*
   outcome.stopped = end.stopped;
   outcome.wordLeftAsIs = end.wordLeftAsIs;
   if (outcome.stopped) {
-    settleGoOn(host, outcome);
+    settleGoOn(outcome, counted);
   } else {
     outcome.goOnFrom = 0;
   }

@@ -115,6 +115,7 @@ TEST_F(PdfFiles, AWordTooOldToExportIsRefusedBeforeTheFirstName) {
     word.answer("App.Version", Variant(std::u16string(c.version)));
     word.answer("App.Build", Variant(std::u16string(c.build)));
     host.memo = u"张三";
+    batch::preparePdfFolder(folder);
     batch::PdfFileCopies copies(folder);
     std::u16string failure;
     try {
@@ -128,7 +129,8 @@ TEST_F(PdfFiles, AWordTooOldToExportIsRefusedBeforeTheFirstName) {
     } else {
       EXPECT_EQ(failure, u"这个 Word（版本 " + std::u16string(c.version) +
                              u"）不能直接保存为 PDF 文件：需要 Word 2007 SP2 或更新的版本。请升级 Word，或改为打印");
-      EXPECT_EQ(std::count(log.begin(), log.end(), "read line 0"), 1) << "the names were counted, not printed";
+      EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.starts_with("read line"); }), 0)
+          << "the names were read";
       EXPECT_EQ(std::count(log.begin(), log.end(), "status 状态：正在打印张三"), 0);
     }
     EXPECT_EQ(word.liveObjects(), 0);

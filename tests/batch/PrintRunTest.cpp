@@ -162,7 +162,8 @@ TEST_F(PrintRun, WordFailureMidRunClosesWithoutSavingQuitsAndKeepsTheFailedName)
   host.memo = u"张三\n李四\n王五";
   EXPECT_EQ(runFailure(host), u"打印机没有响应。");
   const Lines expected = opening("D:\\证书.docx", 3) + turn(0, "张三", 2, 3, "获奖者：张三") +
-                         printing(1, "李四", 2, 3, "获奖者：李四") + kShutDown;
+                         printing(1, "李四", 2, 3, "获奖者：李四") + kShutDown +
+                         Lines{"status 状态：打印李四时出错，已打印 1 份；从第 2 个姓名继续"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(host.status, u"状态：打印李四时出错，已打印 1 份；从第 2 个姓名继续");
   EXPECT_EQ(word.liveObjects(), 0);
@@ -493,7 +494,7 @@ TEST_F(PrintRun, StopWhileWordDoesNotAnswerGivesTheCallUpAndLeavesWordAsItIs) {
   EXPECT_TRUE(outcome.stopped);
   EXPECT_TRUE(outcome.wordLeftAsIs);
   EXPECT_EQ(outcome.printed, 1);
-  EXPECT_EQ(log.back(), "status 状态：已停止，打印了 1 份；Word 没有响应，已保持原样：请到 Word 的窗口中处理它");
+  EXPECT_EQ(log.back(), "status 状态：已停止，打印了 1 份；从第 2 个姓名继续；Word 没有响应，已保持原样：请到 Word 的窗口中处理它");
   // nothing sent after the call given up, only the stop asked after
   const auto lastPrint = std::find(log.rbegin(), log.rend(), kPrint).base();
   EXPECT_EQ(std::count(lastPrint, log.end() - 1, "stop?"), log.end() - 1 - lastPrint);

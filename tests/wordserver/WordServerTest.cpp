@@ -355,9 +355,10 @@ TEST_F(WordServer, PrintRunOverTheRealServer) {
   host.memo = u"张三\n\n李四\n";
   batch::runBatchPrint(host);
   EXPECT_EQ(host.status, u"状态：完成任务");
-  EXPECT_THAT(lineWith(pdfText(output / "奖状-0001.pdf"), "R1C1"), HasSubstr("优秀：张三"));
-  EXPECT_THAT(lineWith(pdfText(output / "奖状-0002.pdf"), "R1C1"), HasSubstr("优秀：李四"));
-  EXPECT_FALSE(fs::exists(output / "奖状-0003.pdf"));
+  // Each copy named after its person by the title the run gave its print job.
+  EXPECT_THAT(lineWith(pdfText(output / "0001-张三.pdf"), "R1C1"), HasSubstr("优秀：张三"));
+  EXPECT_THAT(lineWith(pdfText(output / "0002-李四.pdf"), "R1C1"), HasSubstr("优秀：李四"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(output), fs::directory_iterator()), 2);
 
   // A cell that does not exist fails the run, which still shuts the office down.
   host.edit2 = u"9";
@@ -528,7 +529,8 @@ TEST_F(WordServer, PrintsIntoTheCellWordWouldFill) {
     host.edit3 = c.column;
     host.memo = u"张三\n";
     batch::runBatchPrint(host, {.pause = 0ms});
-    const std::string page = pdfText(output / (name + "-0001.pdf"));
+    const std::string page = pdfText(output / "0001-张三.pdf");
+    fs::remove(output / "0001-张三.pdf");  // the next case's copy takes the name
     const std::string line = lineWith(page, c.besideIt);
     EXPECT_THAT(line, AllOf(HasSubstr("张三"), Not(HasSubstr(c.replaced)))) << c.fixture << "\n" << page;
   }

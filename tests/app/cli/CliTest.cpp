@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -76,7 +77,7 @@ TEST_F(Cli, PrintsNamesFromAFileOrStandardInput) {
     EXPECT_EQ(result.err, "");  // progress only on a terminal
     EXPECT_EQ(pdfCount(), printed += 2);
   }
-  EXPECT_TRUE(fs::exists(output / "证书-0010.pdf"));
+  EXPECT_TRUE(fs::exists(output / "0002-李四 (5).pdf"));
 }
 
 TEST_F(Cli, ShowsProgressOnATerminal) {
@@ -208,8 +209,8 @@ TEST_F(Cli, CtrlCStopsAfterTheCurrentNameCutsItsPauseShortAndShutsTheOfficeDown)
   const auto result = run({"--template", templatePath.string(), "--row", "1", "--column", "1", "--pause", "3600"},
                           {.input = "张三\n李四\n王五\n", .interruptWhenOutputHas = "状态：正在打印张三\n"});
   EXPECT_EQ(result.exitCode, 130) << result.err;
-  EXPECT_EQ(result.out, "状态：正在打印张三\n状态：已停止，打印了 1 份\n");
-  EXPECT_THAT(result.err, StartsWith("已中断"));
+  EXPECT_EQ(result.out, "状态：正在打印张三\n状态：已停止，打印了 1 份；从第 2 个姓名继续\n");
+  EXPECT_EQ(result.err, "已中断：其余姓名没有打印。\n从第 2 个姓名继续：--from 2\n");
   EXPECT_EQ(pdfCount(), 1);
 }
 
@@ -277,7 +278,7 @@ TEST_F(Cli, StopSignalsLeaveNothingBehind) {
     // Copies are whole or absent.
     if (fs::exists(output)) {
       for (const auto& entry : fs::directory_iterator(output)) {
-        EXPECT_TRUE(entry.path().filename().string().starts_with("证书-")) << entry.path();
+        EXPECT_TRUE(entry.path().filename().string().starts_with("0001-张三")) << entry.path();
         EXPECT_THAT(testsupport::readFile(entry.path()), testing::EndsWith("%%EOF\n")) << entry.path();
       }
     }
@@ -409,4 +410,81 @@ TEST_F(Cli, PreviewIsThePrintedFirstCopysPage) {
   EXPECT_LT(sameStrays, 200);
   EXPECT_LT(sameStrays * 2, otherStrays) << sameStrays << " stray pixels against the same name, " << otherStrays
                                          << " against another";
+}
+
+namespace {
+
+std::string pdfText(const fs::path& pdf) { return testsupport::runProgram({"/usr/bin/pdftotext", pdf.string(), "-"}).out; }
+
+std::vector<std::string> filesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+// Each copy a PDF file named after its person; a second run into the folder overwrites nothing,
+// and every file holds its own person's name.
+TEST_F(Cli, PdfFilesAreNamedAfterEachPersonAndASecondRunOverwritesNone) {
+  const fs::path pdfs = folder.path() / "证书 PDF";
+  const std::vector<std::string> args = {"--template", templatePath.string(), "--row", "1", "--column", "1",
+                                         "--pause",    "0",                   "--pdf", pdfs.string()};
+  const auto first = run(args, {.input = "张三\na/b\n张三\n"});
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_THAT(first.out, HasSubstr("中保存了 3 个 PDF 文件"));
+  const auto second = run(args, {.input = "张三\n"});
+  EXPECT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(filesIn(pdfs),
+            (std::vector<std::string>{"0001-张三 (2).pdf", "0001-张三.pdf", "0002-a_b.pdf", "0003-张三.pdf"}));
+  for (const auto& [file, name] : std::vector<std::pair<std::string, std::string>>{
+           {"0001-张三.pdf", "张三"}, {"0002-a_b.pdf", "a/b"}, {"0001-张三 (2).pdf", "张三"}}) {
+    EXPECT_THAT(pdfText(pdfs / file), HasSubstr(name)) << file;
+  }
+  EXPECT_EQ(pdfCount(), 0) << "the printer printed";
+
+  // A file where the folder should be is refused before the office starts.
+  const fs::path notAFolder = file("pdf", "x");
+  auto refusedArgs = args;
+  refusedArgs.back() = notAFolder.string();
+  const auto refused = run(refusedArgs, {.input = "张三\n"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_THAT(refused.err, HasSubstr("这是一个文件，不是文件夹"));
+  EXPECT_EQ(refused.out, "");
+}
+
+// A run stopped or failed says where to go on; --from goes on from there and numbers its copies
+// as the first run would have, so the two runs' files line up.
+TEST_F(Cli, FromGoesOnWhereAStoppedRunLeftOffNumberingAlike) {
+  const fs::path pdfs = folder.path() / "pdf-files";
+  const std::vector<std::string> args = {"--template", templatePath.string(), "--row", "1", "--column", "1",
+                                         "--pdf",      pdfs.string()};
+  const std::string names = "张三\n\n李四\n王五\n";
+  auto stopping = args;
+  stopping.insert(stopping.end(), {"--pause", "3600"});
+  const auto stopped = run(stopping, {.input = names, .interruptWhenOutputHas = "状态：正在打印张三\n"});
+  EXPECT_EQ(stopped.exitCode, 130);
+  EXPECT_THAT(stopped.err, HasSubstr("从第 2 个姓名继续：--from 2\n"));
+
+  auto goingOn = args;
+  goingOn.insert(goingOn.end(), {"--pause", "0", "--from", "2"});
+  const auto went = run(goingOn, {.input = names});
+  EXPECT_EQ(went.exitCode, 0) << went.err;
+  EXPECT_EQ(went.out, "状态：正在打印李四\n状态：正在打印王五\n状态：完成任务\n已在“" + pdfs.string() +
+                          "”中保存了 2 个 PDF 文件\n");
+  EXPECT_EQ(filesIn(pdfs), (std::vector<std::string>{"0001-张三.pdf", "0002-李四.pdf", "0003-王五.pdf"}));
+
+  // A failure on the way says where to go on too: here the template gone before the run.
+  auto failing = goingOn;
+  failing[1] = (folder.path() / "gone.docx").string();
+  const auto failed = run(failing, {.input = names});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_THAT(failed.err, HasSubstr("从第 2 个姓名继续：--from 2\n"));
+
+  // Past the list's end there is nothing to go on with: refused before the office starts.
+  goingOn.back() = "4";
+  const auto beyond = run(goingOn, {.input = names});
+  EXPECT_EQ(beyond.exitCode, 1);
+  EXPECT_THAT(beyond.err, HasSubstr("名单上只有 3 个姓名，没有第 4 个"));
 }

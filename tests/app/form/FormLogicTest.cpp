@@ -162,8 +162,7 @@ TEST_F(Form, ClosingDuringARunStopsAfterTheCurrentNameShutsWordDownThenCloses) {
   EXPECT_EQ(count(log, kPrint), 1);
   EXPECT_EQ(view.sleeps, 7);  // the rest of the pause is skipped
   const Lines ending(log.end() - 3, log.end());
-  EXPECT_EQ(ending,
-            (Lines{"call App.quit(i4 0)", "set Label7 状态：已停止，打印了 1 份；从第 2 个姓名继续", "close window"}));
+  EXPECT_EQ(ending, (Lines{"call App.quit(i4 0)", "set Label7 状态：已停止，打印了 1 份；从第 2 个姓名继续", "close window"}));
   EXPECT_FALSE(logic.isPrinting());
   EXPECT_TRUE(logic.closeRequested());  // and a later close is not held up
 }

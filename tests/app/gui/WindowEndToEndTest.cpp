@@ -91,9 +91,9 @@ TEST_F(WindowEndToEnd, TwoNamesBecomeTwoPdfs) {
   form.Button4->click();
 
   EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
-  ASSERT_TRUE(printed("证书-0001.pdf"));
-  ASSERT_TRUE(printed("证书-0002.pdf"));
-  EXPECT_NE(pageText("证书-0002.pdf").find("李四"), std::string::npos);
+  ASSERT_TRUE(printed("0001-张三.pdf"));
+  ASSERT_TRUE(printed("0002-李四.pdf"));
+  EXPECT_NE(pageText("0002-李四.pdf").find("李四"), std::string::npos);
   EXPECT_TRUE(testsupport::officeChildren().empty());
 }
 
@@ -115,7 +115,7 @@ TEST_F(WindowEndToEnd, PaintsWhileTheOfficeIsStoppedAndTakesTheInputAfterwards) 
 
   const auto duringTheCall = [&] {
     // 李四 is being written, and the office does not answer.
-    sawTheCallUnderWay = testsupport::processState(office) == 'T' && !printed("证书-0002.pdf");
+    sawTheCallUnderWay = testsupport::processState(office) == 'T' && !printed("0002-李四.pdf");
     EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：正在打印李四"));
     EXPECT_TRUE(showsWhatItHolds(form.Label7)) << "the status on screen is not the status set";
     QTest::mouseClick(form.Label8, Qt::LeftButton);
@@ -167,7 +167,7 @@ TEST_F(WindowEndToEnd, PaintsWhileTheOfficeIsStoppedAndTakesTheInputAfterwards) 
 
   EXPECT_TRUE(sawTheCallUnderWay);
   EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
-  EXPECT_NE(pageText("证书-0002.pdf").find("李四"), std::string::npos);
+  EXPECT_NE(pageText("0002-李四.pdf").find("李四"), std::string::npos);
   EXPECT_EQ(linkClicks, std::vector<bool>{true}) << "the click is taken once, after the office answered";
   EXPECT_EQ(form.Edit4->text(), QStringLiteral("No. "));
   EXPECT_EQ(form.geometry(), before.translated(40, 30));
@@ -199,7 +199,7 @@ TEST_F(WindowEndToEnd, RunsAdoptTheOfficeStartedAheadAndEachGetsAFreshOne) {
   during.clear();
   form.Button4->click();
   EXPECT_EQ(during, next) << "the second run started an office of its own";
-  EXPECT_TRUE(printed("证书-0004.pdf"));
+  EXPECT_TRUE(printed("0002-李四 (2).pdf"));
 
   server.reset();  // quitting ends the office waiting for a third run
   EXPECT_TRUE(testsupport::officeChildren().empty());

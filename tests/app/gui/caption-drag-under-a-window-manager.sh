@@ -125,7 +125,7 @@ kill -CONT "$office"
 
 printed() { [[ -n $(ls "$work/pdf" 2>/dev/null) ]]; }
 within 60 printed || fail "nothing was printed"
-[[ $(pdftotext "$work/pdf/template-0001.pdf" - 2>/dev/null) == *Zhang* ]] || fail "the copy does not hold the name typed"
+[[ $(pdftotext "$work/pdf/0001-Zhang.pdf" - 2>/dev/null) == *Zhang* ]] || fail "the copy does not hold the name typed"
 within 30 at $((x0 + 60)) $((y0 + 40)) || fail "the drag was not taken afterwards: $start -> $(position)"
 xdotool mousemove_relative 100 100
 settled

@@ -264,12 +264,17 @@ TEST_F(Win32Window, ControlsStandWhereTheTableSaysScaledToTheDpi) {
         }
         EXPECT_EQ(SendMessageW(control, CB_GETCURSEL, 0, 0), 0) << name;  // the printer
         // dropped down, the list holds every item without scrolling
-        RECT dropped{};
-        SendMessageW(control, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        SendMessageW(control, CB_SHOWDROPDOWN, TRUE, 0);
+        COMBOBOXINFO parts{};
+        parts.cbSize = sizeof parts;
+        ASSERT_TRUE(GetComboBoxInfo(control, &parts)) << name;
+        RECT list{}, inside{};
+        GetWindowRect(parts.hwndList, &list);
+        GetClientRect(parts.hwndList, &inside);
+        EXPECT_TRUE(IsWindowVisible(parts.hwndList)) << name;
         const auto itemHeight = static_cast<LONG>(SendMessageW(control, CB_GETITEMHEIGHT, 0, 0));
-        EXPECT_GE(dropped.bottom - dropped.top,
-                  place.bottom - place.top + itemHeight * static_cast<LONG>(entry.items.size()))
-            << name;
+        EXPECT_GE(inside.bottom, itemHeight * static_cast<LONG>(entry.items.size())) << name;
+        SendMessageW(control, CB_SHOWDROPDOWN, FALSE, 0);
         break;
       }
     }
@@ -607,7 +612,7 @@ TEST_F(Win32Window, CloseGestureHeldInTheQueueIsFoundAndTakenOut) {
   EXPECT_TRUE(IsWindow(window));
 }
 
-TEST_F(Win32Window, PreviewButtonSitsInFreeSpaceAndComesLastInTheTabOrder) {
+TEST_F(Win32Window, PreviewButtonSitsInFreeSpaceAndFollowsTheStartButtonInTheTabOrder) {
   const RECT button = placeOf(item(ControlId::Button5));
   for (const form::ControlEntry& entry : form::controls()) {
     if (entry.id == ControlId::Button5) continue;
@@ -617,7 +622,7 @@ TEST_F(Win32Window, PreviewButtonSitsInFreeSpaceAndComesLastInTheTabOrder) {
   }
   EXPECT_EQ(utf8(text(ControlId::Button5)), "预览");
   EXPECT_EQ(GetNextDlgTabItem(form.handle(), item(ControlId::Button4), FALSE), item(ControlId::Button5));
-  EXPECT_EQ(GetNextDlgTabItem(form.handle(), item(ControlId::Button5), FALSE), item(ControlId::Edit1));
+  EXPECT_EQ(GetNextDlgTabItem(form.handle(), item(ControlId::Button5), FALSE), item(ControlId::ComboBox1));
 }
 
 namespace {
@@ -967,7 +972,10 @@ TEST_F(Win32Pdf, FolderPickedChoosesPdfFilesAndTheLinkOpensIt) {
   EXPECT_FALSE(IsWindowVisible(item(ControlId::Label10)));
   pick(folder);
   EXPECT_EQ(SendMessageW(item(ControlId::ComboBox1), CB_GETCURSEL, 0, 0), 1);
-  EXPECT_EQ(text(ControlId::Label10), L"保存到：" + folder);
+  // the temporary folder's path may be long enough to be shortened
+  const std::wstring shown = text(ControlId::Label10);
+  EXPECT_EQ(shown.substr(0, 7), L"保存到：" + folder.substr(0, 3)) << utf8(shown);
+  EXPECT_TRUE(shown.ends_with(L"\\证书 PDF")) << utf8(shown);
   EXPECT_TRUE(folderShown());
   ASSERT_EQ(dialogs.size(), 2u);
   EXPECT_EQ(dialogs[1].rfind("选择保存 PDF 文件的文件夹 at ", 0), 0u) << dialogs[1];

@@ -434,7 +434,10 @@ TEST_F(PdfWindow, FolderPickedChoosesPdfFilesAndTheLinkOpensIt) {
   dialog->answer = folder;
   form.Button6->click();
   EXPECT_EQ(form.ComboBox1->currentIndex(), 1);
-  EXPECT_EQ(form.Label10->text(), QStringLiteral("保存到：") + folder);
+  // the temporary folder's path may be long enough to be shortened
+  EXPECT_TRUE(form.Label10->text().startsWith(QStringLiteral("保存到：") + folder.left(4)))
+      << form.Label10->text().toStdString();
+  EXPECT_TRUE(form.Label10->text().endsWith(QStringLiteral("/证书 PDF"))) << form.Label10->text().toStdString();
   EXPECT_TRUE(form.Label10->isVisible() && form.Label11->isVisible());
 
   std::vector<QString> opened;

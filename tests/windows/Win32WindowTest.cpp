@@ -25,6 +25,7 @@
 #include "app/form/SkinLook.h"
 #include "app/win32/Banner.h"
 #include "app/win32/ControlIds.h"
+#include "app/win32/FileDialog.h"
 #include "app/win32/PreviewWindow.h"
 #include "app/win32/Win32Form.h"
 #include "base/Utf.h"
@@ -1019,4 +1020,44 @@ TEST_F(Win32Pdf, FolderThatIsAFileShowsTheErrorBoxAndStartsNothing) {
   EXPECT_EQ(watch.text, L"无法使用 PDF 文件夹“" + folder + L"”：这是一个文件，不是文件夹.");
   EXPECT_EQ(watch.owner, form.handle());
   EXPECT_EQ(word.creations(), 0);
+}
+
+// The shell's own folder dialog, as Wine draws it: its file name box (1152) takes a typed folder
+// and its OK button (IDOK) takes it. Windows' dialog looks otherwise, which Wine cannot show.
+TEST_F(Win32Pdf, RealFolderDialogIsOwnedByTheWindowAndTakesATypedFolderOrACancel) {
+  form.folderChooser = &win32::chooseFolder;
+  std::filesystem::create_directory(folder);
+  const auto answerDialog = [&](const std::function<void(HWND dialog)>& answer) {
+    const ULONGLONG started = GetTickCount64();
+    bool done = false;
+    Ticker ticker([&] {
+      HWND found = nullptr;
+      EnumThreadWindows(GetCurrentThreadId(), &ErrorBoxWatch::findBox, reinterpret_cast<LPARAM>(&found));
+      if (done || (!found && !waitedTooLong(started))) return;
+      done = true;
+      if (!found) {
+        ADD_FAILURE() << "no folder dialog";
+        return;
+      }
+      EXPECT_EQ(utf8(textOf(found)), "选择保存 PDF 文件的文件夹");
+      EXPECT_EQ(GetWindow(found, GW_OWNER), form.handle());
+      EXPECT_FALSE(IsWindowEnabled(form.handle()));  // modal over the window
+      answer(found);
+    });
+    click(ControlId::Button6);
+    EXPECT_TRUE(done);
+  };
+  answerDialog([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+  EXPECT_EQ(SendMessageW(item(ControlId::ComboBox1), CB_GETCURSEL, 0, 0), 0);
+  EXPECT_FALSE(IsWindowVisible(item(ControlId::Label10)));
+
+  answerDialog([&](HWND dialog) {
+    HWND name = GetDlgItem(dialog, 1152);
+    ASSERT_NE(name, nullptr);
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(SendMessageW(item(ControlId::ComboBox1), CB_GETCURSEL, 0, 0), 1);
+  EXPECT_TRUE(text(ControlId::Label10).ends_with(L"\\证书 PDF")) << utf8(text(ControlId::Label10));
+  EXPECT_TRUE(IsWindowEnabled(form.handle()));
 }

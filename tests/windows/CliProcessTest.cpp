@@ -204,7 +204,7 @@ TEST_F(CliProcess, PdfFilesComeFromWordsExportNamedAfterEachPerson) {
       {L"version=16.0", 0, "使用 Microsoft Word\r\n", {"0001-张三.pdf", "0002-李四.pdf"}},
       {L"version=11.0", 1,
        "使用 Microsoft Word\r\n这个 Word（版本 11.0）不能直接保存为 PDF 文件：需要 Word 2007 SP2 "
-       "或更新的版本。请升级 Word，或改为打印。\r\n",
+       "或更新的版本。请升级 Word，或改为打印.\r\n",
        {}},
   };
   for (const Case& c : cases) {

@@ -16,9 +16,12 @@ using enum ControlId;
 
 constexpr ControlEntry entry(ControlId id, std::u16string_view name, ControlKind kind, Rect bounds,
                              std::u16string_view caption, FontKind font = FontKind::Window,
-                             std::optional<int> tabOrder = std::nullopt, bool followsWidth = false) {
-  return ControlEntry{id, name, kind, bounds, caption, font, tabOrder, followsWidth};
+                             std::optional<int> tabOrder = std::nullopt, bool followsWidth = false,
+                             bool startsHidden = false, std::span<const std::u16string_view> items = {}) {
+  return ControlEntry{id, name, kind, bounds, caption, font, tabOrder, followsWidth, startsHidden, items};
 }
+
+constexpr std::array<std::u16string_view, 2> kOutputItems = {u"打印机", u"PDF 文件"};
 
 constexpr std::array kControls = {
     entry(Label1, u"Label1", Label, {16, 175, 48, 13}, u"模板位置"),
@@ -42,9 +45,18 @@ constexpr std::array kControls = {
     entry(Button4, u"Button4", Button, {264, 475, 89, 41}, u"开始打印", FontKind::Window, 8),
     // Right of the column's box, under "选择文件": after every other control in the tab order.
     entry(Button5, u"Button5", Button, {295, 212, 74, 23}, u"预览", FontKind::Window, 9),
+    // Where the copies go, in the right column's free space; after the rest in the tab order.
+    entry(ComboBox1, u"ComboBox1", Choice, {264, 288, 89, 21}, u"", FontKind::Window, 10, false, false, kOutputItems),
+    entry(Button6, u"Button6", Button, {264, 522, 89, 23}, u"选择文件夹", FontKind::Window, 11),
+    // The bottom strip, while PDF files are chosen: the folder, as wide as the room left of the
+    // link (its text is shortened to fit), and the link that opens it.
+    entry(Label10, u"Label10", Label, {32, 568, 262, 13}, kPdfFolderCaption, FontKind::Window, std::nullopt, false,
+          true),
+    entry(Label11, u"Label11", Link, {300, 566, 80, 15}, u"打开文件夹", FontKind::Link, std::nullopt, false, true),
 };
 
-constexpr std::array kTabOrder = {Edit1, Button1, Edit2, Edit3, Edit4, Memo1, Button2, Button3, Button4, Button5};
+constexpr std::array kTabOrder = {Edit1,   Button1, Edit2,   Edit3,   Edit4,     Memo1,
+                                  Button2, Button3, Button4, Button5, ComboBox1, Button6};
 
 // Ids picked from the rows when the program is built: a new row is all a new control needs.
 template <typename Keep>

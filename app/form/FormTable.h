@@ -31,6 +31,10 @@ enum class ControlId {
   Button3,
   Button4,
   Button5,
+  ComboBox1,
+  Button6,
+  Label10,
+  Label11,
 };
 
 enum class ControlKind {
@@ -40,6 +44,7 @@ enum class ControlKind {
   Edit,    // one line
   Memo,    // many lines, wrapping, vertical scroll bar always shown
   Button,  // never the default or the cancel button
+  Choice,  // a drop-down list of fixed items, not editable; bounds.height is the closed box's
 };
 
 enum class FontKind { Window, Link };
@@ -74,8 +79,10 @@ struct ControlEntry {
   Rect bounds;  // for labels and links the size of the design text; they size themselves
   std::u16string_view caption;
   FontKind font = FontKind::Window;
-  std::optional<int> tabOrder;  // none: takes no focus
-  bool followsWidth = false;    // keeps its left edge and spans the client area's width
+  std::optional<int> tabOrder;                   // none: takes no focus
+  bool followsWidth = false;                     // keeps its left edge and spans the client area's width
+  bool startsHidden = false;                     // shown by the logic when it applies
+  std::span<const std::u16string_view> items{};  // a choice's items, in their order
 };
 
 inline constexpr std::u16string_view kCaption = u"岚舟word表格智能批量打印";
@@ -95,6 +102,13 @@ std::span<const ControlId> links();
 std::span<const ControlId> widthFollowers();
 // The one memo: the name list the paste and clear buttons act on.
 ControlId memo();
+
+// The output choice's items, by their place in ComboBox1.
+enum class OutputItem { Printer = 0, PdfFiles = 1 };
+// The folder PDF files go to by default, inside the user's Documents; made when a run needs it.
+inline constexpr std::u16string_view kDefaultPdfFolderName = u"BatchPrint";
+inline constexpr std::u16string_view kPdfFolderCaption = u"保存到：";
+inline constexpr std::u16string_view kFolderDialogTitle = u"选择保存 PDF 文件的文件夹";
 
 // The open-file dialog's one filter entry.
 struct FileFilter {

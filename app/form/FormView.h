@@ -22,6 +22,13 @@ class FormView {
   // Labels size themselves to the new caption and draw every character as it is.
   virtual void setText(ControlId control, const std::u16string& text) = 0;
 
+  // A choice's selected item, from 0; selecting one from code tells the logic nothing.
+  virtual int selectedItem(ControlId control) = 0;
+  virtual void selectItem(ControlId control, int item) = 0;
+  virtual void setVisible(ControlId control, bool visible) = 0;
+  // How wide text is drawn in the control's font, in pixels of the design (96 per inch).
+  virtual int textWidth(ControlId control, std::u16string_view text) = 0;
+
   // The memo's whole text set to empty at once, not line by line.
   virtual void clearMemo() = 0;
   // The clipboard's text at the memo's caret; nothing when the clipboard holds no text.
@@ -30,6 +37,11 @@ class FormView {
   // The system's open-file dialog, owned by the window: the chosen file's full path, or nothing
   // when the user cancelled.
   virtual std::optional<std::u16string> chooseFile(const FileFilter& filter) = 0;
+  // The system's folder dialog, owned by the window, opened at start: the chosen folder's full
+  // path, or nothing when the user cancelled.
+  virtual std::optional<std::u16string> chooseFolder(std::u16string_view title, const std::u16string& start) = 0;
+  // The user's Documents folder, as the system names it.
+  virtual std::u16string documentsFolder() = 0;
   // The target handed to the shell's default opener with empty parameters; the answer ignored.
   virtual void openLink(std::u16string_view target) = 0;
 

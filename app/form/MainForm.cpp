@@ -1,9 +1,11 @@
 #include "app/form/MainForm.h"
 
 #include "app/form/ErrorBoxText.h"
+#include "app/form/OutputFolder.h"
 #include "app/form/PreviewDialog.h"
 #include "base/Failure.h"
 #include "base/ScopeExit.h"
+#include "batch/PdfFiles.h"
 
 namespace form {
 
@@ -31,7 +33,15 @@ void MainForm::Button4Click() {
   if (printing_) return;
   printing_ = true;
   const auto ends = base::scopeExit([this] { printing_ = false; });
-  batch::runBatchPrint(*this, settings_);
+  batch::RunSettings settings = settings_;
+  std::optional<batch::PdfFileCopies> pdf;
+  if (pdfFilesChosen()) {
+    // A folder that cannot take the files is refused before Word starts.
+    const std::filesystem::path folder = folderPath(pdfFolder());
+    batch::preparePdfFolder(folder);
+    settings.output = &pdf.emplace(folder);
+  }
+  batch::runBatchPrint(*this, settings);
 }
 
 void MainForm::Button5Click() {
@@ -46,6 +56,45 @@ void MainForm::Button5Click() {
 void MainForm::Label8Click() { view_.openLink(siteAddress()); }
 
 void MainForm::Label9Click() { view_.openLink(contactAddress()); }
+
+void MainForm::Button6Click() {
+  // The default folder may not be there yet: its parent is.
+  const auto folder = view_.chooseFolder(kFolderDialogTitle, pdfFolder_ ? *pdfFolder_ : view_.documentsFolder());
+  if (!folder) return;
+  pdfFolder_ = *folder;
+  view_.selectItem(ControlId::ComboBox1, static_cast<int>(OutputItem::PdfFiles));
+  showOutput();
+}
+
+void MainForm::Label11Click() {
+  // The default folder may not be there yet: the shell would open nothing.
+  const std::u16string folder = pdfFolder();
+  batch::preparePdfFolder(folderPath(folder));
+  view_.openLink(folder);
+}
+
+void MainForm::ComboBox1Change() { showOutput(); }
+
+void MainForm::choiceChanged(ControlId control) {
+  if (control == ControlId::ComboBox1) guarded([this] { ComboBox1Change(); });
+}
+
+bool MainForm::pdfFilesChosen() {
+  return view_.selectedItem(ControlId::ComboBox1) == static_cast<int>(OutputItem::PdfFiles);
+}
+
+std::u16string MainForm::pdfFolder() { return pdfFolder_ ? *pdfFolder_ : defaultPdfFolder(view_.documentsFolder()); }
+
+void MainForm::showOutput() {
+  const bool shown = pdfFilesChosen();
+  if (shown) {
+    const auto width = [this](std::u16string_view text) { return view_.textWidth(ControlId::Label10, text); };
+    view_.setText(ControlId::Label10, shortenedInTheMiddle(kPdfFolderCaption, pdfFolder(),
+                                                           control(ControlId::Label10).bounds.width, width));
+  }
+  view_.setVisible(ControlId::Label10, shown);
+  view_.setVisible(ControlId::Label11, shown);
+}
 
 void MainForm::clicked(ControlId control) {
   switch (control) {
@@ -69,6 +118,8 @@ void MainForm::clicked(ControlId control) {
       break;
     case ControlId::Label8: guarded([this] { Label8Click(); }); break;
     case ControlId::Label9: guarded([this] { Label9Click(); }); break;
+    case ControlId::Button6: guarded([this] { Button6Click(); }); break;
+    case ControlId::Label11: guarded([this] { Label11Click(); }); break;
     default: break;
   }
 }

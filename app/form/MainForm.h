@@ -23,6 +23,9 @@ class MainForm : private batch::RunHost {
   void Button5Click();
   void Label8Click();
   void Label9Click();
+  void Button6Click();
+  void Label11Click();
+  void ComboBox1Change();
 
   // A click on a button or link label, as the view saw it: the handler runs, and a failure
   // escaping it is shown in the error box, after which the window carries on. Other controls
@@ -32,6 +35,9 @@ class MainForm : private batch::RunHost {
   // The user asked to close the window. True: close now. During a run: false, the run stops
   // after the current name, and the logic closes the window when the run has ended.
   bool closeRequested();
+
+  // The user picked another item of a choice.
+  void choiceChanged(ControlId control);
 
   // The memo's text changed, by the user or by code: its lines are read anew.
   void memoChanged() { names_.reset(); }
@@ -56,9 +62,16 @@ class MainForm : private batch::RunHost {
   // The memo's lines, parsed once per change of its text rather than once per line read.
   const batch::NameList& names();
 
+  bool pdfFilesChosen();
+  // The folder chosen last, or the one in Documents when none was.
+  std::u16string pdfFolder();
+  // The folder and its link shown while PDF files are chosen.
+  void showOutput();
+
   FormView& view_;
   batch::RunSettings settings_;
   std::optional<batch::NameList> names_;
+  std::optional<std::u16string> pdfFolder_;  // the one picked in the folder dialog
   bool printing_ = false;
   bool previewing_ = false;
   bool closePending_ = false;

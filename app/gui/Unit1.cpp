@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QThread>
 
 #include "app/gui/ErrorBox.h"
@@ -61,6 +64,13 @@ QWidget* createControl(const form::ControlEntry& entry, QWidget* parent) {
       memo->setTabChangesFocus(true);
       return memo;
     }
+    case form::ControlKind::Choice: {
+      auto* choice = new QComboBox(parent);
+      for (std::u16string_view item : entry.items) choice->addItem(qt(item));
+      choice->setEditable(false);
+      choice->setGeometry(geometry);
+      return choice;
+    }
     case form::ControlKind::Button: {
       auto* button = new QPushButton(qt(entry.caption), parent);
       button->setGeometry(geometry);
@@ -78,6 +88,7 @@ QWidget* createControl(const form::ControlEntry& entry, QWidget* parent) {
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
       OpenDialog1(std::make_unique<SystemOpenFileDialog>()),
+      FolderDialog1(std::make_unique<SystemFolderDialog>()),
       sleeper([](std::chrono::milliseconds d) { QThread::msleep(static_cast<unsigned long>(d.count())); }),
       shellOpen(&ShellOpen),
       logic_(*this) {
@@ -116,6 +127,7 @@ void TForm1::createControls() {
     if (auto* label = qobject_cast<QLabel*>(widget); label && entry.kind != form::ControlKind::Image)
       label->adjustSize();
     if (!entry.tabOrder) widget->setFocusPolicy(Qt::NoFocus);
+    if (entry.startsHidden) widget->hide();
     widgets_[entry.id] = widget;
   }
   using form::ControlId;
@@ -138,6 +150,10 @@ void TForm1::createControls() {
   Button2 = static_cast<QPushButton*>(widgets_[ControlId::Button2]);
   Button3 = static_cast<QPushButton*>(widgets_[ControlId::Button3]);
   Button4 = static_cast<QPushButton*>(widgets_[ControlId::Button4]);
+  ComboBox1 = static_cast<QComboBox*>(widgets_[ControlId::ComboBox1]);
+  Button6 = static_cast<QPushButton*>(widgets_[ControlId::Button6]);
+  Label10 = static_cast<QLabel*>(widgets_[ControlId::Label10]);
+  Label11 = static_cast<ClickableLabel*>(widgets_[ControlId::Label11]);
 
   const auto order = form::tabOrder();
   for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(widgets_[order[i]], widgets_[order[i + 1]]);
@@ -153,6 +169,9 @@ void TForm1::connectHandlers() {
       connect(button, &QPushButton::clicked, this, [this, id] { logic_.clicked(id); });
     } else if (auto* link = qobject_cast<ClickableLabel*>(widgets_[id])) {
       connect(link, &ClickableLabel::clicked, this, [this, id] { logic_.clicked(id); });
+    } else if (auto* choice = qobject_cast<QComboBox*>(widgets_[id])) {
+      // The user's picks only, by mouse or key; a selection made from code is the logic's own.
+      connect(choice, &QComboBox::activated, this, [this, id] { logic_.choiceChanged(id); });
     }
   }
   connect(Memo1, &QPlainTextEdit::textChanged, this, [this] { logic_.memoChanged(); });
@@ -202,6 +221,7 @@ std::u16string TForm1::text(form::ControlId control) {
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text().toStdU16String();
   if (auto* memo = qobject_cast<QPlainTextEdit*>(widget)) return memo->toPlainText().toStdU16String();
   if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text().toStdU16String();
+  if (auto* choice = qobject_cast<QComboBox*>(widget)) return choice->currentText().toStdU16String();
   if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdU16String();
   return {};
 }
@@ -221,6 +241,21 @@ void TForm1::setText(form::ControlId control, const std::u16string& text) {
   }
 }
 
+int TForm1::selectedItem(form::ControlId control) {
+  return static_cast<QComboBox*>(widgets_.at(control))->currentIndex();
+}
+
+void TForm1::selectItem(form::ControlId control, int item) {
+  static_cast<QComboBox*>(widgets_.at(control))->setCurrentIndex(item);
+}
+
+void TForm1::setVisible(form::ControlId control, bool visible) { widgets_.at(control)->setVisible(visible); }
+
+int TForm1::textWidth(form::ControlId control, std::u16string_view text) {
+  // Qt's pixels are the design's: it scales them to the screen itself.
+  return QFontMetrics(widgets_.at(control)->font()).horizontalAdvance(qt(text));
+}
+
 void TForm1::clearMemo() { Memo1->setPlainText(QString()); }
 
 void TForm1::pasteIntoMemo() {
@@ -232,6 +267,16 @@ std::optional<std::u16string> TForm1::chooseFile(const form::FileFilter&) {
   // The system dialog knows the shared filter itself; tests answer through OpenDialog1.
   if (const auto file = OpenDialog1->execute(this)) return file->toStdU16String();
   return std::nullopt;
+}
+
+std::optional<std::u16string> TForm1::chooseFolder(std::u16string_view title, const std::u16string& start) {
+  if (const auto folder = FolderDialog1->execute(this, qt(title), QString::fromStdU16String(start)))
+    return folder->toStdU16String();
+  return std::nullopt;
+}
+
+std::u16string TForm1::documentsFolder() {
+  return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).toStdU16String();
 }
 
 void TForm1::openLink(std::u16string_view target) { shellOpen(qt(target), QString()); }

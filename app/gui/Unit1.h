@@ -2,6 +2,7 @@
 // TForm1: the main window in Qt widgets. Its controls come from the form's table and stand on the
 // client area the skin provides; what they do is the form logic's (app/form).
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include "app/form/FormView.h"
 #include "app/form/MainForm.h"
 #include "app/gui/ClickableLabel.h"
+#include "app/gui/FolderDialog.h"
 #include "app/gui/OpenFileDialog.h"
 
 namespace skin {
@@ -49,6 +51,11 @@ class TForm1 : public QWidget, private form::FormView {
   skin::SkinData* SkinData1;
   ClickableLabel* Label8;
   ClickableLabel* Label9;
+  QComboBox* ComboBox1;
+  QPushButton* Button6;
+  QLabel* Label10;
+  ClickableLabel* Label11;
+  std::unique_ptr<FolderDialog> FolderDialog1;
 
   void Button1Click() { logic_.Button1Click(); }
   void Button4Click() { logic_.Button4Click(); }
@@ -56,6 +63,8 @@ class TForm1 : public QWidget, private form::FormView {
   void Button3Click() { logic_.Button3Click(); }
   void Label8Click() { logic_.Label8Click(); }
   void Label9Click() { logic_.Label9Click(); }
+  void Button6Click() { logic_.Button6Click(); }
+  void Label11Click() { logic_.Label11Click(); }
 
   // The window's own client area, where the controls stand (384 × 583 at the start).
   QWidget* clientArea() const;
@@ -84,9 +93,15 @@ class TForm1 : public QWidget, private form::FormView {
   // The form logic's view of the window.
   std::u16string text(form::ControlId control) override;
   void setText(form::ControlId control, const std::u16string& text) override;
+  int selectedItem(form::ControlId control) override;
+  void selectItem(form::ControlId control, int item) override;
+  void setVisible(form::ControlId control, bool visible) override;
+  int textWidth(form::ControlId control, std::u16string_view text) override;
   void clearMemo() override;
   void pasteIntoMemo() override;
   std::optional<std::u16string> chooseFile(const form::FileFilter& filter) override;
+  std::optional<std::u16string> chooseFolder(std::u16string_view title, const std::u16string& start) override;
+  std::u16string documentsFolder() override;
   void openLink(std::u16string_view target) override;
   void showErrorBox(const std::u16string& caption, const std::u16string& text) override;
   void showPreview(form::PreviewDialog& dialog) override;

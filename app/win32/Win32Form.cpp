@@ -20,8 +20,7 @@ namespace {
 
 // The system's reason, in the system's language, and what the user can do about it.
 base::Failure windowFailure() {
-  return base::Failure(u"无法创建程序窗口（" + automation::systemMessage(GetLastError()) +
-                             u"），请关闭一些程序后再试");
+  return base::Failure(u"无法创建程序窗口（" + automation::systemMessage(GetLastError()) + u"），请关闭一些程序后再试");
 }
 
 constexpr wchar_t kWindowClass[] = L"BatchPrintTForm1";
@@ -49,6 +48,7 @@ NativeKind nativeKind(form::ControlKind kind) {
       return {L"EDIT", child | WS_TABSTOP | WS_VSCROLL | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
               WS_EX_CLIENTEDGE};
     case form::ControlKind::Button: return {L"BUTTON", child | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case form::ControlKind::Choice: return {L"COMBOBOX", child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0};
   }
   throw std::logic_error("unknown control kind");
 }
@@ -59,6 +59,12 @@ HFONT createFont(const form::FontFace& face, int dpi) {
   return CreateFontW(-form::scaled(face.pixelHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, face.underline, FALSE,
                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+}
+
+// A combo box's height is that of its dropped-down list; the closed box takes the font's.
+int windowHeightOf(const form::ControlEntry& entry, const form::Rect& bounds) {
+  if (entry.kind != form::ControlKind::Choice) return bounds.height;
+  return bounds.height * static_cast<int>(entry.items.size() + 1);
 }
 
 COLORREF colourRef(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
@@ -90,6 +96,7 @@ void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
 TForm1::TForm1(HINSTANCE instance, bool quitWhenClosed)
     : sleeper([](std::chrono::milliseconds d) { Sleep(static_cast<DWORD>(d.count())); }),
       fileChooser(&win32::chooseFile),
+      folderChooser(&win32::chooseFolder),
       linkOpener(&win32::shellOpen),
       instance_(instance),
       quitWhenClosed_(quitWhenClosed),
@@ -105,7 +112,8 @@ TForm1::TForm1(HINSTANCE instance, bool quitWhenClosed)
   skin_.attach(window_, dpi_);
   makeFonts();
   createControls();
-  const SIZE size = skin_.windowSizeFor({form::scaled(form::kClientSize.width, dpi_), form::scaled(form::kClientSize.height, dpi_)});
+  const SIZE size =
+      skin_.windowSizeFor({form::scaled(form::kClientSize.width, dpi_), form::scaled(form::kClientSize.height, dpi_)});
   SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
@@ -134,13 +142,19 @@ void TForm1::createControls() {
     const NativeKind kind = nativeKind(entry.kind);
     const std::wstring caption = base::wide(entry.caption);
     const form::Rect bounds = form::scaled(entry.bounds, dpi_);
+    const DWORD style = entry.startsHidden ? kind.style & ~WS_VISIBLE : kind.style;
     HWND child =
-        CreateWindowExW(kind.extendedStyle, kind.className, caption.c_str(), kind.style, bounds.left, bounds.top,
-                        bounds.width, bounds.height, window_,
+        CreateWindowExW(kind.extendedStyle, kind.className, caption.c_str(), style, bounds.left, bounds.top,
+                        bounds.width, windowHeightOf(entry, bounds), window_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlIdOf(entry.id))), instance_, nullptr);
     if (!child) throw windowFailure();
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(entry)), FALSE);
     controls_[entry.id] = child;
+    for (std::u16string_view item : entry.items) {
+      const std::wstring text = base::wide(item);
+      SendMessageW(child, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    if (!entry.items.empty()) SendMessageW(child, CB_SETCURSEL, 0, 0);
     if (entry.kind == form::ControlKind::Memo) {
       SetWindowSubclass(child, &TForm1::memoProc, kMemoSubclass, reinterpret_cast<DWORD_PTR>(this));
     }
@@ -161,7 +175,8 @@ void TForm1::layout() {
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(entry)), FALSE);
     form::Rect bounds = form::scaled(entry.bounds, dpi_);
     if (entry.followsWidth) bounds.width = std::max<int>(0, client.right - bounds.left);
-    SetWindowPos(child, nullptr, bounds.left, bounds.top, bounds.width, bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(child, nullptr, bounds.left, bounds.top, bounds.width, windowHeightOf(entry, bounds),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     if (entry.kind == form::ControlKind::Label || entry.kind == form::ControlKind::Link) fitLabel(entry.id);
   }
   InvalidateRect(window_, nullptr, TRUE);
@@ -182,21 +197,23 @@ void TForm1::followWidth(int clientWidth) {
 // Labels size themselves to their caption from their top-left corner.
 void TForm1::fitLabel(form::ControlId id) {
   HWND label = controls_[id];
-  const std::wstring caption = windowText(label);
-  SIZE extent{};
   TEXTMETRICW metrics{};
-  {
-    const WindowDc dc = WindowDc::client(label);
-    const Selection font(dc.get(), fontOf(form::control(id)));
-    GetTextExtentPoint32W(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &extent);
-    GetTextMetricsW(dc.get(), &metrics);
-  }
+  const SIZE extent = textExtent(id, windowText(label), &metrics);
   RECT old{};
   GetWindowRect(label, &old);
   MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&old), 2);
   InvalidateRect(window_, &old, TRUE);  // what a shorter caption leaves behind
   SetWindowPos(label, nullptr, 0, 0, extent.cx, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(label, nullptr, TRUE);
+}
+
+SIZE TForm1::textExtent(form::ControlId id, const std::wstring& text, TEXTMETRICW* metrics) {
+  SIZE extent{};
+  const WindowDc dc = WindowDc::client(controls_.at(id));
+  const Selection font(dc.get(), fontOf(form::control(id)));
+  GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &extent);
+  if (metrics) GetTextMetricsW(dc.get(), metrics);
+  return extent;
 }
 
 void TForm1::show(int showCommand) {
@@ -258,6 +275,8 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         logic_.clicked(*control);
       } else if (kind == form::ControlKind::Memo && code == EN_CHANGE) {
         logic_.memoChanged();
+      } else if (kind == form::ControlKind::Choice && code == CBN_SELCHANGE) {
+        logic_.choiceChanged(*control);  // the user's picks only: CB_SETCURSEL sends none
       }
       return 0;
     }
@@ -327,6 +346,24 @@ void TForm1::setText(form::ControlId control, const std::u16string& text) {
   if (kind == form::ControlKind::Label || kind == form::ControlKind::Link) fitLabel(control);
 }
 
+int TForm1::selectedItem(form::ControlId control) {
+  return static_cast<int>(SendMessageW(controls_.at(control), CB_GETCURSEL, 0, 0));
+}
+
+void TForm1::selectItem(form::ControlId control, int item) {
+  SendMessageW(controls_.at(control), CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+}
+
+void TForm1::setVisible(form::ControlId control, bool visible) {
+  ShowWindow(controls_.at(control), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+int TForm1::textWidth(form::ControlId control, std::u16string_view text) {
+  // Measured at the window's DPI, in the design's pixels rounded up: what fits there fits here.
+  const LONG width = textExtent(control, base::wide(text)).cx;
+  return static_cast<int>((static_cast<long long>(width) * form::kDesignDpi + dpi_ - 1) / dpi_);
+}
+
 void TForm1::clearMemo() { SetWindowTextW(controls_.at(form::memo()), L""); }
 
 void TForm1::pasteIntoMemo() {
@@ -337,6 +374,12 @@ void TForm1::pasteIntoMemo() {
 std::optional<std::u16string> TForm1::chooseFile(const form::FileFilter& filter) {
   return fileChooser(window_, filter);
 }
+
+std::optional<std::u16string> TForm1::chooseFolder(std::u16string_view title, const std::u16string& start) {
+  return folderChooser(window_, title, start);
+}
+
+std::u16string TForm1::documentsFolder() { return win32::documentsFolder(); }
 
 void TForm1::openLink(std::u16string_view target) { linkOpener(std::u16string(target), std::u16string()); }
 

@@ -42,9 +42,11 @@ class TForm1 : private form::FormView {
   // waits for Word, so the run looks there. The message found is removed.
   bool closeAskedWhileWaiting() override;
 
-  // Seams for tests: the pause's sleep, the file dialog, where the links go.
+  // Seams for tests: the pause's sleep, the file and folder dialogs, where the links go.
   std::function<void(std::chrono::milliseconds)> sleeper;
   std::function<std::optional<std::u16string>(HWND owner, const form::FileFilter&)> fileChooser;
+  std::function<std::optional<std::u16string>(HWND owner, std::u16string_view title, const std::u16string& start)>
+      folderChooser;
   std::function<bool(const std::u16string& target, const std::u16string& parameters)> linkOpener;
 
  private:
@@ -58,14 +60,21 @@ class TForm1 : private form::FormView {
   // The controls that follow the width, spanning a client area clientWidth wide.
   void followWidth(int clientWidth);
   void fitLabel(form::ControlId id);
+  SIZE textExtent(form::ControlId id, const std::wstring& text, TEXTMETRICW* metrics = nullptr);
   HFONT fontOf(const form::ControlEntry& entry) const;
 
   // The form logic's view of the window.
   std::u16string text(form::ControlId control) override;
   void setText(form::ControlId control, const std::u16string& text) override;
+  int selectedItem(form::ControlId control) override;
+  void selectItem(form::ControlId control, int item) override;
+  void setVisible(form::ControlId control, bool visible) override;
+  int textWidth(form::ControlId control, std::u16string_view text) override;
   void clearMemo() override;
   void pasteIntoMemo() override;
   std::optional<std::u16string> chooseFile(const form::FileFilter& filter) override;
+  std::optional<std::u16string> chooseFolder(std::u16string_view title, const std::u16string& start) override;
+  std::u16string documentsFolder() override;
   void openLink(std::u16string_view target) override;
   void showPreview(form::PreviewDialog& dialog) override;
   void showErrorBox(const std::u16string& caption, const std::u16string& text) override;

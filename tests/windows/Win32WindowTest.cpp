@@ -1,7 +1,7 @@
 // BatchPrint.exe's window, made in this process and found by its control IDs: its layout at the
 // monitor's DPI, and a run driven by messages to its controls against the recording
-// "Word.application", with the error box, a click during a run and a close during a run; and the
-// preview's dialog, driven from inside its own message loop.
+// "Word.application", with the error box, a click during a run and a close during a run; the
+// preview's dialog, driven from inside its own message loop; and the output to PDF files.
 
 #include <windows.h>
 // after windows.h, whose types it uses
@@ -11,8 +11,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,10 +25,12 @@
 #include "app/form/SkinLook.h"
 #include "app/win32/Banner.h"
 #include "app/win32/ControlIds.h"
+#include "app/win32/FileDialog.h"
 #include "app/win32/PreviewWindow.h"
 #include "app/win32/Win32Form.h"
 #include "base/Utf.h"
 #include "base/WideText.h"
+#include "files/TempFolder.h"
 #include "tests/support/Lines.h"
 #include "tests/windows/support/ComApartment.h"
 #include "tests/windows/support/RecordingServer.h"
@@ -247,7 +252,34 @@ TEST_F(Win32Window, ControlsStandWhereTheTableSaysScaledToTheDpi) {
         EXPECT_EQ(place.bottom - place.top, bounds.height) << name;
         EXPECT_EQ(base::utf16(text(entry.id)), entry.caption) << name;
         break;
+      case ControlKind::Choice: {
+        EXPECT_EQ(classOf(control), L"ComboBox") << name;
+        EXPECT_EQ(controlStyle & 3, CBS_DROPDOWNLIST) << name;  // the type bits: not editable
+        EXPECT_EQ(place.right - place.left, bounds.width) << name;
+        EXPECT_LE(place.bottom - place.top, bounds.height) << name << ": the closed box";
+        ASSERT_EQ(SendMessageW(control, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(entry.items.size())) << name;
+        for (std::size_t i = 0; i < entry.items.size(); ++i) {
+          wchar_t item[40] = {};
+          SendMessageW(control, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+          EXPECT_EQ(base::utf16(item), entry.items[i]) << name;
+        }
+        EXPECT_EQ(SendMessageW(control, CB_GETCURSEL, 0, 0), 0) << name;  // the printer
+        // dropped down, the list holds every item without scrolling
+        SendMessageW(control, CB_SHOWDROPDOWN, TRUE, 0);
+        COMBOBOXINFO parts{};
+        parts.cbSize = sizeof parts;
+        ASSERT_TRUE(GetComboBoxInfo(control, &parts)) << name;
+        RECT list{}, inside{};
+        GetWindowRect(parts.hwndList, &list);
+        GetClientRect(parts.hwndList, &inside);
+        EXPECT_TRUE(IsWindowVisible(parts.hwndList)) << name;
+        const auto itemHeight = static_cast<LONG>(SendMessageW(control, CB_GETITEMHEIGHT, 0, 0));
+        EXPECT_GE(inside.bottom, itemHeight * static_cast<LONG>(entry.items.size())) << name;
+        SendMessageW(control, CB_SHOWDROPDOWN, FALSE, 0);
+        break;
+      }
     }
+    EXPECT_EQ((controlStyle & WS_VISIBLE) != 0, !entry.startsHidden) << name;
     EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, entry.tabOrder.has_value()) << name;
     if (entry.kind == ControlKind::Button) {
       EXPECT_EQ(classOf(control), L"Button");
@@ -581,7 +613,7 @@ TEST_F(Win32Window, CloseGestureHeldInTheQueueIsFoundAndTakenOut) {
   EXPECT_TRUE(IsWindow(window));
 }
 
-TEST_F(Win32Window, PreviewButtonSitsInFreeSpaceAndComesLastInTheTabOrder) {
+TEST_F(Win32Window, PreviewButtonSitsInFreeSpaceAndFollowsTheStartButtonInTheTabOrder) {
   const RECT button = placeOf(item(ControlId::Button5));
   for (const form::ControlEntry& entry : form::controls()) {
     if (entry.id == ControlId::Button5) continue;
@@ -591,7 +623,7 @@ TEST_F(Win32Window, PreviewButtonSitsInFreeSpaceAndComesLastInTheTabOrder) {
   }
   EXPECT_EQ(utf8(text(ControlId::Button5)), "预览");
   EXPECT_EQ(GetNextDlgTabItem(form.handle(), item(ControlId::Button4), FALSE), item(ControlId::Button5));
-  EXPECT_EQ(GetNextDlgTabItem(form.handle(), item(ControlId::Button5), FALSE), item(ControlId::Edit1));
+  EXPECT_EQ(GetNextDlgTabItem(form.handle(), item(ControlId::Button5), FALSE), item(ControlId::ComboBox1));
 }
 
 namespace {
@@ -779,9 +811,9 @@ TEST_F(Win32Preview, ClickOnACellPicksItAndWhereAMergedCellCoversARowPicksTheMer
       notes.push_back(base::toUtf8(window->note()));
       boxes.push_back(utf8(text(ControlId::Edit2)) + "," + utf8(text(ControlId::Edit3)));
     };
-    clickAt({90, 130, 100, 30}, 0.5, 0.5);   // row 2's first cell
-    clickAt({190, 100, 200, 60}, 0.5, 0.8);  // where the merged cell covers row 2
-    clickAt({0, 0, 50, 50}, 0.5, 0.5);       // the page's margin: nothing
+    clickAt({90, 130, 100, 30}, 0.5, 0.5);                               // row 2's first cell
+    clickAt({190, 100, 200, 60}, 0.5, 0.8);                              // where the merged cell covers row 2
+    clickAt({0, 0, 50, 50}, 0.5, 0.5);                                   // the page's margin: nothing
     SendMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));  // the grey beside the page
     EXPECT_EQ(utf8(text(ControlId::Edit2)) + "," + utf8(text(ControlId::Edit3)), "1,2");
     PostMessageW(dialog, WM_CLOSE, 0, 0);
@@ -873,4 +905,159 @@ TEST_F(Win32Preview, QuitArrivingWhileTheDialogIsOpenClosesItAndIsPostedAgain) {
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 7u);
   EXPECT_EQ(word.liveObjects(), 0);
+}
+
+namespace {
+
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(utf8(entry.path().filename()));
+  return names;
+}
+
+}  // namespace
+
+// The window with its output going to PDF files: the folder dialog answered through its seam
+// with a private folder, and the recording Word exporting as Word does.
+class Win32Pdf : public Win32Window {
+ protected:
+  files::TempFolder temp{"batchprint-window-pdf"};
+  std::wstring folder = (temp.path() / L"证书 PDF").wstring();
+  std::optional<std::u16string> picked;
+  std::vector<std::string> dialogs;  // owner, title and start of each folder dialog
+
+  Win32Pdf() {
+    form.folderChooser = [this](HWND owner, std::u16string_view title, const std::u16string& start) {
+      EXPECT_EQ(owner, form.handle());
+      dialogs.push_back(base::toUtf8(title) + " at " + base::toUtf8(start));
+      return picked;
+    };
+    word.answer("App.Version", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
+      V_VT(result) = VT_BSTR;
+      V_BSTR(result) = SysAllocString(L"16.0");
+      return S_OK;
+    });
+    word.answer("Doc.ExportAsFixedFormat", [](DISPPARAMS& params, VARIANT*, EXCEPINFO*) {
+      // (path, 17): the last argument first
+      std::ofstream(std::filesystem::path(V_BSTR(&params.rgvarg[1])), std::ios::binary) << "%PDF";
+      return S_OK;
+    });
+  }
+
+  bool folderShown() { return IsWindowVisible(item(ControlId::Label10)) && IsWindowVisible(item(ControlId::Label11)); }
+  void pick(const std::wstring& chosen) {
+    picked = base::utf16(chosen);
+    click(ControlId::Button6);
+  }
+};
+
+TEST_F(Win32Pdf, ChoiceSwitchedByKeysShowsTheDefaultFolderInDocumentsAndHidesItAgain) {
+  HWND choice = item(ControlId::ComboBox1);
+  SetFocus(choice);
+  SendMessageW(choice, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(SendMessageW(choice, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(utf8(text(ControlId::ComboBox1)), "PDF 文件");
+  EXPECT_TRUE(folderShown());
+  const std::string shown = utf8(text(ControlId::Label10));
+  EXPECT_EQ(shown.rfind("保存到：", 0), 0u) << shown;
+  EXPECT_TRUE(shown.ends_with("\\BatchPrint")) << shown;
+  SendMessageW(choice, WM_KEYDOWN, VK_UP, 0);
+  EXPECT_EQ(SendMessageW(choice, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_FALSE(IsWindowVisible(item(ControlId::Label10)) || IsWindowVisible(item(ControlId::Label11)));
+  EXPECT_EQ(dialogs, Lines{});
+}
+
+TEST_F(Win32Pdf, FolderPickedChoosesPdfFilesAndTheLinkOpensIt) {
+  click(ControlId::Button6);  // cancelled
+  EXPECT_EQ(SendMessageW(item(ControlId::ComboBox1), CB_GETCURSEL, 0, 0), 0);
+  EXPECT_FALSE(IsWindowVisible(item(ControlId::Label10)));
+  pick(folder);
+  EXPECT_EQ(SendMessageW(item(ControlId::ComboBox1), CB_GETCURSEL, 0, 0), 1);
+  // the temporary folder's path may be long enough to be shortened
+  const std::wstring shown = text(ControlId::Label10);
+  EXPECT_EQ(shown.substr(0, 7), L"保存到：" + folder.substr(0, 3)) << utf8(shown);
+  EXPECT_TRUE(shown.ends_with(L"\\证书 PDF")) << utf8(shown);
+  EXPECT_TRUE(folderShown());
+  ASSERT_EQ(dialogs.size(), 2u);
+  EXPECT_EQ(dialogs[1].rfind("选择保存 PDF 文件的文件夹 at ", 0), 0u) << dialogs[1];
+
+  std::vector<std::u16string> opened;
+  form.linkOpener = [&](const std::u16string& target, const std::u16string&) {
+    opened.push_back(target);
+    return true;
+  };
+  SendMessageW(form.handle(), WM_COMMAND, MAKEWPARAM(win32::controlIdOf(ControlId::Label11), STN_CLICKED),
+               reinterpret_cast<LPARAM>(item(ControlId::Label11)));
+  EXPECT_EQ(opened, std::vector<std::u16string>{base::utf16(folder)});
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST_F(Win32Pdf, LongFolderIsShortenedToStayLeftOfTheLink) {
+  pick(L"C:\\Users\\用户\\很长很长的文件夹名字\\第二层文件夹\\第三层文件夹\\二〇二六年获奖证书");
+  const std::wstring shown = text(ControlId::Label10);
+  EXPECT_NE(shown.find(L"…"), std::wstring::npos) << utf8(shown);
+  EXPECT_TRUE(shown.ends_with(L"证书")) << utf8(shown);
+  EXPECT_LE(placeOf(item(ControlId::Label10)).right, placeOf(item(ControlId::Label11)).left);
+}
+
+TEST_F(Win32Pdf, RunExportsEveryNameIntoTheFolderAndPrintsNothing) {
+  pick(folder);
+  fillIn(L"张三\r\n李四");
+  click(ControlId::Button4);
+  EXPECT_EQ(namesIn(folder), (std::set<std::string>{"0001-张三.pdf", "0002-李四.pdf"}));
+  EXPECT_EQ(prints(), 0);
+  EXPECT_EQ(utf8(text(ControlId::Label7)), "状态：完成任务");
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+
+TEST_F(Win32Pdf, FolderThatIsAFileShowsTheErrorBoxAndStartsNothing) {
+  std::ofstream(std::filesystem::path(folder)) << "x";
+  pick(folder);
+  fillIn(L"张三");
+  ErrorBoxWatch watch;
+  click(ControlId::Button4);
+  ASSERT_TRUE(watch.seen);
+  EXPECT_EQ(watch.text, L"无法使用 PDF 文件夹“" + folder + L"”：这是一个文件，不是文件夹.");
+  EXPECT_EQ(watch.owner, form.handle());
+  EXPECT_EQ(word.creations(), 0);
+}
+
+// The shell's own folder dialog, as Wine draws it: its file name box (1152) takes a typed folder
+// and its OK button (IDOK) takes it. Windows' dialog looks otherwise, which Wine cannot show.
+TEST_F(Win32Pdf, RealFolderDialogIsOwnedByTheWindowAndTakesATypedFolderOrACancel) {
+  form.folderChooser = &win32::chooseFolder;
+  std::filesystem::create_directory(folder);
+  const auto answerDialog = [&](const std::function<void(HWND dialog)>& answer) {
+    const ULONGLONG started = GetTickCount64();
+    bool done = false;
+    Ticker ticker([&] {
+      HWND found = nullptr;
+      EnumThreadWindows(GetCurrentThreadId(), &ErrorBoxWatch::findBox, reinterpret_cast<LPARAM>(&found));
+      if (done || (!found && !waitedTooLong(started))) return;
+      done = true;
+      if (!found) {
+        ADD_FAILURE() << "no folder dialog";
+        return;
+      }
+      EXPECT_EQ(utf8(textOf(found)), "选择保存 PDF 文件的文件夹");
+      EXPECT_EQ(GetWindow(found, GW_OWNER), form.handle());
+      EXPECT_FALSE(IsWindowEnabled(form.handle()));  // modal over the window
+      answer(found);
+    });
+    click(ControlId::Button6);
+    EXPECT_TRUE(done);
+  };
+  answerDialog([](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+  EXPECT_EQ(SendMessageW(item(ControlId::ComboBox1), CB_GETCURSEL, 0, 0), 0);
+  EXPECT_FALSE(IsWindowVisible(item(ControlId::Label10)));
+
+  answerDialog([&](HWND dialog) {
+    HWND name = GetDlgItem(dialog, 1152);
+    ASSERT_NE(name, nullptr);
+    SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+  });
+  EXPECT_EQ(SendMessageW(item(ControlId::ComboBox1), CB_GETCURSEL, 0, 0), 1);
+  EXPECT_TRUE(text(ControlId::Label10).ends_with(L"\\证书 PDF")) << utf8(text(ControlId::Label10));
+  EXPECT_TRUE(IsWindowEnabled(form.handle()));
 }

@@ -1,11 +1,18 @@
 // The window's logic against a view without a toolkit and the recording Word: the handlers, the
-// nested click and the close during a run, the error box's caption and text.
+// nested click and the close during a run, the error box's caption and text, and the choice
+// between the printer and PDF files in a folder.
 
 #include "app/form/MainForm.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <thread>
+
+#include "app/form/OutputFolder.h"
+#include "files/TempFolder.h"
 
 #include "tests/app/form/FakeFormView.h"
 #include "tests/support/FakeWordServer.h"
@@ -13,8 +20,8 @@
 #include "wordauto/automation/CallWatch.h"
 #include "wordauto/automation/Status.h"
 
-using form::ControlId;
 using automation::Variant;
+using form::ControlId;
 using testsupport::Lines;
 
 namespace {
@@ -89,8 +96,7 @@ TEST_F(Form, LinksGoToTheBuiltInAddressesAndOtherControlsTakeNoClicks) {
        {ControlId::Label1, ControlId::Label7, ControlId::Image1, ControlId::Edit1, ControlId::Memo1}) {
     logic.clicked(passive);
   }
-  EXPECT_EQ(log, (Lines{"open " + base::toUtf8(form::siteAddress()),
-                        "open " + base::toUtf8(form::contactAddress())}));
+  EXPECT_EQ(log, (Lines{"open " + base::toUtf8(form::siteAddress()), "open " + base::toUtf8(form::contactAddress())}));
   EXPECT_EQ(form::contactAddress().find(u"/msgrd?v=3&uin="), form::contactAddress().find(u'/', 8));
   EXPECT_TRUE(form::contactAddress().ends_with(u"&menu=yes"));
   EXPECT_NE(form::contactAddress().find(u"&site="), std::u16string_view::npos);
@@ -180,7 +186,8 @@ TEST_F(Form, CloseHeldBackWhileWordDoesNotAnswerGivesTheCallUpAndCloses) {
   EXPECT_EQ(count(log, kPrint), 1);
   EXPECT_EQ(matching(log, "call Doc.Close"), Lines{});
   EXPECT_EQ(Lines(log.end() - 2, log.end()),
-            (Lines{"set Label7 状态：已停止，打印了 0 份；Word 没有响应，已保持原样：请到 Word 的窗口中处理它", "close window"}));
+            (Lines{"set Label7 状态：已停止，打印了 0 份；Word 没有响应，已保持原样：请到 Word 的窗口中处理它",
+                   "close window"}));
   EXPECT_EQ(word.liveObjects(), 0);
 }
 
@@ -207,4 +214,142 @@ TEST_F(Form, ClosedDuringARunWhoseShutDownFailsClosesAfterTheErrorBox) {
   EXPECT_EQ(count(log, kPrint), 1);
   const Lines ending(log.end() - 2, log.end());
   EXPECT_EQ(ending, (Lines{"error box Batchprint: 文档无法关闭.", "close window"}));
+}
+
+namespace {
+
+std::u16string textOf(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return path.u16string();
+#else
+  return base::fromUtf8(path.string());
+#endif
+}
+
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const auto name = entry.path().filename().u8string();
+    names.insert(std::string(name.begin(), name.end()));
+  }
+  return names;
+}
+
+// The window of Form with the user's Documents in a private folder, and a Word that exports as
+// Word does: the whole document at the path it is given.
+struct Output : Form {
+  files::TempFolder temp{"batchprint-form-output"};
+  std::filesystem::path documents = temp.path() / "文档";
+  std::filesystem::path defaultFolder = documents / "BatchPrint";
+
+  Output() {
+    std::filesystem::create_directory(documents);
+    view.documents = textOf(documents);
+    word.answer("App.Name", Variant(u"Microsoft Word"));
+    word.answer("App.Version", Variant(u"16.0"));
+    word.answer("Doc.ExportAsFixedFormat", [](const fake::Request& request) {
+      std::ofstream(form::folderPath(request.positional.at(0).asString()), std::ios::binary) << "%PDF";
+      return Variant();
+    });
+  }
+
+  void choose(form::OutputItem item) {
+    view.selected[ControlId::ComboBox1] = static_cast<int>(item);
+    logic.choiceChanged(ControlId::ComboBox1);
+  }
+  bool folderShown() { return view.visible[ControlId::Label10] && view.visible[ControlId::Label11]; }
+};
+
+}  // namespace
+
+TEST_F(Output, PrinterIsTheDefaultAndPdfFilesShowTheirFolderAndItsLink) {
+  EXPECT_EQ(view.selected[ControlId::ComboBox1], static_cast<int>(form::OutputItem::Printer));
+  EXPECT_FALSE(view.visible[ControlId::Label10] || view.visible[ControlId::Label11]);
+
+  view.documents = u"/home/用户/文档";
+  choose(form::OutputItem::PdfFiles);
+  EXPECT_TRUE(folderShown());
+#ifdef _WIN32
+  EXPECT_EQ(view.texts[ControlId::Label10], u"保存到：/home/用户/文档\\BatchPrint");
+#else
+  EXPECT_EQ(view.texts[ControlId::Label10], u"保存到：/home/用户/文档/BatchPrint");
+#endif
+
+  choose(form::OutputItem::Printer);
+  EXPECT_FALSE(view.visible[ControlId::Label10] || view.visible[ControlId::Label11]);
+  logic.clicked(ControlId::Button4);
+  EXPECT_EQ(count(log, kPrint), 2);
+  EXPECT_EQ(matching(log, "call Doc.ExportAsFixedFormat"), Lines{});
+}
+
+TEST_F(Output, FolderDialogCancelledChangesNothingAndAFolderPickedIsShownAndChosen) {
+  logic.clicked(ControlId::Button6);
+  EXPECT_EQ(log, (Lines{"folder dialog 选择保存 PDF 文件的文件夹 at " + base::toUtf8(textOf(documents))}));
+  EXPECT_EQ(view.selected[ControlId::ComboBox1], static_cast<int>(form::OutputItem::Printer));
+
+  view.folderAnswer = u"D:\\证书";
+  logic.clicked(ControlId::Button6);
+  EXPECT_EQ(view.selected[ControlId::ComboBox1], static_cast<int>(form::OutputItem::PdfFiles));
+  EXPECT_TRUE(folderShown());
+  EXPECT_EQ(view.texts[ControlId::Label10], u"保存到：D:\\证书");
+  log.clear();
+  view.folderAnswer.reset();
+  logic.clicked(ControlId::Button6);  // opens where the last one was picked
+  EXPECT_EQ(log, (Lines{"folder dialog 选择保存 PDF 文件的文件夹 at D:\\证书"}));
+  EXPECT_EQ(view.texts[ControlId::Label10], u"保存到：D:\\证书");
+}
+
+TEST_F(Output, LongFolderIsShortenedInTheMiddleToFitLeftOfTheLink) {
+  const std::u16string folder = u"/home/用户/很长的文件夹名字/第二层文件夹/第三层文件夹/获奖证书二〇二六";
+  view.folderAnswer = folder;
+  logic.clicked(ControlId::Button6);
+  const std::u16string shown = view.texts[ControlId::Label10];
+  EXPECT_LE(fake::FakeFormView::widthOf(shown), form::control(ControlId::Label10).bounds.width);
+  EXPECT_LE(form::control(ControlId::Label10).bounds.left + form::control(ControlId::Label10).bounds.width,
+            form::control(ControlId::Label11).bounds.left);
+  EXPECT_EQ(shown, u"保存到：/home/用户/很长…件夹/获奖证书二〇二六");
+}
+
+TEST_F(Output, RunToPdfFilesExportsEachCopyIntoTheFolderAndPrintsNothing) {
+  choose(form::OutputItem::PdfFiles);
+  EXPECT_FALSE(std::filesystem::exists(defaultFolder)) << "made before a run needs it";
+  logic.clicked(ControlId::Button4);
+  EXPECT_EQ(namesIn(defaultFolder), (std::set<std::string>{"0001-张三.pdf", "0002-李四.pdf"}));
+  EXPECT_EQ(count(log, kPrint), 0);
+  EXPECT_EQ(matching(log, "set Label7"),
+            (Lines{"set Label7 状态：正在打印张三", "set Label7 状态：正在打印李四", "set Label7 状态：完成任务"}));
+  EXPECT_EQ(matching(log, "error box"), Lines{});
+
+  // A folder picked later takes the next run's files.
+  view.folderAnswer = textOf(temp.path() / "第二批");
+  logic.clicked(ControlId::Button6);
+  logic.clicked(ControlId::Button4);
+  EXPECT_EQ(namesIn(temp.path() / "第二批"), (std::set<std::string>{"0001-张三.pdf", "0002-李四.pdf"}));
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+
+// A file where the folder should be: the run, or the link, says so in the error box and starts
+// nothing.
+TEST_F(Output, FolderThatIsAFileIsRefusedBeforeAnythingStarts) {
+  const std::filesystem::path file = temp.path() / "证书.pdf";
+  std::ofstream(file) << "x";
+  view.folderAnswer = textOf(file);
+  logic.clicked(ControlId::Button6);
+  const std::string refused =
+      "error box Batchprint: 无法使用 PDF 文件夹“" + base::toUtf8(textOf(file)) + "”：这是一个文件，不是文件夹.";
+  for (ControlId control : {ControlId::Button4, ControlId::Label11}) {
+    log.clear();
+    logic.clicked(control);
+    EXPECT_EQ(log, Lines{refused}) << fake::FakeFormView::name(control);
+  }
+  EXPECT_EQ(word.creations(), 0);
+  EXPECT_FALSE(logic.isPrinting());
+}
+
+TEST_F(Output, OpenFolderHandsTheFolderToTheShellMakingTheDefaultOne) {
+  choose(form::OutputItem::PdfFiles);
+  log.clear();
+  logic.clicked(ControlId::Label11);
+  EXPECT_EQ(log, Lines{"open " + base::toUtf8(textOf(defaultFolder))});
+  EXPECT_TRUE(std::filesystem::is_directory(defaultFolder));
 }

@@ -27,30 +27,41 @@ TEST(FormTable, EveryControlOnceByItsOwnNameInsideTheClientArea) {
     EXPECT_LE(entry.bounds.top + entry.bounds.height, form::kClientSize.height) << name;
     // only the banner follows the width, and only the boxes and buttons take focus
     EXPECT_EQ(entry.followsWidth, entry.id == ControlId::Image1) << name;
-    const bool focusable =
-        entry.kind == ControlKind::Edit || entry.kind == ControlKind::Memo || entry.kind == ControlKind::Button;
+    const bool focusable = entry.kind == ControlKind::Edit || entry.kind == ControlKind::Memo ||
+                           entry.kind == ControlKind::Button || entry.kind == ControlKind::Choice;
     EXPECT_EQ(entry.tabOrder.has_value(), focusable) << name;
     EXPECT_EQ(entry.font == form::FontKind::Link, entry.kind == ControlKind::Link) << name;
+    EXPECT_EQ(entry.items.empty(), entry.kind != ControlKind::Choice) << name;
+    // only the PDF folder and its link wait for the logic to show them
+    EXPECT_EQ(entry.startsHidden, entry.id == ControlId::Label10 || entry.id == ControlId::Label11) << name;
   }
-  EXPECT_EQ(form::controls().size(), 20u);
+  EXPECT_EQ(form::controls().size(), 24u);
   EXPECT_EQ(form::control(ControlId::Label7).caption, u"状态：");
+  const auto items = form::control(ControlId::ComboBox1).items;
+  EXPECT_EQ(std::vector<std::u16string_view>(items.begin(), items.end()),
+            (std::vector<std::u16string_view>{u"打印机", u"PDF 文件"}));
+  EXPECT_EQ(items[static_cast<int>(form::OutputItem::PdfFiles)], u"PDF 文件");
 }
 
 TEST(FormTable, TabOrderFollowsTheControlsOwnNumbers) {
   const auto order = form::tabOrder();
-  ASSERT_EQ(order.size(), 10u);
+  ASSERT_EQ(order.size(), 12u);
   for (std::size_t i = 0; i < order.size(); ++i) {
-    EXPECT_EQ(form::control(order[i]).tabOrder, static_cast<int>(i))
-        << base::toUtf8(form::control(order[i]).name);
+    EXPECT_EQ(form::control(order[i]).tabOrder, static_cast<int>(i)) << base::toUtf8(form::control(order[i]).name);
   }
   EXPECT_EQ(order.front(), ControlId::Edit1);
   EXPECT_EQ(order[8], ControlId::Button4);
-  EXPECT_EQ(order.back(), ControlId::Button5);  // the preview comes after the window as designed
+  // what came later comes after the window as designed: the preview, then the output's
+  EXPECT_EQ(order[9], ControlId::Button5);
+  EXPECT_EQ(order[10], ControlId::ComboBox1);
+  EXPECT_EQ(order.back(), ControlId::Button6);
 }
 
 TEST(FormTable, LinksWidthFollowersAndTheMemoAreTheRowsOfTheirKind) {
-  const auto ids = [](std::span<const ControlId> picked) { return std::vector<ControlId>(picked.begin(), picked.end()); };
-  EXPECT_EQ(ids(form::links()), (std::vector{ControlId::Label8, ControlId::Label9}));
+  const auto ids = [](std::span<const ControlId> picked) {
+    return std::vector<ControlId>(picked.begin(), picked.end());
+  };
+  EXPECT_EQ(ids(form::links()), (std::vector{ControlId::Label8, ControlId::Label9, ControlId::Label11}));
   EXPECT_EQ(ids(form::widthFollowers()), (std::vector{ControlId::Image1}));
   EXPECT_EQ(form::memo(), ControlId::Memo1);
 }
@@ -141,10 +152,16 @@ TEST(FormTable, NoTwoControlsShareAPixelThePreviewButtonIncluded) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
            b.top < a.top + a.height;
   };
+  // The status grows to the right with its caption: its whole row is its own.
+  const auto room = [](const form::ControlEntry& entry) {
+    form::Rect bounds = entry.bounds;
+    if (entry.id == ControlId::Label7) bounds.width = form::kClientSize.width - bounds.left;
+    return bounds;
+  };
   const auto controls = form::controls();
   for (std::size_t i = 0; i < controls.size(); ++i) {
     for (std::size_t k = i + 1; k < controls.size(); ++k) {
-      EXPECT_FALSE(overlap(controls[i].bounds, controls[k].bounds))
+      EXPECT_FALSE(overlap(room(controls[i]), room(controls[k])))
           << base::toUtf8(controls[i].name) << " and " << base::toUtf8(controls[k].name);
     }
   }

@@ -1,20 +1,24 @@
-// The main window: its layout, handlers, and the print run through it against the recording fake.
+// The main window: its layout, handlers, and the print run through it against the recording fake,
+// to the printer and to PDF files.
 
 #include "app/gui/Unit1.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "app/gui/ErrorBox.h"
 #include "app/gui/ShellOpen.h"
@@ -32,6 +36,18 @@ class AnsweringDialog : public OpenFileDialog {
 
  private:
   std::optional<QString> answer_;
+};
+
+// Answers as the user would, and keeps what the window asked with.
+struct AnsweringFolderDialog : FolderDialog {
+  std::optional<QString> answer;
+  QWidget* owner = nullptr;
+  QString title, start;
+  int opened = 0;
+  std::optional<QString> execute(QWidget* by, const QString& asked, const QString& at) override {
+    ++opened, owner = by, title = asked, start = at;
+    return answer;
+  }
 };
 
 int count(const std::vector<std::string>& log, const std::string& line) {
@@ -96,6 +112,7 @@ TEST(MainWindowLayout, ControlsStandWhereTheDesignPutsThem) {
       {form.Edit4, {106, 245, 169, 21}, ""},          {form.Memo1, {32, 315, 217, 222}, ""},
       {form.Button2, {264, 331, 89, 41}, "粘贴名单"}, {form.Button3, {264, 402, 89, 41}, "清除名单"},
       {form.Button4, {264, 475, 89, 41}, "开始打印"}, {form.Image1, {0, 0, 384, 121}, ""},
+      {form.ComboBox1, {264, 288, 89, 21}, ""},       {form.Button6, {264, 522, 89, 23}, "选择文件夹"},
   };
   for (const auto& c : boxes) {
     EXPECT_EQ(c.control->geometry(), c.geometry) << c.caption.toStdString();
@@ -106,11 +123,17 @@ TEST(MainWindowLayout, ControlsStandWhereTheDesignPutsThem) {
     }
   }
   const Case labels[] = {
-      {form.Label1, {16, 175, 0, 0}, "模板位置"},         {form.Label2, {16, 216, 0, 0}, "姓名所在单元格"},
-      {form.Label3, {177, 216, 0, 0}, "行"},             {form.Label4, {281, 216, 0, 0}, "列"},
-      {form.Label5, {16, 248, 0, 0}, "单元格前面内容"},   {form.Label6, {81, 288, 0, 0}, "需要打印的姓名名单"},
-      {form.Label7, {32, 552, 0, 0}, "状态："},           {form.Label8, {16, 136, 0, 0}, "下载更多免费软件"},
+      {form.Label1, {16, 175, 0, 0}, "模板位置"},
+      {form.Label2, {16, 216, 0, 0}, "姓名所在单元格"},
+      {form.Label3, {177, 216, 0, 0}, "行"},
+      {form.Label4, {281, 216, 0, 0}, "列"},
+      {form.Label5, {16, 248, 0, 0}, "单元格前面内容"},
+      {form.Label6, {81, 288, 0, 0}, "需要打印的姓名名单"},
+      {form.Label7, {32, 552, 0, 0}, "状态："},
+      {form.Label8, {16, 136, 0, 0}, "下载更多免费软件"},
       {form.Label9, {200, 136, 0, 0}, "联系作者定做软件"},
+      {form.Label10, {32, 568, 0, 0}, "保存到："},
+      {form.Label11, {300, 566, 0, 0}, "打开文件夹"},
   };
   for (const auto& c : labels) {
     auto* label = static_cast<QLabel*>(c.control);
@@ -122,7 +145,15 @@ TEST(MainWindowLayout, ControlsStandWhereTheDesignPutsThem) {
   }
   EXPECT_EQ(form.font().family(), QStringLiteral("Tahoma"));
   EXPECT_EQ(form.font().pixelSize(), 11);
-  for (QLabel* link : {static_cast<QLabel*>(form.Label8), static_cast<QLabel*>(form.Label9)}) {
+  // the printer is chosen: the PDF folder and its link wait
+  EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
+  EXPECT_EQ(form.ComboBox1->count(), 2);
+  EXPECT_EQ(form.ComboBox1->itemText(0), QStringLiteral("打印机"));
+  EXPECT_EQ(form.ComboBox1->itemText(1), QStringLiteral("PDF 文件"));
+  EXPECT_FALSE(form.ComboBox1->isEditable());
+  EXPECT_TRUE(form.Label10->isHidden() && form.Label11->isHidden());
+  for (QLabel* link :
+       {static_cast<QLabel*>(form.Label8), static_cast<QLabel*>(form.Label9), static_cast<QLabel*>(form.Label11)}) {
     EXPECT_EQ(link->font().family(), QStringLiteral("新宋体"));
     EXPECT_EQ(link->font().pixelSize(), 15);
     EXPECT_TRUE(link->font().underline());
@@ -152,13 +183,14 @@ TEST(MainWindowLayout, TabOrderStartFocusAndTheMemo) {
 
   const QWidget* preview = form.findChild<QPushButton*>(QStringLiteral("Button5"));
   ASSERT_NE(preview, nullptr);
-  const QWidget* expected[] = {form.Edit1,   form.Button1, form.Edit2,   form.Edit3, form.Edit4, form.Memo1,
-                               form.Button2, form.Button3, form.Button4, preview,    form.Edit1};
+  const QWidget* expected[] = {form.Edit1,     form.Button1, form.Edit2,   form.Edit3,   form.Edit4,
+                               form.Memo1,     form.Button2, form.Button3, form.Button4, preview,
+                               form.ComboBox1, form.Button6, form.Edit1};
   QWidget* current = form.Edit1;
   for (std::size_t i = 1; i < std::size(expected); ++i) {
     do current = current->nextInFocusChain();
-    while (current->focusPolicy() == Qt::NoFocus || !current->isVisibleTo(&form) ||
-           !form.isAncestorOf(current) || current->focusProxy());
+    while (current->focusPolicy() == Qt::NoFocus || !current->isVisibleTo(&form) || !form.isAncestorOf(current) ||
+           current->focusProxy());
     EXPECT_EQ(current, expected[i]) << "step " << i;
   }
   EXPECT_TRUE(form.Memo1->tabChangesFocus());
@@ -353,4 +385,99 @@ TEST_F(Window, BadBoxTextIsReportedWithTheConversionMessage) {
   ErrorBoxWatch watch;
   form.Button4->click();
   EXPECT_EQ(watch.text, QStringLiteral("'''' is not a valid integer value."));
+}
+
+namespace {
+
+// A window whose output goes to PDF files in a private folder, picked in the folder dialog, and a
+// Word that exports as Word does.
+struct PdfWindow : Window {
+  QTemporaryDir temp;
+  QString folder = QDir::toNativeSeparators(temp.filePath(QStringLiteral("证书 PDF")));
+  AnsweringFolderDialog* dialog = new AnsweringFolderDialog;
+
+  PdfWindow() {
+    form.FolderDialog1.reset(dialog);
+    word.answer("App.Name", automation::Variant(u"Microsoft Word"));
+    word.answer("App.Version", automation::Variant(u"16.0"));
+    word.answer("Doc.ExportAsFixedFormat", [](const fake::Request& request) {
+      QFile file(QString::fromStdU16String(request.positional.at(0).asString()));
+      EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("%PDF");
+      return automation::Variant();
+    });
+  }
+};
+
+}  // namespace
+
+TEST_F(PdfWindow, ChoiceSwitchedByKeysShowsTheDefaultFolderAndHidesItAgain) {
+  form.ComboBox1->setFocus();
+  QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+  EXPECT_EQ(form.ComboBox1->currentText(), QStringLiteral("PDF 文件"));
+  EXPECT_TRUE(form.Label10->isVisible() && form.Label11->isVisible());
+  const QString documents =
+      QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  EXPECT_EQ(form.Label10->text(), QStringLiteral("保存到：") + documents + QStringLiteral("/BatchPrint"));
+  QTest::keyClick(form.ComboBox1, Qt::Key_Up);
+  EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
+  EXPECT_FALSE(form.Label10->isVisible() || form.Label11->isVisible());
+}
+
+TEST_F(PdfWindow, FolderPickedChoosesPdfFilesAndTheLinkOpensIt) {
+  form.Button6->click();  // cancelled
+  EXPECT_EQ(dialog->owner, &form);
+  EXPECT_EQ(dialog->title, QStringLiteral("选择保存 PDF 文件的文件夹"));
+  EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
+  EXPECT_TRUE(form.Label10->isHidden());
+
+  dialog->answer = folder;
+  form.Button6->click();
+  EXPECT_EQ(form.ComboBox1->currentIndex(), 1);
+  // the temporary folder's path may be long enough to be shortened
+  EXPECT_TRUE(form.Label10->text().startsWith(QStringLiteral("保存到：") + folder.left(4)))
+      << form.Label10->text().toStdString();
+  EXPECT_TRUE(form.Label10->text().endsWith(QStringLiteral("/证书 PDF"))) << form.Label10->text().toStdString();
+  EXPECT_TRUE(form.Label10->isVisible() && form.Label11->isVisible());
+
+  std::vector<QString> opened;
+  form.shellOpen = [&](const QString& target, const QString&) {
+    opened.push_back(target);
+    return true;
+  };
+  QTest::mouseClick(form.Label11, Qt::LeftButton);
+  EXPECT_EQ(opened, std::vector<QString>{folder});
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(PdfWindow, LongFolderIsShortenedToStayLeftOfTheLink) {
+  dialog->answer = QStringLiteral("/home/用户/很长很长的文件夹名字/第二层文件夹/第三层文件夹/二〇二六年获奖证书");
+  form.Button6->click();
+  EXPECT_TRUE(form.Label10->text().contains(QStringLiteral("…")));
+  EXPECT_TRUE(form.Label10->text().endsWith(QStringLiteral("证书")));
+  EXPECT_LT(form.Label10->geometry().right(), form.Label11->geometry().left());
+}
+
+TEST_F(PdfWindow, RunExportsEveryNameIntoTheFolderAndPrintsNothing) {
+  dialog->answer = folder;
+  form.Button6->click();
+  form.Button4->click();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"0001-张三.pdf", "0002-李四.pdf"}));
+  EXPECT_EQ(count(word.log(), "call Doc.PrintOut(Background:=bool 0)"), 0);
+  EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
+}
+
+TEST_F(PdfWindow, FolderThatIsAFileShowsTheErrorBoxAndStartsNothing) {
+  QFile file(folder);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  dialog->answer = folder;
+  form.Button6->click();
+  ErrorBoxWatch watch;
+  form.Button4->click();
+  EXPECT_TRUE(watch.seen);
+  EXPECT_EQ(watch.text,
+            QStringLiteral("无法使用 PDF 文件夹“") + folder + QStringLiteral("”：这是一个文件，不是文件夹."));
+  EXPECT_EQ(word.creations(), 0);
+  EXPECT_EQ(form.Label7->text(), QStringLiteral("状态："));
 }

@@ -14,7 +14,7 @@ CopyRecord recordFor(RunHost& host, const std::u16string& name) {
   const std::int32_t column = toInteger(host.columnText());
   std::u16string text = host.prefixText() + name;
   const std::int32_t row = toInteger(host.rowText());
-  return {.name = name, .cells = {{.row = row, .column = column, .text = std::move(text)}}};
+  return {.name = name, .cells = {{.row = row, .column = column, .text = std::move(text)}}, .number = 0, .title = {}};
 }
 
 void fill(TqozWord& word, const CopyRecord& copy) {

@@ -1,6 +1,10 @@
 #include "batch/CopySteps.h"
 
+#include <string>
+
+#include "base/Utf.h"
 #include "batch/TextRules.h"
+#include "wordauto/automation/AutomationError.h"
 #include "wordauto/automation/JobTitle.h"
 #include "wordauto/qozWord.h"
 
@@ -15,6 +19,37 @@ CopyRecord recordFor(RunHost& host, const std::u16string& name) {
   std::u16string text = host.prefixText() + name;
   const std::int32_t row = toInteger(host.rowText());
   return {.name = name, .cells = {{.row = row, .column = column, .text = std::move(text)}}, .number = 0, .title = {}};
+}
+
+CopyRecord recordFor(RunHost& host, const std::vector<std::u16string>& fields, const std::vector<FieldCell>& further) {
+  CopyRecord copy = recordFor(host, fields.empty() ? std::u16string() : fields.front());
+  for (std::size_t i = 0; i < further.size(); ++i) {
+    copy.cells.push_back(
+        {.row = further[i].row, .column = further[i].column, .text = i + 1 < fields.size() ? fields[i + 1] : u""});
+  }
+  return copy;
+}
+
+std::vector<std::u16string> lineFields(std::u16string_view line, bool split) {
+  if (split) return fieldsOf(line);
+  return {nameOf(line)};
+}
+
+void requireFieldCells(TqozWord& word, const std::vector<FieldCell>& further) {
+  for (std::size_t i = 0; i < further.size(); ++i) {
+    std::int32_t table = kFirstTable, row = further[i].row, column = further[i].column;
+    try {
+      word.document()
+          .get(u"tables")
+          .call(u"Item", {{automation::Variant::byRef(table)}})
+          .call(u"Cell", {{automation::Variant::byRef(row), automation::Variant::byRef(column)}});
+    } catch (const automation::AutomationError& missing) {
+      if (missing.code() != automation::status::word::kNoSuchMember) throw;
+      throw base::Failure(u"第 " + base::fromUtf8(std::to_string(i + 2)) + u" 列要填写的单元格（第 " +
+                          base::fromUtf8(std::to_string(row)) + u" 行第 " + base::fromUtf8(std::to_string(column)) +
+                          u" 列）不在模板的第一个表格里：" + missing.text());
+    }
+  }
 }
 
 void fill(TqozWord& word, const CopyRecord& copy) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/RunHost.h"
@@ -26,9 +27,27 @@ struct CopyRecord {
   std::u16string title;     // "0001-张三": what its file or print job is called
 };
 
+// Where a line's second, third, … field goes: a cell of the first table, filled without the
+// prefix.
+struct FieldCell {
+  std::int32_t row = 0;
+  std::int32_t column = 0;
+};
+
 // The record for a name from the boxes as they read now, in this order: the column, the prefix,
 // the row. A box that holds no integer fails here with the window's message.
 CopyRecord recordFor(RunHost& host, const std::u16string& name);
+// The same for a line's fields: the first is the name; each further cell gets its field, or
+// nothing (its text replaced by none) where the line has fewer fields.
+CopyRecord recordFor(RunHost& host, const std::vector<std::u16string>& fields, const std::vector<FieldCell>& further);
+
+// The fields the run takes from a line: split at tabs when further cells are mapped, else the
+// whole line as one name, tabs and all. The first is empty for a line the run skips.
+std::vector<std::u16string> lineFields(std::u16string_view line, bool split);
+
+// Fails, before the first copy, for a further cell the template's first table lacks, naming the
+// field it is for; Word's other failures go through as they are.
+void requireFieldCells(TqozWord& word, const std::vector<FieldCell>& further);
 
 // Writes the record's cells into the template's first table.
 void fill(TqozWord& word, const CopyRecord& copy);

@@ -29,10 +29,10 @@ bool pausedUntilStopped(RunHost& host, std::chrono::milliseconds length) {
 }
 
 // The non-blank names among the first count lines, as the list stands now.
-int countNames(RunHost& host, int count) {
+int countNames(RunHost& host, int count, bool split) {
   int names = 0;
   for (int i = 0; i < count; ++i) {
-    if (!nameOf(host.nameLine(i)).empty()) ++names;
+    if (!lineFields(host.nameLine(i), split).front().empty()) ++names;
   }
   return names;
 }
@@ -44,16 +44,19 @@ bool printCopies(RunHost& host, RunWatch& watch, TqozWord& word, const RunSettin
   PrintedCopy printed;
   CopyOutput& output = settings.output ? *settings.output : printed;
   output.begin(word);
+  requireFieldCells(word, settings.furtherFields);
+  const bool split = !settings.furtherFields.empty();
 
   // Taken once: lines added later are never read, and turns past a shrunk list read empty text.
   const int count = host.nameLineCount();
-  Progress progress{.number = 0, .total = countNames(host, count)};
+  Progress progress{.number = 0, .total = countNames(host, count, split)};
   counted = progress.total;
   // The numbers in the copies' names all have as many digits as the last one needs.
   const int numberWidth = files::copyNumberWidth(std::max(progress.total, settings.firstName));
   int ordinal = 0;  // the name's place among the list's non-blank names
   for (int i = 0; i < count; ++i) {
-    const std::u16string name = nameOf(host.nameLine(i));
+    const std::vector<std::u16string> fields = lineFields(host.nameLine(i), split);
+    const std::u16string& name = fields.front();
     if (name.empty() || ++ordinal < settings.firstName) continue;
     // Also before the first name: a stop asked for while Word started prints nothing.
     if (host.stopRequested()) return true;
@@ -65,7 +68,7 @@ bool printCopies(RunHost& host, RunWatch& watch, TqozWord& word, const RunSettin
     progress.total = std::max(progress.total, progress.number);
     counted = progress.total;
     host.nameStarted(progress);
-    CopyRecord copy = recordFor(host, name);
+    CopyRecord copy = recordFor(host, fields, settings.furtherFields);
     copy.number = ordinal;
     copy.title = files::copyStem(ordinal, numberWidth, name);
     fill(word, copy);

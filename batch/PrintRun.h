@@ -5,6 +5,7 @@
 // the end. Word's start and end are the template session's (TemplateSession.h).
 
 #include <chrono>
+#include <vector>
 
 #include "batch/CopySteps.h"
 #include "batch/RunHost.h"
@@ -24,6 +25,8 @@ struct RunSettings {
   // The run starts with this one of the list's non-blank names, from 1, and numbers the copies
   // from it, so that a run that went on from where another stopped numbers its copies alike.
   int firstName = 1;
+  // The cells a line's second, third, … fields go into. None: a line is one name, tabs and all.
+  std::vector<FieldCell> furtherFields;
 };
 
 struct RunOutcome {

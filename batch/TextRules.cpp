@@ -78,6 +78,16 @@ std::u16string nameOf(std::u16string_view line) {
   return name;
 }
 
+std::vector<std::u16string> fieldsOf(std::u16string_view line) {
+  std::vector<std::u16string> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t tab = line.find(u'\t', start);
+    fields.push_back(nameOf(line.substr(start, tab == std::u16string_view::npos ? tab : tab - start)));
+    if (tab == std::u16string_view::npos) return fields;
+    start = tab + 1;
+  }
+}
+
 std::int32_t toInteger(std::u16string_view text) {
   if (const auto value = parseInteger(text)) return *value;
   throw ConversionError(u"''" + std::u16string(text) + u"'' is not a valid integer value");

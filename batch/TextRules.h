@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/Failure.h"
 
@@ -24,6 +25,10 @@ std::u16string trimText(std::u16string_view text);
 // to U+0020 between them), which would print a blank copy.
 // Spaces inside or around a real name stay part of it.
 std::u16string nameOf(std::u16string_view line);
+
+// A line's fields, as a paste of spreadsheet columns gives them: split at every tab, each taken
+// as nameOf takes a line (a field of only white space is empty).
+std::vector<std::u16string> fieldsOf(std::u16string_view line);
 
 // Leading spaces, one optional sign, then decimal digits within the 32-bit range, or a
 // hexadecimal prefix ("$", "x", "X", "0x", "0X") and at most eight significant hexadecimal

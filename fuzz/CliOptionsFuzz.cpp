@@ -3,12 +3,14 @@
 // written here from the usage gives: the same action, the same values, and a row and a column
 // that the integer rule accepts. Nothing else is ever thrown.
 
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/cli/CliOptions.h"
@@ -24,7 +26,9 @@ using Args = std::vector<std::string>;
 
 struct Expected {
   enum class Kind { print, cells, preview, usage, version, usageError, conversionError } kind = Kind::print;
-  std::string templatePath, row, column, prefix, namesFile = "-", previewFile;
+  std::string templatePath, row, column, prefix, namesFile = "-", previewFile, pdfFolder;
+  long long firstName = 1;
+  std::vector<std::pair<std::int32_t, std::int32_t>> furtherFields;  // (row, column), in order
   long long pauseMilliseconds = 5000;
   std::string pauseText;   // the last --pause's value, if any
   std::string badInteger;  // for a conversion error: the box's text
@@ -36,6 +40,15 @@ std::optional<long long> pauseOf(const std::string& value) {
   const double seconds = std::strtod(value.c_str(), &end);
   if (value.empty() || *end != '\0' || !(seconds >= 0 && seconds <= 3600)) return std::nullopt;
   return std::llround(seconds * 1000);
+}
+
+// --from's value: a whole number from 1 to 10^9, as strtoll reads one.
+std::optional<long long> firstNameOf(const std::string& value) {
+  char* end = nullptr;
+  errno = 0;
+  const long long number = std::strtoll(value.c_str(), &end, 10);
+  if (value.empty() || *end != '\0' || errno == ERANGE || number < 1 || number > 1'000'000'000) return std::nullopt;
+  return number;
 }
 
 Expected refused() {
@@ -89,11 +102,40 @@ Expected reading(const Args& args) {
       const auto pause = pauseOf(value);
       if (!pause) return refused();
       e.pauseMilliseconds = *pause, e.pauseText = value;
+    } else if (name == "--pdf") {
+      if (value.empty()) return refused();
+      e.pdfFolder = value;
+    } else if (name == "--from") {
+      const auto first = firstNameOf(value);
+      if (!first) return refused();
+      e.firstName = *first;
+    } else if (name == "--cell") {
+      // "ROW,COLUMN", the comma ASCII or full-width; the column is read first, as the boxes are.
+      const std::u16string text = base::fromUtf8(value);
+      std::size_t comma = text.find(u',');
+      if (comma == std::u16string::npos) comma = text.find(u'\uFF0C');
+      if (comma == std::u16string::npos) return refused();
+      const std::u16string parts[] = {text.substr(comma + 1), text.substr(0, comma)};
+      std::int32_t numbers[2] = {};
+      for (int part = 0; part < 2; ++part) {
+        const auto number = fuzz::referenceInteger(parts[part]);
+        if (!number) {
+          e.badInteger = base::toUtf8(parts[part]);
+          e.kind = Expected::Kind::conversionError;
+          return e;
+        }
+        numbers[part] = *number;
+      }
+      e.furtherFields.emplace_back(numbers[1], numbers[0]);
     } else {
       return refused();
     }
   }
   if (!haveTemplate) return refused();
+  // PDF files, going on from a name and further cells belong to a print (a preview fills further
+  // cells too).
+  if (e.kind != Expected::Kind::print && (!e.pdfFolder.empty() || e.firstName != 1)) return refused();
+  if (e.kind == Expected::Kind::cells && !e.furtherFields.empty()) return refused();
   if (e.kind == Expected::Kind::cells) return e;
   if (!haveRow || !haveColumn) return refused();
   for (const std::string* box : {&e.column, &e.row}) {
@@ -170,6 +212,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(batch::toInteger(options.row) == fuzz::referenceInteger(options.row), "the row is an integer");
     check(batch::toInteger(options.column) == fuzz::referenceInteger(options.column), "the column is an integer");
     checkPlainPause(expected.pauseText, options);
+    check(options.pdfFolder == expected.pdfFolder, "the PDF folder is the one given last, or none");
+    check(options.firstName == expected.firstName, "the first name is the one given last, or 1");
+    check(options.furtherFields.size() == expected.furtherFields.size(), "every --cell is a further field");
+    for (std::size_t i = 0; i < options.furtherFields.size() && i < expected.furtherFields.size(); ++i) {
+      check(options.furtherFields[i].row == expected.furtherFields[i].first &&
+                options.furtherFields[i].column == expected.furtherFields[i].second,
+            "further fields go into their cells in the order given");
+    }
   } catch (const cli::UsageError& e) {
     check(expected.kind == Kind::usageError, "a usage error only for a command line the usage does not allow");
     check(*e.what() != '\0', "a usage error says what is wrong");

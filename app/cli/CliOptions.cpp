@@ -11,12 +11,14 @@ namespace cli {
 
 const char* const kUsage =
     "用法：batchprint-cli --template 模板 --row 行 --column 列 [--prefix 前缀] [--names 文件] [--pause 秒]\n"
-    "                     [--pdf 文件夹] [--from N]\n"
+    "                     [--cell 行,列 ...] [--pdf 文件夹] [--from N]\n"
     "      batchprint-cli --template 模板 --cells\n"
     "      batchprint-cli --template 模板 --row 行 --column 列 [--prefix 前缀] [--names 文件] --preview 图片.png\n"
     "  为名单上的每个姓名，把“前缀+姓名”写入模板第一个表格的指定单元格并打印一份。\n"
     "  --names  每行一个姓名的文本文件（UTF-8、带 BOM 的 UTF-16，或 GBK/GB18030）；省略或为 - 时从标准输入读取\n"
     "  --pause  每打印一个姓名后的等待时间，默认 5 秒\n"
+    "  --cell 行,列  名单每行用 Tab 分隔的第 2、3…列依次写入这些单元格（不加前缀），可多次给出；\n"
+    "           从 Excel 或 WPS 表格复制的多列名单就是这样分隔的\n"
     "  --pdf 文件夹  不打印，每份保存为文件夹中的一个 PDF 文件，以序号和姓名命名（0001-张三.pdf）；\n"
     "           文件夹不存在时会新建，已有的文件不会被覆盖\n"
     "  --from N  从名单上第 N 个姓名开始，序号也从 N 开始：中断或出错后从提示的位置继续\n"
@@ -32,6 +34,17 @@ const char* const kUsage =
 const char* const kVersion = "batchprint-cli " BATCHPRINT_VERSION "\n";
 
 namespace {
+
+batch::FieldCell fieldCellOf(const std::string& value) {
+  const std::u16string text = base::fromUtf8(value);
+  std::size_t comma = text.find(u',');
+  if (comma == std::u16string::npos) comma = text.find(u'，');  // a full-width comma, as an IME types it
+  if (comma == std::u16string::npos) throw UsageError("--cell 需要“行,列”，如 --cell 3,2，而不是“" + value + "”");
+  // As the boxes read them: the column first.
+  const std::int32_t column = batch::toInteger(text.substr(comma + 1));
+  const std::int32_t row = batch::toInteger(text.substr(0, comma));
+  return {.row = row, .column = column};
+}
 
 int firstNameOf(const std::string& value) {
   char* end = nullptr;
@@ -84,6 +97,8 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
       options.namesFile = value;
     } else if (name == "--pause") {
       options.pause = pauseOf(value);
+    } else if (name == "--cell") {
+      options.furtherFields.push_back(fieldCellOf(value));
     } else if (name == "--pdf") {
       if (value.empty()) throw UsageError("--pdf 需要文件夹的名称");
       options.pdfFolder = value;
@@ -96,6 +111,9 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
   if (!haveTemplate) throw UsageError("缺少 --template");
   if (options.action != CliOptions::Action::print && (!options.pdfFolder.empty() || options.firstName != 1)) {
     throw UsageError("--pdf 和 --from 只用于打印，不能与 --cells 或 --preview 同用");
+  }
+  if (options.action == CliOptions::Action::listCells && !options.furtherFields.empty()) {
+    throw UsageError("--cell 不能与 --cells 同用");
   }
   if (options.action == CliOptions::Action::listCells) return options;
   if (!haveRow) throw UsageError("缺少 --row");

@@ -23,6 +23,7 @@ struct CliOptions {
   std::string previewFile;      // --preview: where the first copy's page goes, as a PNG
   std::string pdfFolder;        // --pdf: each copy a PDF file there instead of a print
   int firstName = 1;            // --from: the non-blank name to start with
+  std::vector<batch::FieldCell> furtherFields;  // --cell, once for each field after the first
   std::chrono::milliseconds pause = batch::RunSettings{}.pause;  // after each printed name
 };
 

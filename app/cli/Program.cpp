@@ -112,7 +112,7 @@ batch::RunOutcome runFromCommandLine(batch::RunHost& host, const CliOptions& opt
   if (options.firstName > 1) {
     int names = 0;
     for (int i = 0, count = host.nameLineCount(); i < count; ++i) {
-      if (!batch::nameOf(host.nameLine(i)).empty()) ++names;
+      if (!batch::lineFields(host.nameLine(i), !options.furtherFields.empty()).front().empty()) ++names;
     }
     if (options.firstName > names) {
       soFar.goOnFrom = 0;
@@ -126,7 +126,12 @@ batch::RunOutcome runFromCommandLine(batch::RunHost& host, const CliOptions& opt
     pdf.emplace(pathOf(options.pdfFolder));
   }
   const batch::RunOutcome outcome = batch::runBatchPrint(
-      host, {.pause = options.pause, .output = pdf ? &*pdf : nullptr, .firstName = options.firstName}, &soFar);
+      host,
+      {.pause = options.pause,
+       .output = pdf ? &*pdf : nullptr,
+       .firstName = options.firstName,
+       .furtherFields = options.furtherFields},
+      &soFar);
   if (pdf) {
     out.write(u"已在“" + base::fromUtf8(options.pdfFolder) + u"”中保存了 " +
               base::fromUtf8(std::to_string(pdf->written().size())) + u" 个 PDF 文件\n");

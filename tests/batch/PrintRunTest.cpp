@@ -74,9 +74,9 @@ const Lines kShutDown = Lines{"call Doc.Close(i4 0)"} + fake::kQuitLines;
 const Lines kClosing = kShutDown + Lines{"status 状态：完成任务"};
 
 // Runs and returns the text of the failure that ended the run, empty when none did.
-std::u16string runFailure(batch::RunHost& host) {
+std::u16string runFailure(batch::RunHost& host, const batch::RunSettings& settings = {}) {
   try {
-    batch::runBatchPrint(host);
+    batch::runBatchPrint(host, settings);
   } catch (const base::Failure& failure) {
     return failure.text();
   }
@@ -621,4 +621,67 @@ TEST(PrintRunGoOn, StopsAndFailuresSayWhichNameToGoOnFrom) {
     EXPECT_EQ(host.status, c.status);
     EXPECT_EQ(soFar.goOnFrom, c.goOnFrom);
   }
+}
+
+// A line of several fields, as a paste of spreadsheet columns gives it: the first after the
+// prefix into the boxes' cell, each further one into its mapped cell without the prefix.
+TEST_F(PrintRun, FieldsOfALineGoIntoTheirCells) {
+  struct Collected : batch::CopyOutput {
+    std::vector<batch::CopyRecord> copies;
+    void output(TqozWord&, const batch::CopyRecord& copy) override { copies.push_back(copy); }
+  };
+  const std::vector<batch::FieldCell> further = {{.row = 3, .column = 2}, {.row = 4, .column = 2}};
+  struct Case {
+    std::u16string line;
+    std::vector<std::u16string> cells;  // the three cells' texts; none: the line is skipped
+  };
+  const Case cases[] = {
+      {u"张三\t一等奖\t2026", {u"获奖者：张三", u"一等奖", u"2026"}},
+      {u" 张三 \t 一等奖 ", {u"获奖者：张三", u"一等奖", u""}},        // fewer fields: the cell emptied
+      {u"张三\t\t2026", {u"获奖者：张三", u"", u"2026"}},              // an empty field
+      {u"张三\t   \t\u3000", {u"获奖者：张三", u"", u""}},            // fields of only white space
+      {u"张三\t一\t二\t三", {u"获奖者：张三", u"一", u"二"}},          // more fields than cells
+      {u"王　五\t全角，文字\t\"引号\"", {u"获奖者：王　五", u"全角，文字", u"\"引号\""}},
+      {u"\t一等奖\t2026", {}},                                        // the first field blank
+      {u"\u3000\t一等奖", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(base::toUtf8(c.line));
+    Collected collected;
+    host.memo = c.line;
+    batch::runBatchPrint(host, {.pause = std::chrono::milliseconds(0), .output = &collected, .furtherFields = further});
+    if (c.cells.empty()) {
+      EXPECT_TRUE(collected.copies.empty());
+      continue;
+    }
+    ASSERT_EQ(collected.copies.size(), 1u);
+    const auto& copy = collected.copies[0];
+    EXPECT_EQ(copy.name, c.cells[0].substr(4));
+    ASSERT_EQ(copy.cells.size(), 3u);
+    EXPECT_EQ(copy.cells[0].row, 2);
+    EXPECT_EQ(copy.cells[0].column, 3);
+    EXPECT_EQ(copy.cells[2].row, 4);
+    EXPECT_EQ(copy.cells[2].column, 2);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(copy.cells[i].text, c.cells[i]) << i;
+  }
+
+  // Without a further cell the whole line is the name, tabs and all, as before.
+  Collected whole;
+  host.memo = u"张三\t一等奖";
+  batch::runBatchPrint(host, {.pause = std::chrono::milliseconds(0), .output = &whole});
+  ASSERT_EQ(whole.copies.size(), 1u);
+  EXPECT_EQ(whole.copies[0].cells.size(), 1u);
+  EXPECT_EQ(whole.copies[0].cells[0].text, u"获奖者：张三\t一等奖");
+}
+
+// A further cell the table lacks is refused before the first copy, naming its field.
+TEST_F(PrintRun, AFurtherCellTheTableLacksIsRefusedBeforeTheFirstCopy) {
+  word.failOn("call Doc.tables.Item.Cell(i4& 9, i4& 1)",
+              AutomationError::serverException(u"要求的成员不存在。", automation::status::word::kNoSuchMember));
+  host.memo = u"张三\t一等奖\t2026";
+  EXPECT_EQ(runFailure(host, {.furtherFields = {{.row = 3, .column = 2}, {.row = 9, .column = 1}}}),
+            u"第 3 列要填写的单元格（第 9 行第 1 列）不在模板的第一个表格里：要求的成员不存在。");
+  EXPECT_EQ(std::count(log.begin(), log.end(), kPrint), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "status 状态：正在打印张三"), 0);
+  EXPECT_EQ(Lines(log.end() - static_cast<long>(kShutDown.size()), log.end()), kShutDown);
 }

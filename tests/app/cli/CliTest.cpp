@@ -488,3 +488,30 @@ TEST_F(Cli, FromGoesOnWhereAStoppedRunLeftOffNumberingAlike) {
   EXPECT_EQ(beyond.exitCode, 1);
   EXPECT_THAT(beyond.err, HasSubstr("名单上只有 3 个姓名，没有第 4 个"));
 }
+
+// A line of three tab-separated fields fills three cells: the first after the prefix, the other
+// two as they are; a cell the table lacks is refused before the first copy, naming its field.
+TEST_F(Cli, FieldsOfEachLineFillTheirCells) {
+  const fs::path pdfs = folder.path() / "fields";
+  const std::vector<std::string> args = {"--template", templatePath.string(), "--row", "1", "--column", "1",
+                                         "--prefix",   "获奖者：",            "--cell", "2,1", "--cell", "3，1",
+                                         "--pause",    "0",                   "--pdf", pdfs.string()};
+  const auto result = run(args, {.input = "张三\t一等奖\t2026 年\n李四\t二等奖\n"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string first = pdfText(pdfs / "0001-张三.pdf");
+  EXPECT_THAT(first, HasSubstr("获奖者：张三"));
+  EXPECT_THAT(first, HasSubstr("一等奖"));
+  EXPECT_THAT(first, HasSubstr("2026 年"));
+  EXPECT_THAT(first, testing::Not(HasSubstr("获奖者：一等奖")));
+  // (the second table's cells read T2R1C1 and so on)
+  for (const char* replaced : {"\nR1C1", "\nR2C1", "\nR3C1"}) EXPECT_THAT(first, testing::Not(HasSubstr(replaced)));
+  const std::string second = pdfText(pdfs / "0002-李四.pdf");
+  EXPECT_THAT(second, HasSubstr("二等奖"));
+  EXPECT_THAT(second, testing::Not(HasSubstr("\nR3C1"))) << "the missing third field empties its cell";
+
+  auto missing = args;
+  missing[9] = "9,1";
+  const auto refused = run(missing, {.input = "张三\t一等奖\n"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_THAT(refused.err, HasSubstr("第 2 列要填写的单元格（第 9 行第 1 列）不在模板的第一个表格里"));
+}

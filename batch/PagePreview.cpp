@@ -64,19 +64,21 @@ std::vector<PreviewCell> cellsOnFirstPage(const Variant& document, std::int32_t&
 
 }  // namespace
 
-std::u16string firstCopyName(RunHost& host) {
+std::vector<std::u16string> firstCopyFields(RunHost& host, bool split) {
   const int count = host.nameLineCount();
   for (int i = 0; i < count; ++i) {
-    std::u16string name = nameOf(host.nameLine(i));
-    if (!name.empty()) return name;
+    std::vector<std::u16string> fields = lineFields(host.nameLine(i), split);
+    if (!fields.front().empty()) return fields;
   }
-  return u"姓名";
+  return {u"姓名"};
 }
 
-PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word) {
+std::u16string firstCopyName(RunHost& host) { return firstCopyFields(host, false).front(); }
+
+PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further) {
   PagePreview preview;
   try {
-    const CopyRecord copy = recordFor(host, firstCopyName(host));
+    const CopyRecord copy = recordFor(host, firstCopyFields(host, !further.empty()), further);
     fill(word, copy);
     preview.filled = copy.cells.front();
   } catch (const ConversionError& e) {
@@ -113,10 +115,11 @@ std::optional<ListedCell> cellAt(const PagePreview& preview, double x, double y)
   return std::nullopt;
 }
 
-PreviewOutcome previewFirstCopy(RunHost& host, std::chrono::milliseconds slowCallNotice) {
+PreviewOutcome previewFirstCopy(RunHost& host, std::chrono::milliseconds slowCallNotice,
+                                const std::vector<FieldCell>& further) {
   PreviewOutcome outcome;
   const SessionEnd end = lookAtTemplate(host, slowCallNotice, u"状态：正在预览第一份", [&](TqozWord& word) {
-    outcome.preview = lookAtFirstCopy(host, word);
+    outcome.preview = lookAtFirstCopy(host, word, further);
   });
   outcome.stopped = end.stopped;
   outcome.wordLeftAsIs = end.wordLeftAsIs;

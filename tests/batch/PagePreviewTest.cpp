@@ -133,6 +133,18 @@ TEST_F(PagePreviewTest, ACopyThatCannotBeFilledShowsThePageUnfilledWithTheReason
   }
 }
 
+// With further cells mapped, the first copy carries the first line's further fields in them,
+// as the run would print it.
+TEST_F(PagePreviewTest, FillsTheFirstLinesFurtherFieldsIntoTheirCells) {
+  host.memo = u"\t一等奖\n张三\t一等奖\n李四\t二等奖";
+  const auto outcome = batch::previewFirstCopy(host, std::chrono::seconds(15), {{.row = 2, .column = 1}});
+  ASSERT_TRUE(outcome.preview);
+  ASSERT_TRUE(outcome.preview->filled);
+  EXPECT_EQ(outcome.preview->filled->text, u"获奖者：张三");
+  EXPECT_EQ(std::count(log.begin(), log.end(), "put Doc.tables.Item.Cell.Range.Text = str \"一等奖\""), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "put Doc.tables.Item.Cell.Range.Text = str \"二等奖\""), 0);
+}
+
 TEST(FirstCopyName, IsTheFirstNonBlankNameOrTheWordForName) {
   Lines log;
   fake::RecordingHost host(log);

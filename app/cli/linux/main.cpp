@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
           const auto registration = wordserver::registerWordApplication();
           auto names = cli::readNames(options.namesFile, [] { return cli::readStandardInput(interrupted); });
           cli::ConsoleHost host(options, std::move(names), interrupted, err, nullptr);
-          return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice);
+          return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice, options.furtherFields);
         },
         options.previewFile, out, err);
   }

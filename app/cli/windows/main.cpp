@@ -74,7 +74,7 @@ int main() {
           cli::ConsoleHost host(*options, names(options->namesFile), control.stopRequested(), err, nullptr,
                                 handleWaitingMessages);
           host.tellApplicationOn(err);
-          return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice);
+          return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice, options->furtherFields);
         },
         options->previewFile, out, err);
     control.runEnded();

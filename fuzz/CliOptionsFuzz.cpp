@@ -28,6 +28,7 @@ struct Expected {
   enum class Kind { print, cells, preview, usage, version, usageError, conversionError } kind = Kind::print;
   std::string templatePath, row, column, prefix, namesFile = "-", previewFile, pdfFolder;
   long long firstName = 1;
+  bool header = false;
   std::vector<std::pair<std::int32_t, std::int32_t>> furtherFields;  // (row, column), in order
   long long pauseMilliseconds = 5000;
   std::string pauseText;   // the last --pause's value, if any
@@ -79,6 +80,11 @@ Expected reading(const Args& args) {
     if (name == "--cells") {
       if (joined || e.kind == Expected::Kind::preview) return refused();
       e.kind = Expected::Kind::cells;
+      continue;
+    }
+    if (name == "--header") {
+      if (joined) return refused();
+      e.header = true;
       continue;
     }
     if (!joined) {
@@ -136,6 +142,12 @@ Expected reading(const Args& args) {
   // cells too).
   if (e.kind != Expected::Kind::print && (!e.pdfFolder.empty() || e.firstName != 1)) return refused();
   if (e.kind == Expected::Kind::cells && !e.furtherFields.empty()) return refused();
+  // --header names the columns of a CSV names file: a name ending in ".csv", in any case.
+  if (e.header) {
+    std::string end = e.namesFile.size() >= 4 ? e.namesFile.substr(e.namesFile.size() - 4) : "";
+    for (char& c : end) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    if (end != ".csv") return refused();
+  }
   if (e.kind == Expected::Kind::cells) return e;
   if (!haveRow || !haveColumn) return refused();
   for (const std::string* box : {&e.column, &e.row}) {
@@ -213,6 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(batch::toInteger(options.column) == fuzz::referenceInteger(options.column), "the column is an integer");
     checkPlainPause(expected.pauseText, options);
     check(options.pdfFolder == expected.pdfFolder, "the PDF folder is the one given last, or none");
+    check(options.header == expected.header, "--header is given or not");
     check(options.firstName == expected.firstName, "the first name is the one given last, or 1");
     check(options.furtherFields.size() == expected.furtherFields.size(), "every --cell is a further field");
     for (std::size_t i = 0; i < options.furtherFields.size() && i < expected.furtherFields.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/cli/CsvNames.h"
 #include "base/Utf.h"
 #include "batch/TextRules.h"
 
@@ -11,11 +12,13 @@ namespace cli {
 
 const char* const kUsage =
     "用法：batchprint-cli --template 模板 --row 行 --column 列 [--prefix 前缀] [--names 文件] [--pause 秒]\n"
-    "                     [--cell 行,列 ...] [--pdf 文件夹] [--from N]\n"
+    "                     [--header] [--cell 行,列 ...] [--pdf 文件夹] [--from N]\n"
     "      batchprint-cli --template 模板 --cells\n"
     "      batchprint-cli --template 模板 --row 行 --column 列 [--prefix 前缀] [--names 文件] --preview 图片.png\n"
     "  为名单上的每个姓名，把“前缀+姓名”写入模板第一个表格的指定单元格并打印一份。\n"
-    "  --names  每行一个姓名的文本文件（UTF-8、带 BOM 的 UTF-16，或 GBK/GB18030）；省略或为 - 时从标准输入读取\n"
+    "  --names  每行一个姓名的文本文件（UTF-8、带 BOM 的 UTF-16，或 GBK/GB18030）；省略或为 - 时从标准输入读取；\n"
+    "           也可以是从 Excel 或 WPS 表格另存为 CSV（逗号分隔）的 .csv 文件，各列如同从表格复制粘贴\n"
+    "  --header  CSV 文件的第一行是列名，跳过它\n"
     "  --pause  每打印一个姓名后的等待时间，默认 5 秒\n"
     "  --cell 行,列  名单每行用 Tab 分隔的第 2、3…列依次写入这些单元格（不加前缀），可多次给出；\n"
     "           从 Excel 或 WPS 表格复制的多列名单就是这样分隔的\n"
@@ -71,7 +74,7 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
   CliOptions options;
   bool haveTemplate = false, haveRow = false, haveColumn = false;
   for (std::size_t i = 0; i < args.size();) {
-    const auto [name, value] = nextOption(args, i, {"--help", "-h", "--version", "--cells"});
+    const auto [name, value] = nextOption(args, i, {"--help", "-h", "--version", "--cells", "--header"});
     if (name == "--help" || name == "-h" || name == "--version") {
       options.action = name == "--version" ? CliOptions::Action::showVersion : CliOptions::Action::showUsage;
       return options;
@@ -95,6 +98,8 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
       options.prefix = base::fromUtf8(value);
     } else if (name == "--names") {
       options.namesFile = value;
+    } else if (name == "--header") {
+      options.header = true;
     } else if (name == "--pause") {
       options.pause = pauseOf(value);
     } else if (name == "--cell") {
@@ -115,6 +120,7 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
   if (options.action == CliOptions::Action::listCells && !options.furtherFields.empty()) {
     throw UsageError("--cell 不能与 --cells 同用");
   }
+  if (options.header && !isCsvFile(options.namesFile)) throw UsageError("--header 只用于 .csv 名单");
   if (options.action == CliOptions::Action::listCells) return options;
   if (!haveRow) throw UsageError("缺少 --row");
   if (!haveColumn) throw UsageError("缺少 --column");

@@ -19,7 +19,8 @@ struct CliOptions {
   std::u16string row;
   std::u16string column;
   std::u16string prefix;
-  std::string namesFile = "-";  // "-" is standard input
+  std::string namesFile = "-";  // "-" is standard input; a .csv file is read as CSV (CsvNames.h)
+  bool header = false;          // --header: the CSV file's first record is the column names
   std::string previewFile;      // --preview: where the first copy's page goes, as a PNG
   std::string pdfFolder;        // --pdf: each copy a PDF file there instead of a print
   int firstName = 1;            // --from: the non-blank name to start with

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/cli/CsvNames.h"
 #include "app/cli/NamesText.h"
 #include "app/cli/PagePicture.h"
 #include "base/Failure.h"
@@ -95,14 +96,16 @@ CommandLine readCommandLine(const std::vector<std::string>& args, Output& out, O
   return badUsage;
 }
 
-std::u16string readNames(const std::string& file, const std::function<std::string()>& standardInput) {
+std::u16string readNames(const std::string& file, bool header, const std::function<std::string()>& standardInput) {
   const bool isStandardInput = file == "-";
   const std::string bytes = isStandardInput ? standardInput() : fileBytes(file);
   try {
-    return decodeNamesText(bytes);
+    return !isStandardInput && isCsvFile(file) ? namesFromCsvFile(bytes, header) : decodeNamesText(bytes);
   } catch (const NotText& notText) {
     const std::u16string shown = isStandardInput ? u"标准输入" : base::fromUtf8(file);
     throw base::Failure(u"姓名名单“" + shown + u"”不是文本文件（" + notText.text() + u"）");
+  } catch (const NotCsv& notCsv) {
+    throw base::Failure(u"无法读取姓名名单“" + base::fromUtf8(file) + u"”：" + notCsv.text());
   }
 }
 

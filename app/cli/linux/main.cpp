@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
     return cli::previewExitCodeOf(
         [&] {
           const auto registration = wordserver::registerWordApplication();
-          auto names = cli::readNames(options.namesFile, [] { return cli::readStandardInput(interrupted); });
+          auto names =
+              cli::readNames(options.namesFile, options.header, [] { return cli::readStandardInput(interrupted); });
           cli::ConsoleHost host(options, std::move(names), interrupted, err, nullptr);
           return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice, options.furtherFields);
         },
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
   return cli::exitCodeOf(
       [&](batch::RunOutcome& soFar) {
         const auto registration = wordserver::registerWordApplication();
-        auto names = cli::readNames(options.namesFile, [] { return cli::readStandardInput(interrupted); });
+        auto names =
+            cli::readNames(options.namesFile, options.header, [] { return cli::readStandardInput(interrupted); });
         cli::ConsoleHost host(options, std::move(names), interrupted, out, err.isTerminal() ? &err : nullptr);
         return cli::runFromCommandLine(host, options, out, soFar);
       },

@@ -32,11 +32,12 @@ void handleWaitingMessages() {
   }
 }
 
-std::u16string names(const std::string& file) {
-  if (file == "-") {
+std::u16string names(const cli::CliOptions& options) {
+  if (options.namesFile == "-") {
     if (auto typed = cli::typedText(GetStdHandle(STD_INPUT_HANDLE))) return *typed;
   }
-  return cli::readNames(file, [] { return std::string(std::istreambuf_iterator<char>(std::cin), {}); });
+  return cli::readNames(options.namesFile, options.header,
+                        [] { return std::string(std::istreambuf_iterator<char>(std::cin), {}); });
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ int main() {
         [&] {
           apartment.emplace();
           const automation::com::MessageFilterRegistration filter;
-          cli::ConsoleHost host(*options, names(options->namesFile), control.stopRequested(), err, nullptr,
+          cli::ConsoleHost host(*options, names(*options), control.stopRequested(), err, nullptr,
                                 handleWaitingMessages);
           host.tellApplicationOn(err);
           return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice, options->furtherFields);
@@ -84,7 +85,7 @@ int main() {
       [&](batch::RunOutcome& soFar) {
         const automation::com::Apartment apartment;
         const automation::com::MessageFilterRegistration filter;
-        cli::ConsoleHost host(*options, names(options->namesFile), control.stopRequested(), out,
+        cli::ConsoleHost host(*options, names(*options), control.stopRequested(), out,
                               err.isTerminal() ? &err : nullptr, handleWaitingMessages);
         host.tellApplicationOn(err);
         return cli::runFromCommandLine(host, *options, out, soFar);

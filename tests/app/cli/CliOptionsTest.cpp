@@ -120,6 +120,16 @@ TEST(CliOptions, APreviewNeedsTheBoxesAsTheRunDoes) {
   EXPECT_EQ(options.namesFile, "名单.txt");
 }
 
+TEST(CliOptions, HeaderGoesWithACsvNamesFile) {
+  const std::pair<Args, bool> cases[] = {
+      {withCell({"--names", "名单.csv", "--header"}), true},
+      {withCell({"--header", "--names=名单.CSV"}), true},
+      {{"--template", "t.docx", "--cells", "--header", "--names", "a.Csv"}, true},
+      {withCell({"--names", "名单.csv"}), false},
+  };
+  for (const auto& [args, header] : cases) EXPECT_EQ(parseCliOptions(args).header, header) << shown(args);
+}
+
 TEST(CliOptions, BadUsageSaysWhatIsWrong) {
   const std::pair<Args, std::string> cases[] = {
       {{}, "缺少 --template"},
@@ -139,6 +149,11 @@ TEST(CliOptions, BadUsageSaysWhatIsWrong) {
       {withCell({"--pause=-1"}), "--pause 需要 0 到 3600 之间的秒数，而不是“-1”"},
       {withCell({"--pause", "soon"}), "--pause 需要 0 到 3600 之间的秒数，而不是“soon”"},
       {withCell({"--pause="}), "--pause 需要 0 到 3600 之间的秒数，而不是“”"},
+      {withCell({"--header"}), "--header 只用于 .csv 名单"},  // standard input is never CSV
+      {withCell({"--header", "--names", "名单.txt"}), "--header 只用于 .csv 名单"},
+      {withCell({"--header", "--names", "名单.csv.txt"}), "--header 只用于 .csv 名单"},
+      {withCell({"--names", "a.csv", "--header", "--names", "b.txt"}), "--header 只用于 .csv 名单"},
+      {withCell({"--header=yes", "--names", "a.csv"}), "选项 --header 不带值"},
   };
   for (const auto& [args, message] : cases) {
     try {

@@ -509,6 +509,19 @@ TEST_F(Cli, FieldsOfEachLineFillTheirCells) {
   EXPECT_THAT(second, HasSubstr("二等奖"));
   EXPECT_THAT(second, testing::Not(HasSubstr("\nR3C1"))) << "the missing third field empties its cell";
 
+  // The same from a CSV file as Excel saves one, its header skipped, a comma inside quotes.
+  const fs::path csvPdfs = folder.path() / "csv";
+  auto fromCsv = args;
+  fromCsv.back() = csvPdfs.string();
+  fromCsv.insert(fromCsv.end(), {"--names", file("名单.csv", "姓名,奖项,日期\r\n王五,\"一等奖,特别\",2026 年\r\n").string(),
+                                 "--header"});
+  const auto csv = run(fromCsv);
+  EXPECT_EQ(csv.exitCode, 0) << csv.err;
+  const std::string third = pdfText(csvPdfs / "0001-王五.pdf");
+  EXPECT_THAT(third, HasSubstr("获奖者：王五"));
+  EXPECT_THAT(third, HasSubstr("一等奖,特别"));
+  EXPECT_THAT(third, testing::Not(HasSubstr("奖项")));
+
   auto missing = args;
   missing[9] = "9,1";
   const auto refused = run(missing, {.input = "张三\t一等奖\n"});

@@ -83,6 +83,12 @@ std::u16string runFailure(batch::RunHost& host, const batch::RunSettings& settin
   return {};
 }
 
+// An output in Word's printer's place that keeps each filled copy's record.
+struct Collected : batch::CopyOutput {
+  std::vector<batch::CopyRecord> copies;
+  void output(TqozWord&, const batch::CopyRecord& copy) override { copies.push_back(copy); }
+};
+
 struct PrintRun : testing::Test {
   Lines log;
   fake::FakeWordServer word{log};
@@ -512,10 +518,7 @@ TEST_F(PrintRun, CallTurnedAwayWithoutAStopIsAFailure) {
 // Another output in Word's printer's place: each filled copy reaches it with its record, and Word
 // prints nothing.
 TEST_F(PrintRun, FilledCopiesGoToTheOutputTheSettingsName) {
-  struct Collected : batch::CopyOutput {
-    std::vector<batch::CopyRecord> copies;
-    void output(TqozWord&, const batch::CopyRecord& copy) override { copies.push_back(copy); }
-  } collected;
+  Collected collected;
   host.memo = u"张三\n\n李四";
   batch::runBatchPrint(host, {.pause = std::chrono::milliseconds(0), .output = &collected});
   ASSERT_EQ(collected.copies.size(), 2u);
@@ -531,10 +534,7 @@ TEST_F(PrintRun, FilledCopiesGoToTheOutputTheSettingsName) {
 // A run may start further down the list: the names before the one asked for are skipped, and the
 // copies are numbered by their place in the whole list, as the run that stopped numbered them.
 TEST_F(PrintRun, StartsFromTheNameAskedForAndNumbersTheCopiesByTheirPlaceInTheList) {
-  struct Collected : batch::CopyOutput {
-    std::vector<batch::CopyRecord> copies;
-    void output(TqozWord&, const batch::CopyRecord& copy) override { copies.push_back(copy); }
-  } collected;
+  Collected collected;
   host.memo = u"张三\n\n李四\n  王五 ";
   const auto outcome =
       batch::runBatchPrint(host, {.pause = std::chrono::milliseconds(0), .output = &collected, .firstName = 2});
@@ -626,10 +626,6 @@ TEST(PrintRunGoOn, StopsAndFailuresSayWhichNameToGoOnFrom) {
 // A line of several fields, as a paste of spreadsheet columns gives it: the first after the
 // prefix into the boxes' cell, each further one into its mapped cell without the prefix.
 TEST_F(PrintRun, FieldsOfALineGoIntoTheirCells) {
-  struct Collected : batch::CopyOutput {
-    std::vector<batch::CopyRecord> copies;
-    void output(TqozWord&, const batch::CopyRecord& copy) override { copies.push_back(copy); }
-  };
   const std::vector<batch::FieldCell> further = {{.row = 3, .column = 2}, {.row = 4, .column = 2}};
   struct Case {
     std::u16string line;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,13 @@ using css::uno::Reference;
 using namespace std::chrono_literals;
 
 namespace {
+
+// The office's pipe is a socket: a write to it after the office died would raise SIGPIPE and end
+// this process at once, where the bridge should see EPIPE and fail the call as the office gone.
+void ignoreBrokenPipes() {
+  static std::once_flag once;
+  std::call_once(once, [] { signal(SIGPIPE, SIG_IGN); });
+}
 
 // The build names the folder it found the office's libraries in.
 constexpr const char* kOfficeProgram = BATCHPRINT_LIBREOFFICE_PROGRAM "/soffice.bin";
@@ -114,6 +122,7 @@ void writeProfileSettings(const std::filesystem::path& profile) {
 
 OfficeProcess::OfficeProcess(OfficeLimits limits, std::stop_token abandon)
     : limits_(limits), abandon_(std::move(abandon)) {
+  ignoreBrokenPipes();
   if (access(kOfficeProgram, X_OK) != 0) {
     throw officeError(u"找不到办公软件 LibreOffice（" + base::fromUtf8(kOfficeProgram) +
                       u"），请先安装 libreoffice-writer");
@@ -199,6 +208,7 @@ void OfficeProcess::start() {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGPIPE, SIG_DFL);  // an ignored signal stays ignored across exec
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

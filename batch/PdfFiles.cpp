@@ -7,6 +7,7 @@
 #include "base/Utf.h"
 #include "files/CopyFileNames.h"
 #include "files/FileErrorText.h"
+#include "files/NativePath.h"
 #include "files/ScratchFiles.h"
 #include "wordauto/automation/AutomationError.h"
 #include "wordauto/qozWord.h"
@@ -20,16 +21,8 @@ namespace {
 
 constexpr std::int32_t kExportFormatPdf = 17;  // wdExportFormatPDF
 
-std::u16string textOf(const fs::path& path) {
-#ifdef _WIN32
-  return path.u16string();
-#else
-  return base::fromUtf8(path.string());
-#endif
-}
-
 base::Failure folderFailure(const fs::path& folder, const std::u16string& reason) {
-  return base::Failure(u"无法使用 PDF 文件夹“" + textOf(folder) + u"”：" + reason);
+  return base::Failure(u"无法使用 PDF 文件夹“" + files::pathText(folder) + u"”：" + reason);
 }
 
 // Windows' own error numbers are brought to errno's, which the texts are written for.
@@ -102,7 +95,7 @@ void PdfFileCopies::output(TqozWord& word, const CopyRecord& copy) {
   const files::ScratchFile part(partPath);
   const Variant document = word.document();
   try {
-    document.callDropping(u"ExportAsFixedFormat", {{Variant(textOf(part.path())), Variant(kExportFormatPdf)}});
+    document.callDropping(u"ExportAsFixedFormat", {{Variant(files::pathText(part.path())), Variant(kExportFormatPdf)}});
   } catch (const automation::AutomationError& failure) {
     if (failure.code() != automation::status::kUnknownName) throw;
     throw base::Failure(word.applicationName() + u" 不能直接保存为 PDF 文件（它没有 ExportAsFixedFormat）：请升级它，或改为打印");

@@ -11,6 +11,7 @@
 
 #include "base/Utf.h"
 #include "batch/PrintRun.h"
+#include "files/NativePath.h"
 #include "files/TempFolder.h"
 #include "tests/support/FakeWordServer.h"
 #include "tests/support/Lines.h"
@@ -21,14 +22,6 @@ using testsupport::Lines;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path pathOf(const std::u16string& text) {
-#ifdef _WIN32
-  return fs::path(text);
-#else
-  return fs::path(base::toUtf8(text));
-#endif
-}
 
 std::string bytesOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -59,7 +52,7 @@ struct PdfFiles : testing::Test {
     // As Word does: the whole document written at the name given, the cell's text in it here.
     word.answer("Doc.ExportAsFixedFormat", [this](const fake::Request& request) {
       exportedTo.push_back(request.positional.at(0).asString());
-      std::ofstream(pathOf(exportedTo.back()), std::ios::binary) << "%PDF " << exportedTo.size();
+      std::ofstream(files::nativePath(exportedTo.back()), std::ios::binary) << "%PDF " << exportedTo.size();
       return Variant();
     });
   }
@@ -81,7 +74,7 @@ TEST_F(PdfFiles, EachCopyIsExportedWholeAndNamedAfterItsPersonNeverOverwriting) 
   // Word wrote each under a name of its own in the folder, asked for PDF, and printed nothing.
   ASSERT_EQ(exportedTo.size(), 3u);
   for (const auto& part : exportedTo) {
-    EXPECT_EQ(pathOf(part).parent_path(), folder);
+    EXPECT_EQ(files::nativePath(part).parent_path(), folder);
     const std::string line = "call Doc.ExportAsFixedFormat(str \"" + base::toUtf8(part) + "\", i4 17)";
     EXPECT_EQ(std::count(log.begin(), log.end(), line), 1) << line;
   }

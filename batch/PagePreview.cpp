@@ -78,14 +78,21 @@ std::u16string firstCopyName(RunHost& host) { return firstCopyFields(host, false
 PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further) {
   PagePreview preview;
   try {
-    const CopyRecord copy = recordFor(host, firstCopyFields(host, !further.empty()), further);
+    CopyRecord copy = recordFor(host, firstCopyFields(host, !further.empty()), further);
+    const std::vector<CellText> cells = std::move(copy.cells);
+    copy.cells = {cells.front()};
     fill(word, copy);
-    preview.filled = copy.cells.front();
-  } catch (const ConversionError& e) {
-    preview.problem = e.text();
+    preview.filled = cells.front();
+    // A further cell may be gone since it was picked: another template.
+    requireFieldCells(word, further);
+    copy.cells.assign(cells.begin() + 1, cells.end());
+    fill(word, copy);
+    preview.further = copy.cells;
   } catch (const automation::AutomationError& e) {
     if (isGivenUp(e.code())) throw;  // a stop, not a cell that is missing
     preview.problem = e.text();
+  } catch (const base::Failure& e) {
+    preview.problem = e.text();  // a box that holds no integer, a further cell that is missing
   }
   const Variant& document = word.document();
   preview.cells = cellsOnFirstPage(document, preview.page);

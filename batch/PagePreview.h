@@ -37,7 +37,8 @@ struct PagePreview {
   std::int32_t pageWidth = 0, pageHeight = 0;  // points
   std::vector<PreviewCell> cells;  // the first table's cells on that page
   std::optional<CellText> filled;  // what went where; none when the boxes name no cell
-  std::u16string problem;          // then why, in the words the run would use
+  std::vector<CellText> further;   // the further fields' cells as filled, in the fields' order
+  std::u16string problem;          // why the copy is not filled (whole), in the words the run would use
 };
 
 // The text the first copy gets: the prefix and the list's first non-blank name, or "姓名".
@@ -48,7 +49,7 @@ std::vector<std::u16string> firstCopyFields(RunHost& host, bool split);
 
 // Fills the template that word holds open as the first copy (the boxes read as the run reads
 // them, and the further fields in their cells) and reads its page. A box that holds no integer,
-// or a cell that does not exist, leaves the page unfilled with the reason.
+// or a cell that does not exist, leaves the page unfilled from there on, with the reason.
 PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further = {});
 
 // The cell whose box holds the point (in points on the page); a position a merged cell covers

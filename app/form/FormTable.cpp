@@ -53,6 +53,10 @@ constexpr std::array kControls = {
     entry(Label10, u"Label10", Label, {32, 568, 262, 13}, kPdfFolderCaption, FontKind::Window, std::nullopt, false,
           true),
     entry(Label11, u"Label11", Link, {300, 566, 80, 15}, u"打开文件夹", FontKind::Link, std::nullopt, false, true),
+    // The free row under the prefix's box, while the preview has given cells to further fields:
+    // which ones, shortened to the room up to the right margin.
+    entry(Label12, u"Label12", Label, {106, 271, 263, 13}, u"另有 1 列：", FontKind::Window, std::nullopt, false,
+          true),
 };
 
 constexpr std::array kTabOrder = {Edit1,   Button1, Edit2,   Edit3,   Edit4,     Memo1,

@@ -35,6 +35,7 @@ enum class ControlId {
   Button6,
   Label10,
   Label11,
+  Label12,
 };
 
 enum class ControlKind {

@@ -41,6 +41,7 @@ void MainForm::Button4Click() {
     batch::preparePdfFolder(folder);
     settings.output = &pdf.emplace(folder);
   }
+  if (!further_.empty()) settings.furtherFields = further_;
   batch::runBatchPrint(*this, settings);
 }
 
@@ -49,7 +50,7 @@ void MainForm::Button5Click() {
   if (printing_ || previewing_) return;
   previewing_ = true;
   const auto ends = base::scopeExit([this] { previewing_ = false; });
-  PreviewDialog dialog(*this, view_, settings_.slowCallNotice);
+  PreviewDialog dialog(*this, view_, further_, settings_.slowCallNotice);
   view_.showPreview(dialog);
 }
 

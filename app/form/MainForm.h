@@ -3,6 +3,7 @@
 // links, the close during a run, and the print run's view of the controls.
 
 #include <optional>
+#include <vector>
 
 #include "app/form/FormView.h"
 #include "batch/NameList.h"
@@ -72,6 +73,7 @@ class MainForm : private batch::RunHost {
   batch::RunSettings settings_;
   std::optional<batch::NameList> names_;
   std::optional<std::u16string> pdfFolder_;  // the one picked in the folder dialog
+  std::vector<batch::FieldCell> further_;    // the further fields' cells, given in the preview
   bool printing_ = false;
   bool previewing_ = false;
   bool closePending_ = false;

@@ -1,13 +1,22 @@
 #include "app/form/PreviewDialog.h"
 
+#include "app/form/FieldMapping.h"
 #include "base/Failure.h"
+#include "base/ScopeExit.h"
 #include "base/Utf.h"
 
 namespace form {
 
 namespace {
 
-std::u16string number(std::int32_t value) { return base::fromUtf8(std::to_string(value)); }
+std::u16string number(std::int64_t value) { return base::fromUtf8(std::to_string(value)); }
+
+std::u16string fieldName(int field) { return u"第 " + number(field) + u" 列"; }
+
+// "第 2 列 → 第 3 行第 2 列：一等奖"
+std::u16string fieldLine(int field, const batch::CellText& cell) {
+  return fieldName(field) + u" → " + cellName(cell.row, cell.column) + u"：" + (cell.text.empty() ? u"（空）" : cell.text);
+}
 
 }  // namespace
 
@@ -15,36 +24,115 @@ std::u16string cellName(std::int32_t row, std::int32_t column) {
   return u"第 " + number(row) + u" 行第 " + number(column) + u" 列";
 }
 
-void PreviewDialog::opened(PreviewView& view) { look(view); }
+void PreviewDialog::opened(PreviewView& view) {
+  showChoice(view);
+  look(view);
+}
 
-void PreviewDialog::clickedAt(PreviewView& view, double x, double y) {
-  if (!page_) return;
+void PreviewDialog::clickedAt(PreviewView& view, double x, double y, bool nextField) {
+  if (!page_ || looking_) return;
   const auto cell = batch::cellAt(*page_, x, y);
   if (!cell) return;
-  form_.setText(ControlId::Edit2, number(cell->row));
-  form_.setText(ControlId::Edit3, number(cell->column));
+  const int field = nextField ? static_cast<int>(further_.size()) + 2 : chosen_ + 1;
+  const int holder = fieldHolding(cell->row, cell->column);
+  if (holder != 0 && holder != field) {
+    // Two fields in one cell would print only the one written last.
+    view.showNote(cellName(cell->row, cell->column) + u"已经填入" + fieldName(holder) + u"：请另选一个单元格\n" +
+                  noteOf(*page_));
+    return;
+  }
+  if (holder == field) {
+    // the same cell again: only a look, as at the start
+  } else if (field == 1) {
+    form_.setText(ControlId::Edit2, number(cell->row));
+    form_.setText(ControlId::Edit3, number(cell->column));
+  } else {
+    const batch::FieldCell picked{.row = cell->row, .column = cell->column};
+    const auto index = static_cast<std::size_t>(field - 2);
+    if (index == further_.size()) {
+      further_.push_back(picked);
+    } else {
+      further_[index] = picked;
+    }
+    showFurtherFields(form_, further_);
+    showChoice(view);
+  }
   look(view);
+}
+
+void PreviewDialog::fieldChosen(PreviewView& view, int item) {
+  chosen_ = item;
+  showChoice(view);
+}
+
+void PreviewDialog::clearFurtherClicked(PreviewView& view) {
+  if (further_.empty() || looking_) return;
+  further_.clear();
+  chosen_ = 0;
+  showFurtherFields(form_, further_);
+  showChoice(view);
+  look(view);
+}
+
+void PreviewDialog::showChoice(PreviewView& view) {
+  // A field may have a cell only once the one before it has: the run fills them by place. So
+  // the choice ends with the first field that has none.
+  const std::vector<std::u16string> values = batch::firstCopyFields(host_, true);
+  std::vector<std::u16string> items;
+  const int count = static_cast<int>(further_.size()) + 2;
+  for (int field = 1; field <= count; ++field) {
+    const auto at = static_cast<std::size_t>(field - 1);
+    items.push_back(fieldItem(field, at < values.size() ? values[at] : std::u16string()));
+  }
+  if (chosen_ >= count) chosen_ = count - 1;
+  view.showFieldChoice(items, chosen_, !further_.empty());
+}
+
+int PreviewDialog::fieldHolding(std::int32_t row, std::int32_t column) const {
+  if (page_ && page_->filled && page_->filled->row == row && page_->filled->column == column) return 1;
+  for (std::size_t i = 0; i < further_.size(); ++i) {
+    if (further_[i].row == row && further_[i].column == column) return static_cast<int>(i) + 2;
+  }
+  return 0;
+}
+
+std::u16string PreviewDialog::noteOf(const batch::PagePreview& page) const {
+  if (!page.filled) return page.problem;
+  if (further_.empty()) return cellName(page.filled->row, page.filled->column);
+  std::u16string note = fieldLine(1, *page.filled);
+  for (std::size_t i = 0; i < page.further.size(); ++i) {
+    note += u"\n" + fieldLine(static_cast<int>(i) + 2, page.further[i]);
+  }
+  if (!page.problem.empty()) note += u"\n" + page.problem;
+  return note;
 }
 
 void PreviewDialog::look(PreviewView& view) {
   // The status line is the run's: it goes back to what it said once the look is done.
   const std::u16string status = form_.text(ControlId::Label7);
+  looking_ = true;
+  const auto done = base::scopeExit([this] { looking_ = false; });
   try {
-    const batch::PreviewOutcome outcome = batch::previewFirstCopy(host_, slowCallNotice_);
+    const batch::PreviewOutcome outcome = batch::previewFirstCopy(host_, slowCallNotice_, further_);
     form_.setText(ControlId::Label7, status);
     if (!outcome.preview) {
       view.showNote(outcome.wordLeftAsIs ? u"Word 没有响应，已保持原样：请到 Word 的窗口中处理它" : u"已停止预览");
       return;
     }
     page_ = outcome.preview;
-    std::optional<batch::ListedCell> current;
-    if (page_->filled) {
+    std::vector<CellMark> marks;
+    const auto mark = [&](const batch::CellText& filled, int field) {
       for (const batch::PreviewCell& c : page_->cells) {
-        if (c.cell.row == page_->filled->row && c.cell.column == page_->filled->column) current = c.cell;
+        if (c.cell.row == filled.row && c.cell.column == filled.column) {
+          marks.push_back({.row = filled.row, .column = filled.column, .field = field});
+          return;
+        }
       }
-    }
-    view.showPage(*page_, current);
-    view.showNote(page_->filled ? cellName(page_->filled->row, page_->filled->column) : page_->problem);
+    };
+    if (page_->filled) mark(*page_->filled, 1);
+    for (std::size_t i = 0; i < page_->further.size(); ++i) mark(page_->further[i], static_cast<int>(i) + 2);
+    view.showPage(*page_, marks);
+    view.showNote(noteOf(*page_));
   } catch (...) {
     form_.setText(ControlId::Label7, status);
     view.showNote(base::describeCurrentException());

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QPainter>
 #include <QTimer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 PageView::PageView(QWidget* parent) : QWidget(parent) {
@@ -12,9 +13,9 @@ PageView::PageView(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::PointingHandCursor);
 }
 
-void PageView::showPage(const batch::PagePreview& page, const std::optional<batch::ListedCell>& current) {
+void PageView::showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks) {
   page_ = page;
-  current_ = current;
+  marks_ = marks;
   picture_ = QImage::fromData(page.picture.data(), static_cast<int>(page.picture.size()));
   update();
 }
@@ -48,33 +49,70 @@ void PageView::paintEvent(QPaintEvent*) {
   painter.fillRect(drawn, Qt::white);
   if (!picture_.isNull()) painter.drawImage(drawn, picture_);
   painter.setPen(QPen(QColor(0, 120, 215), 1));
-  for (const batch::PreviewCell& c : page_->cells) {
-    const QRectF box = *widgetRectOf(c.box);
-    if (current_ && c.cell.row == current_->row && c.cell.column == current_->column) {
-      painter.fillRect(box, QColor(255, 200, 0, 90));
-      painter.save();
-      painter.setPen(QPen(QColor(220, 60, 0), 2));
-      painter.drawRect(box);
-      painter.restore();
-    } else {
-      painter.drawRect(box);
+  const auto markOf = [&](const batch::PreviewCell& c) -> const form::CellMark* {
+    for (const form::CellMark& m : marks_) {
+      if (m.row == c.cell.row && m.column == c.cell.column) return &m;
     }
+    return nullptr;
+  };
+  for (const batch::PreviewCell& c : page_->cells) {
+    if (!markOf(c)) painter.drawRect(*widgetRectOf(c.box));
+  }
+  // The filled cells last, so that their frames lie over their neighbours'; numbered once more
+  // than one field is filled.
+  const bool numbered = marks_.size() > 1;
+  for (const batch::PreviewCell& c : page_->cells) {
+    const form::CellMark* mark = markOf(c);
+    if (!mark) continue;
+    const QRectF box = *widgetRectOf(c.box);
+    const bool first = mark->field == 1;
+    painter.fillRect(box, first ? QColor(255, 200, 0, 90) : QColor(0, 200, 120, 70));
+    painter.save();
+    painter.setPen(QPen(first ? QColor(220, 60, 0) : QColor(0, 140, 80), 2));
+    painter.drawRect(box);
+    if (numbered) {
+      const QString label = QString::number(mark->field);
+      const QFontMetrics metrics(font());
+      const QRectF badge(box.left(), box.top(), metrics.horizontalAdvance(label) + 6, metrics.height() + 2);
+      painter.fillRect(badge, first ? QColor(220, 60, 0) : QColor(0, 140, 80));
+      painter.setPen(Qt::white);
+      painter.drawText(badge, Qt::AlignCenter, label);
+    }
+    painter.restore();
   }
 }
 
 void PageView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
-  if (const auto point = pagePointAt(event->position())) emit clickedAt(point->x(), point->y());
+  const bool nextField = event->modifiers().testFlag(Qt::ControlModifier);
+  if (const auto point = pagePointAt(event->position())) emit clickedAt(point->x(), point->y(), nextField);
 }
 
 PreviewWindow::PreviewWindow(form::PreviewDialog& dialog, QWidget* parent)
-    : QDialog(parent), dialog_(dialog), page_(new PageView(this)), note_(new QLabel(this)) {
+    : QDialog(parent),
+      dialog_(dialog),
+      page_(new PageView(this)),
+      fieldChoice_(new QComboBox(this)),
+      clearFurther_(new QPushButton(QString::fromStdU16String(std::u16string(form::kClearFurtherCaption)), this)),
+      note_(new QLabel(this)) {
   setWindowTitle(QString::fromStdU16String(std::u16string(form::kPreviewCaption)));
   setObjectName(QStringLiteral("PreviewWindow"));
+  fieldChoice_->setObjectName(QStringLiteral("FieldChoice"));
+  clearFurther_->setObjectName(QStringLiteral("ClearFurther"));
+  clearFurther_->setAutoDefault(false);
+  clearFurther_->setEnabled(false);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(page_, 1);
+  auto* fields = new QHBoxLayout;
+  fields->addWidget(new QLabel(QString::fromStdU16String(std::u16string(form::kFieldChoiceCaption)), this));
+  fields->addWidget(fieldChoice_);
+  fields->addWidget(clearFurther_);
+  fields->addStretch(1);
+  layout->addLayout(fields);
   layout->addWidget(note_);
   note_->setWordWrap(true);
+  note_->setTextFormat(Qt::PlainText);  // a name is never markup
+  fieldChoice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   note_->setText(QStringLiteral("正在打开模板……"));
   // A page's proportions, as tall as the screen allows.
   const QSize screenRoom = (parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen())
@@ -82,7 +120,10 @@ PreviewWindow::PreviewWindow(form::PreviewDialog& dialog, QWidget* parent)
                                .size() *
                            0.95;
   resize(QSize(560, 800).boundedTo(screenRoom));
-  connect(page_, &PageView::clickedAt, this, [this](double x, double y) { dialog_.clickedAt(*this, x, y); });
+  connect(page_, &PageView::clickedAt, this,
+          [this](double x, double y, bool nextField) { dialog_.clickedAt(*this, x, y, nextField); });
+  connect(fieldChoice_, &QComboBox::activated, this, [this](int item) { dialog_.fieldChosen(*this, item); });
+  connect(clearFurther_, &QPushButton::clicked, this, [this] { dialog_.clearFurtherClicked(*this); });
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {
@@ -93,8 +134,15 @@ void PreviewWindow::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] { dialog_.opened(*this); });
 }
 
-void PreviewWindow::showPage(const batch::PagePreview& page, const std::optional<batch::ListedCell>& current) {
-  page_->showPage(page, current);
+void PreviewWindow::showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks) {
+  page_->showPage(page, marks);
 }
 
 void PreviewWindow::showNote(const std::u16string& text) { note_->setText(QString::fromStdU16String(text)); }
+
+void PreviewWindow::showFieldChoice(const std::vector<std::u16string>& items, int chosen, bool furtherMapped) {
+  fieldChoice_->clear();
+  for (const std::u16string& item : items) fieldChoice_->addItem(QString::fromStdU16String(item));
+  fieldChoice_->setCurrentIndex(chosen);
+  clearFurther_->setEnabled(furtherMapped);
+}

@@ -1,12 +1,16 @@
 #pragma once
 // The preview's dialog in Qt: the page as Word drew it, scaled to fit, the first table's cells
-// outlined over it and the current one filled; a click on the page is told to the dialog's logic
-// in points on the page. The note under the page says which cell, or what went wrong.
+// outlined over it and the filled ones marked with their fields' numbers; a click on the page is
+// told to the dialog's logic in points on the page, with Ctrl held or not. Under the page, the
+// choice of the field a click fills, the button that clears the further fields, and the note.
 
+#include <QComboBox>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <optional>
+#include <vector>
 
 #include "app/form/PageFit.h"
 #include "app/form/PreviewDialog.h"
@@ -15,13 +19,13 @@ class PageView : public QWidget {
   Q_OBJECT
  public:
   explicit PageView(QWidget* parent);
-  void showPage(const batch::PagePreview& page, const std::optional<batch::ListedCell>& current);
+  void showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks);
   // Where a point of the page is drawn, and back; none before a page is shown.
   std::optional<QPointF> pagePointAt(const QPointF& widgetPoint) const;
   std::optional<QRectF> widgetRectOf(const batch::PageBox& box) const;
 
  signals:
-  void clickedAt(double x, double y);
+  void clickedAt(double x, double y, bool nextField);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -31,7 +35,7 @@ class PageView : public QWidget {
   std::optional<form::PageFit> fit() const;  // where the page is drawn
 
   std::optional<batch::PagePreview> page_;
-  std::optional<batch::ListedCell> current_;
+  std::vector<form::CellMark> marks_;
   QImage picture_;
 };
 
@@ -42,16 +46,21 @@ class PreviewWindow : public QDialog, private form::PreviewView {
 
   PageView* page() const { return page_; }
   QLabel* note() const { return note_; }
+  QComboBox* fieldChoice() const { return fieldChoice_; }
+  QPushButton* clearFurther() const { return clearFurther_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  void showPage(const batch::PagePreview& page, const std::optional<batch::ListedCell>& current) override;
+  void showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks) override;
   void showNote(const std::u16string& text) override;
+  void showFieldChoice(const std::vector<std::u16string>& items, int chosen, bool furtherMapped) override;
 
   form::PreviewDialog& dialog_;
   PageView* page_;
+  QComboBox* fieldChoice_;
+  QPushButton* clearFurther_;
   QLabel* note_;
   bool opened_ = false;
 };

@@ -55,6 +55,7 @@ class TForm1 : public QWidget, private form::FormView {
   QPushButton* Button6;
   QLabel* Label10;
   ClickableLabel* Label11;
+  QLabel* Label12;
   std::unique_ptr<FolderDialog> FolderDialog1;
 
   void Button1Click() { logic_.Button1Click(); }

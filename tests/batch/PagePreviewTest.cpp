@@ -174,6 +174,8 @@ TEST(CellAt, PicksTheCellWhoseBoxHoldsThePoint) {
   for (const auto& c : cases) {
     const auto cell = batch::cellAt(page, c.x, c.y);
     ASSERT_EQ(cell.has_value(), c.picked.has_value()) << c.x << "," << c.y;
-    if (cell) EXPECT_EQ(std::pair(cell->row, cell->column), *c.picked) << c.x << "," << c.y;
+    if (cell) {
+      EXPECT_EQ(std::pair(cell->row, cell->column), *c.picked) << c.x << "," << c.y;
+    }
   }
 }

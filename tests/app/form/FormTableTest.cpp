@@ -32,10 +32,12 @@ TEST(FormTable, EveryControlOnceByItsOwnNameInsideTheClientArea) {
     EXPECT_EQ(entry.tabOrder.has_value(), focusable) << name;
     EXPECT_EQ(entry.font == form::FontKind::Link, entry.kind == ControlKind::Link) << name;
     EXPECT_EQ(entry.items.empty(), entry.kind != ControlKind::Choice) << name;
-    // only the PDF folder and its link wait for the logic to show them
-    EXPECT_EQ(entry.startsHidden, entry.id == ControlId::Label10 || entry.id == ControlId::Label11) << name;
+    // only the PDF folder, its link and the further fields' line wait for the logic to show them
+    EXPECT_EQ(entry.startsHidden, entry.id == ControlId::Label10 || entry.id == ControlId::Label11 ||
+                                      entry.id == ControlId::Label12)
+        << name;
   }
-  EXPECT_EQ(form::controls().size(), 24u);
+  EXPECT_EQ(form::controls().size(), 25u);
   EXPECT_EQ(form::control(ControlId::Label7).caption, u"状态：");
   const auto items = form::control(ControlId::ComboBox1).items;
   EXPECT_EQ(std::vector<std::u16string_view>(items.begin(), items.end()),

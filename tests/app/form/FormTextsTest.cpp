@@ -1,7 +1,9 @@
 // The error box's caption, taken from the executable's name, and its text; the shell's working
-// folder; the PDF folder's default and its text shortened to fit.
+// folder; the PDF folder's default and its text shortened to fit; the further fields' line and
+// the preview's field items.
 
 #include "app/form/ErrorBoxText.h"
+#include "app/form/FieldMapping.h"
 #include "app/form/OutputFolder.h"
 #include "app/form/ShellTarget.h"
 
@@ -81,4 +83,43 @@ TEST(OutputFolder, ShortenedInTheMiddleKeepingBothEndsAndWholeCharacters) {
     EXPECT_EQ(form::shortenedInTheMiddle(u"保存到：", c.text, c.maxWidth, units), c.shown)
         << base::toUtf8(c.text) << " in " << c.maxWidth;
   }
+}
+
+TEST(FieldMapping, FurtherFieldsLineGivesUpTheCellsThatDoNotFitForAnEllipsis) {
+  // One unit per character: "另有 3 列：" is 7 wide, "第 3 行第 2 列" 10, "、" and "…" 1 each.
+  const auto width = [](std::u16string_view text) { return static_cast<int>(text.size()); };
+  const std::vector<batch::FieldCell> three = {{3, 2}, {4, 2}, {12, 1}};
+  const struct {
+    std::vector<batch::FieldCell> further;
+    int maxWidth;
+    std::u16string text;
+  } cases[] = {
+      {{}, 100, u""},
+      {{{3, 2}}, 100, u"另有 1 列：第 3 行第 2 列"},
+      {three, 100, u"另有 3 列：第 3 行第 2 列、第 4 行第 2 列、第 12 行第 1 列"},
+      {three, 40, u"另有 3 列：第 3 行第 2 列、第 4 行第 2 列、第 12 行第 1 列"},  // exactly
+      {three, 39, u"另有 3 列：第 3 行第 2 列、第 4 行第 2 列、…"},
+      {three, 19, u"另有 3 列：第 3 行第 2 列、…"},
+      {three, 18, u"另有 3 列：…"},
+      {{{3, 2}}, 17, u"另有 1 列：第 3 行第 2 列"},
+      {{{3, 2}}, 16, u"另有 1 列：…"},
+  };
+  for (const auto& c : cases) {
+    const std::u16string text = form::furtherFieldsText(c.further, c.maxWidth, width);
+    EXPECT_EQ(text, c.text) << c.maxWidth;
+    if (c.text.size() > 8) {
+      EXPECT_LE(width(text), c.maxWidth) << c.maxWidth;
+    }
+  }
+}
+
+TEST(FieldMapping, FieldItemsShowTheStartOfTheFirstLinesValue) {
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"", u"第 3 列"},
+      {u"一等奖", u"第 3 列：一等奖"},
+      {u"123456789", u"第 3 列：123456789"},
+      {u"1234567890", u"第 3 列：12345678…"},
+      {u"1234567\U0001F600\U0001F600", u"第 3 列：1234567…"},  // a pair is never cut
+  };
+  for (const auto& [value, item] : cases) EXPECT_EQ(form::fieldItem(3, value), item) << base::toUtf8(value);
 }

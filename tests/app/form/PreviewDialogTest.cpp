@@ -24,12 +24,27 @@ namespace {
 struct FakePreviewView : form::PreviewView {
   Lines shown;
   std::optional<batch::PagePreview> page;
-  void showPage(const batch::PagePreview& p, const std::optional<batch::ListedCell>& current) override {
+  bool showsChoice = false;  // the choice's lines are left out of shown unless asked for
+  void showPage(const batch::PagePreview& p, const std::vector<form::CellMark>& marks) override {
     page = p;
-    shown.push_back("page " + std::to_string(p.cells.size()) + " cells, current " +
-                    (current ? base::toUtf8(form::cellName(current->row, current->column)) : "none"));
+    std::string line = "page " + std::to_string(p.cells.size()) + " cells, current ";
+    line += marks.empty() || marks.front().field != 1
+                ? "none"
+                : base::toUtf8(form::cellName(marks.front().row, marks.front().column));
+    for (const form::CellMark& m : marks) {
+      if (m.field != 1) line += ", field " + std::to_string(m.field) + " " + base::toUtf8(form::cellName(m.row, m.column));
+    }
+    shown.push_back(line);
   }
   void showNote(const std::u16string& text) override { shown.push_back("note " + base::toUtf8(text)); }
+  void showFieldChoice(const std::vector<std::u16string>& items, int chosen, bool furtherMapped) override {
+    if (!showsChoice) return;
+    std::string line = "choice";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      line += (static_cast<int>(i) == chosen ? " [" : " ") + base::toUtf8(items[i]) + (static_cast<int>(i) == chosen ? "]" : "");
+    }
+    shown.push_back(line + (furtherMapped ? ", clear enabled" : ""));
+  }
 };
 
 struct Preview : testing::Test {
@@ -56,7 +71,8 @@ struct Preview : testing::Test {
   Lines cellWrites() const {
     Lines found;
     for (const auto& line : log) {
-      if (line.rfind("put Doc.tables.Item.Cell.Range.Text", 0) == 0 || line.rfind("call Doc.tables.Item.Cell(", 0) == 0) {
+      if (line.rfind("put Doc.tables.Item.Cell.Range.Text", 0) == 0 || line.rfind("call Doc.tables.Item.Cell(", 0) == 0 ||
+          line.rfind("call Doc.PrintOut", 0) == 0) {
         found.push_back(line);
       }
     }
@@ -121,4 +137,79 @@ TEST_F(Preview, IsNotOpenedDuringARun) {
   };
   logic.clicked(ControlId::Button4);
   EXPECT_EQ(std::count(log.begin(), log.end(), "preview dialog"), 0);
+}
+
+// Columns pasted from a spreadsheet: the dialog gives further cells to them, by the choice and by
+// a click with Ctrl, never two fields to one cell, and the window's run fills them.
+TEST_F(Preview, GivesFurtherFieldsTheirCellsAndTheRunFillsThem) {
+  fake::answerFirstTable(word, {{1, 1, u"姓名\r\a", 1, {90, 100, 100, 30}},
+                                {1, 2, u"\r\a", 1, {190, 100, 100, 30}},
+                                {2, 1, u"奖项\r\a", 1, {90, 130, 100, 30}},
+                                {2, 2, u"\r\a", 1, {190, 130, 100, 30}},
+                                {3, 1, u"年份\r\a", 1, {90, 160, 100, 30}},
+                                {3, 2, u"\r\a", 1, {190, 160, 100, 30}}});
+  view.texts[ControlId::Memo1] = u"\t无名\r\n张三\t一等奖\t2026 年度\r\n李四\t二等奖";
+  dialogView.showsChoice = true;
+  view.inPreview = [&](form::PreviewDialog& dialog) {
+    dialog.opened(dialogView);
+    dialog.fieldChosen(dialogView, 1);
+    dialog.clickedAt(dialogView, 100, 140);        // field 2 into row 2's first cell
+    dialog.clickedAt(dialogView, 200, 170, true);  // with Ctrl: the next field, 3
+    dialog.clickedAt(dialogView, 200, 110);        // the name's cell: not taken from it
+    dialog.clickedAt(dialogView, 200, 140);        // field 2 moves
+  };
+  logic.clicked(ControlId::Button5);
+  EXPECT_EQ(dialogView.shown,
+            (Lines{"choice [第 1 列：张三] 第 2 列：一等奖",
+                   "page 6 cells, current 第 1 行第 2 列",
+                   "note 第 1 行第 2 列",
+                   "choice 第 1 列：张三 [第 2 列：一等奖]",
+                   "choice 第 1 列：张三 [第 2 列：一等奖] 第 3 列：2026 年度, clear enabled",
+                   "page 6 cells, current 第 1 行第 2 列, field 2 第 2 行第 1 列",
+                   "note 第 1 列 → 第 1 行第 2 列：获奖者：张三\n第 2 列 → 第 2 行第 1 列：一等奖",
+                   "choice 第 1 列：张三 [第 2 列：一等奖] 第 3 列：2026 年度 第 4 列, clear enabled",
+                   "page 6 cells, current 第 1 行第 2 列, field 2 第 2 行第 1 列, field 3 第 3 行第 2 列",
+                   "note 第 1 列 → 第 1 行第 2 列：获奖者：张三\n第 2 列 → 第 2 行第 1 列：一等奖\n"
+                   "第 3 列 → 第 3 行第 2 列：2026 年度",
+                   "note 第 1 行第 2 列已经填入第 1 列：请另选一个单元格\n第 1 列 → 第 1 行第 2 列：获奖者：张三\n"
+                   "第 2 列 → 第 2 行第 1 列：一等奖\n第 3 列 → 第 3 行第 2 列：2026 年度",
+                   "choice 第 1 列：张三 [第 2 列：一等奖] 第 3 列：2026 年度 第 4 列, clear enabled",
+                   "page 6 cells, current 第 1 行第 2 列, field 2 第 2 行第 2 列, field 3 第 3 行第 2 列",
+                   "note 第 1 列 → 第 1 行第 2 列：获奖者：张三\n第 2 列 → 第 2 行第 2 列：一等奖\n"
+                   "第 3 列 → 第 3 行第 2 列：2026 年度"}));
+  EXPECT_TRUE(view.visible[ControlId::Label12]);
+  EXPECT_EQ(view.texts[ControlId::Label12], u"另有 2 列：第 2 行第 2 列、第 3 行第 2 列");
+
+  // The run: every copy fills its fields' cells, a missing field empties its cell.
+  log.clear();
+  logic.clicked(ControlId::Button4);
+  EXPECT_EQ(cellWrites(), (Lines{"call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
+                                 "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
+                                 "call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
+                                 "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：张三\"",
+                                 "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
+                                 "put Doc.tables.Item.Cell.Range.Text = str \"一等奖\"",
+                                 "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
+                                 "put Doc.tables.Item.Cell.Range.Text = str \"2026 年度\"",
+                                 "call Doc.PrintOut(Background:=bool 0)",
+                                 "call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
+                                 "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：李四\"",
+                                 "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
+                                 "put Doc.tables.Item.Cell.Range.Text = str \"二等奖\"",
+                                 "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
+                                 "put Doc.tables.Item.Cell.Range.Text = str \"\"",
+                                 "call Doc.PrintOut(Background:=bool 0)"}));
+  EXPECT_EQ(view.texts[ControlId::Label7], u"状态：完成任务");
+
+  // Cleared: the whole line is the name again, tabs and all.
+  view.inPreview = [&](form::PreviewDialog& dialog) {
+    dialog.opened(dialogView);
+    dialog.clearFurtherClicked(dialogView);
+  };
+  logic.clicked(ControlId::Button5);
+  EXPECT_FALSE(view.visible[ControlId::Label12]);
+  log.clear();
+  logic.clicked(ControlId::Button4);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：张三\t一等奖\t2026 年度\""), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：\t无名\""), 0);
 }

@@ -134,6 +134,7 @@ TEST(MainWindowLayout, ControlsStandWhereTheDesignPutsThem) {
       {form.Label9, {200, 136, 0, 0}, "联系作者定做软件"},
       {form.Label10, {32, 568, 0, 0}, "保存到："},
       {form.Label11, {300, 566, 0, 0}, "打开文件夹"},
+      {form.Label12, {106, 271, 0, 0}, "另有 1 列："},
   };
   for (const auto& c : labels) {
     auto* label = static_cast<QLabel*>(c.control);
@@ -152,6 +153,7 @@ TEST(MainWindowLayout, ControlsStandWhereTheDesignPutsThem) {
   EXPECT_EQ(form.ComboBox1->itemText(1), QStringLiteral("PDF 文件"));
   EXPECT_FALSE(form.ComboBox1->isEditable());
   EXPECT_TRUE(form.Label10->isHidden() && form.Label11->isHidden());
+  EXPECT_TRUE(form.Label12->isHidden());  // until the preview gives further fields cells
   for (QLabel* link :
        {static_cast<QLabel*>(form.Label8), static_cast<QLabel*>(form.Label9), static_cast<QLabel*>(form.Label11)}) {
     EXPECT_EQ(link->font().family(), QStringLiteral("新宋体"));

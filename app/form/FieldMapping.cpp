@@ -1,0 +1,51 @@
+#include "app/form/FieldMapping.h"
+
+#include "app/form/PreviewDialog.h"
+#include "base/Utf.h"
+
+namespace form {
+
+namespace {
+
+std::u16string number(std::size_t value) { return base::fromUtf8(std::to_string(value)); }
+
+// A value's start, enough to tell the columns apart in a narrow list.
+std::u16string startOf(std::u16string_view value) {
+  constexpr std::size_t kShown = 8;
+  if (value.size() <= kShown + 1) return std::u16string(value);
+  std::size_t cut = kShown;
+  if (value[cut - 1] >= 0xD800 && value[cut - 1] <= 0xDBFF) --cut;  // not between a surrogate pair
+  return std::u16string(value.substr(0, cut)) + u"…";
+}
+
+}  // namespace
+
+std::u16string furtherFieldsText(const std::vector<batch::FieldCell>& further, int maxWidth,
+                                 const std::function<int(std::u16string_view)>& width) {
+  if (further.empty()) return {};
+  std::u16string text = u"另有 " + number(further.size()) + u" 列：";
+  for (std::size_t i = 0; i < further.size(); ++i) {
+    std::u16string longer = text + (i == 0 ? u"" : u"、") + cellName(further[i].row, further[i].column);
+    // The last cell needs no room for "…" after it.
+    const bool last = i + 1 == further.size();
+    if (width(last ? longer : longer + u"、…") > maxWidth) return text + (i == 0 ? u"…" : u"、…");
+    text = std::move(longer);
+  }
+  return text;
+}
+
+void showFurtherFields(FormView& view, const std::vector<batch::FieldCell>& further) {
+  const auto width = [&view](std::u16string_view text) { return view.textWidth(ControlId::Label12, text); };
+  if (!further.empty()) {
+    view.setText(ControlId::Label12, furtherFieldsText(further, control(ControlId::Label12).bounds.width, width));
+  }
+  view.setVisible(ControlId::Label12, !further.empty());
+}
+
+std::u16string fieldItem(int field, std::u16string_view value) {
+  std::u16string item = u"第 " + number(static_cast<std::size_t>(field)) + u" 列";
+  if (!value.empty()) item += u"：" + startOf(value);
+  return item;
+}
+
+}  // namespace form

@@ -1,0 +1,27 @@
+#pragma once
+// The cells the preview gave to a line's second, third, … field, kept while the window is open,
+// and the texts that say so: the main window's line and the dialog's choice and note.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/form/FormView.h"
+#include "batch/CopySteps.h"
+
+namespace form {
+
+// "另有 2 列：第 3 行第 2 列、第 4 行第 2 列", with the cells that do not fit in maxWidth given up
+// for "…"; empty when there are none.
+std::u16string furtherFieldsText(const std::vector<batch::FieldCell>& further, int maxWidth,
+                                 const std::function<int(std::u16string_view)>& width);
+
+// Label12 says which further fields have cells, and shows only while some have.
+void showFurtherFields(FormView& view, const std::vector<batch::FieldCell>& further);
+
+// A field's item in the dialog's choice: "第 2 列：一等奖", its value shortened; "第 3 列" when
+// the first line has none there.
+std::u16string fieldItem(int field, std::u16string_view value);
+
+}  // namespace form

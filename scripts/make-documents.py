@@ -163,6 +163,10 @@ def make_certificate(path):
 
 
 NAMES = "张三\n李四\n\n  王小明 \n赵丽\n陈一鸣\n"
+# The same people with their awards and dates, as Excel saves a sheet "另存为 CSV（逗号分隔）":
+# a header row, CRLF, and an award holding a comma, so quoted.
+AWARDS = ("姓名,奖项,日期\r\n张三,优秀员工,2026年12月\r\n李四,\"技术创新奖,一等\",2026年12月\r\n"
+          "王小明,优秀新人,2026年12月\r\n赵丽,优秀员工,2026年11月\r\n陈一鸣,最佳团队,2026年11月\r\n")
 
 
 # ---------------------------------------------------------------- fixtures
@@ -516,6 +520,7 @@ def main():
 
     make_certificate(EXAMPLES / "certificate.docx")
     (EXAMPLES / "names.txt").write_bytes(NAMES.encode("utf-8"))
+    (EXAMPLES / "awards.csv").write_bytes(AWARDS.encode("utf-8"))
 
     make_table(FIXTURES / "table.docx")
     convert_to_doc(FIXTURES / "table.docx", FIXTURES / "table.doc")

@@ -23,6 +23,8 @@ class PageView : public QWidget {
   // Where a point of the page is drawn, and back; none before a page is shown.
   std::optional<QPointF> pagePointAt(const QPointF& widgetPoint) const;
   std::optional<QRectF> widgetRectOf(const batch::PageBox& box) const;
+  // The page shown last, its cells' boxes included.
+  const std::optional<batch::PagePreview>& shown() const { return page_; }
 
  signals:
   void clickedAt(double x, double y, bool nextField);

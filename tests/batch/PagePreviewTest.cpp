@@ -141,8 +141,28 @@ TEST_F(PagePreviewTest, FillsTheFirstLinesFurtherFieldsIntoTheirCells) {
   ASSERT_TRUE(outcome.preview);
   ASSERT_TRUE(outcome.preview->filled);
   EXPECT_EQ(outcome.preview->filled->text, u"获奖者：张三");
+  ASSERT_EQ(outcome.preview->further.size(), 1u);
+  EXPECT_EQ(outcome.preview->further[0].text, u"一等奖");
   EXPECT_EQ(std::count(log.begin(), log.end(), "put Doc.tables.Item.Cell.Range.Text = str \"一等奖\""), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "put Doc.tables.Item.Cell.Range.Text = str \"二等奖\""), 0);
+}
+
+// The window keeps further cells across templates: one the next template lacks leaves the name
+// filled and says which field's cell is missing, with the page still shown.
+TEST_F(PagePreviewTest, AFurtherCellTheTemplateLacksIsNamedWithTheNameStillFilled) {
+  word.failOn("call Doc.tables.Item.Cell(i4& 9, i4& 1)",
+              automation::AutomationError::serverException(u"要求的成员不存在。",
+                                                           automation::status::word::kNoSuchMember));
+  host.memo = u"张三\t一等奖\t2026";
+  const auto outcome =
+      batch::previewFirstCopy(host, std::chrono::seconds(15), {{.row = 2, .column = 1}, {.row = 9, .column = 1}});
+  ASSERT_TRUE(outcome.preview);
+  ASSERT_TRUE(outcome.preview->filled);
+  EXPECT_EQ(outcome.preview->filled->text, u"获奖者：张三");
+  EXPECT_TRUE(outcome.preview->further.empty());
+  EXPECT_EQ(outcome.preview->problem, u"第 3 列要填写的单元格（第 9 行第 1 列）不在模板的第一个表格里：要求的成员不存在。");
+  EXPECT_FALSE(outcome.preview->picture.empty());
+  EXPECT_EQ(std::count(log.begin(), log.end(), "put Doc.tables.Item.Cell.Range.Text = str \"一等奖\""), 0);
 }
 
 TEST(FirstCopyName, IsTheFirstNonBlankNameOrTheWordForName) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/gui/PreviewWindow.h"
 #include "app/gui/QtWaitHook.h"
 #include "app/gui/Unit1.h"
 #include "app/gui/skin/SkinData.h"
@@ -95,6 +98,56 @@ TEST_F(WindowEndToEnd, TwoNamesBecomeTwoPdfs) {
   ASSERT_TRUE(printed("0002-李四.pdf"));
   EXPECT_NE(pageText("0002-李四.pdf").find("李四"), std::string::npos);
   EXPECT_TRUE(testsupport::officeChildren().empty());
+}
+
+// Three spreadsheet columns: the preview against the real office gives the award's and the date's
+// cells to the 2nd and 3rd fields, and each PDF carries its line's three fields.
+TEST_F(WindowEndToEnd, FieldsMappedInThePreviewFillTheirCellsInEveryCopy) {
+  form.Memo1->setPlainText(QStringLiteral("张三\t技术创新奖\t2027年1月\n李四\t最佳团队\n"));
+  bool mapped = false;
+  QElapsedTimer waited;
+  waited.start();
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* window = qobject_cast<PreviewWindow*>(QApplication::activeModalWidget());
+    if (waited.elapsed() > 120'000) {  // a bound, not a pause: the office never answered
+      if (window) window->reject();
+      timer.stop();
+      return;
+    }
+    if (!window || mapped || !window->page()->shown()) return;
+    mapped = true;
+    const auto clickOn = [&](int row, int column, Qt::KeyboardModifiers modifiers) {
+      for (const batch::PreviewCell& c : window->page()->shown()->cells) {
+        if (c.cell.row == row && c.cell.column == column) {
+          QTest::mouseClick(window->page(), Qt::LeftButton, modifiers,
+                            window->page()->widgetRectOf(c.box)->center().toPoint());
+          return;
+        }
+      }
+      ADD_FAILURE() << "no cell " << row << "," << column << " on the page";
+    };
+    window->fieldChoice()->setFocus();
+    QTest::keyClick(window->fieldChoice(), Qt::Key_Down);  // the 2nd field
+    clickOn(2, 2, {});
+    clickOn(3, 2, Qt::ControlModifier);
+    EXPECT_EQ(window->note()->text(), QStringLiteral("第 1 列 → 第 1 行第 2 列：张三\n第 2 列 → 第 2 行第 2 列：技术创新奖\n"
+                                                     "第 3 列 → 第 3 行第 2 列：2027年1月"));
+    window->reject();
+  });
+  timer.start(20);
+  form.findChild<QPushButton*>(QStringLiteral("Button5"))->click();
+  ASSERT_TRUE(mapped) << "the preview never showed the page";
+  EXPECT_EQ(form.Label12->text(), QStringLiteral("另有 2 列：第 2 行第 2 列、第 3 行第 2 列"));
+
+  form.Button4->click();
+  EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
+  const std::string first = pageText("0001-张三.pdf"), second = pageText("0002-李四.pdf");
+  for (const char* text : {"张三", "技术创新奖", "2027"}) EXPECT_NE(first.find(text), std::string::npos) << text;
+  EXPECT_EQ(first.find("优秀员工"), std::string::npos) << "the template's award was left";
+  EXPECT_NE(second.find("最佳团队"), std::string::npos);
+  EXPECT_EQ(second.find("2026"), std::string::npos) << "a missing field left the template's date";
+  EXPECT_EQ(second.find("2027"), std::string::npos);
 }
 
 // The office stops while 李四 is being written. Meanwhile the window shows what it holds, and the

@@ -175,11 +175,15 @@ int previewExitCodeOf(const std::function<batch::PreviewOutcome()>& look, const 
     }
     const batch::PagePreview& preview = *outcome.preview;
     writeFileWhole(file, pngOfPagePicture(preview.picture));
-    if (preview.filled) {
-      out.write(u"第一份的预览已保存为“" + base::fromUtf8(file) + u"”：第 " +
-                base::fromUtf8(std::to_string(preview.filled->row)) + u" 行第 " +
-                base::fromUtf8(std::to_string(preview.filled->column)) + u" 列填写了“" + preview.filled->text +
-                u"”\n");
+    // A further cell the template lacks leaves the name filled, but the copy is not the run's.
+    if (preview.filled && preview.problem.empty()) {
+      const auto filled = [](const batch::CellText& cell) {
+        return u"第 " + base::fromUtf8(std::to_string(cell.row)) + u" 行第 " +
+               base::fromUtf8(std::to_string(cell.column)) + u" 列填写了“" + cell.text + u"”";
+      };
+      std::u16string said = u"第一份的预览已保存为“" + base::fromUtf8(file) + u"”：" + filled(*preview.filled);
+      for (const batch::CellText& cell : preview.further) said += u"，" + filled(cell);
+      out.write(said + u"\n");
       return kDone;
     }
     problem = u"预览已保存为“" + base::fromUtf8(file) + u"”，但没有填写：" + preview.problem;

@@ -527,4 +527,18 @@ TEST_F(Cli, FieldsOfEachLineFillTheirCells) {
   const auto refused = run(missing, {.input = "张三\t一等奖\n"});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_THAT(refused.err, HasSubstr("第 2 列要填写的单元格（第 9 行第 1 列）不在模板的第一个表格里"));
+
+  // The preview says what went into every cell, and fails as the run does on a cell the table lacks.
+  const fs::path picture = folder.path() / "第一份.png";
+  auto preview = args;
+  preview.resize(12);  // without --pause and --pdf
+  preview.insert(preview.end(), {"--preview", picture.string()});
+  const auto previewed = run(preview, {.input = "张三\t一等奖\n"});
+  EXPECT_EQ(previewed.exitCode, 0) << previewed.err;
+  EXPECT_EQ(previewed.out, "第一份的预览已保存为“" + picture.string() +
+                               "”：第 1 行第 1 列填写了“获奖者：张三”，第 2 行第 1 列填写了“一等奖”，第 3 行第 1 列填写了“”\n");
+  preview[9] = "9,1";
+  const auto unfilled = run(preview, {.input = "张三\t一等奖\n"});
+  EXPECT_EQ(unfilled.exitCode, 1);
+  EXPECT_THAT(unfilled.err, HasSubstr("但没有填写：第 2 列要填写的单元格（第 9 行第 1 列）不在模板的第一个表格里"));
 }

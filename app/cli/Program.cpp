@@ -103,6 +103,12 @@ std::u16string readNames(const std::string& file, bool header, const std::functi
     return !isStandardInput && isCsvFile(file) ? namesFromCsvFile(bytes, header) : decodeNamesText(bytes);
   } catch (const NotText& notText) {
     const std::u16string shown = isStandardInput ? u"标准输入" : base::fromUtf8(file);
+    // A workbook as Excel or WPS saves it: a zip (.xlsx, .et) or an OLE file (.xls).
+    if (bytes.starts_with("PK\x03\x04") || bytes.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+      throw base::Failure(u"姓名名单“" + shown +
+                          u"”是 Excel 或 WPS 表格文件，不能直接读取：请在表格中“另存为”CSV（逗号分隔）的 .csv "
+                          u"文件后再用它，或把几列复制粘贴为名单");
+    }
     throw base::Failure(u"姓名名单“" + shown + u"”不是文本文件（" + notText.text() + u"）");
   } catch (const NotCsv& notCsv) {
     throw base::Failure(u"无法读取姓名名单“" + base::fromUtf8(file) + u"”：" + notCsv.text());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "app/cli/NamesText.h"
 #include "app/cli/Program.h"
 #include "base/Utf.h"
@@ -147,6 +149,23 @@ TEST(CsvNames, OnlyAFileNamedCsvIsReadAsCsv) {
     if (c.name != "-") testsupport::writeFile(path, c.bytes);
     const std::string file = c.name == "-" ? "-" : utf8Of(path);
     EXPECT_EQ(cli::readNames(file, c.header, [&] { return c.bytes; }), c.names) << c.name;
+  }
+
+  // Workbooks are refused with what to do instead, whatever their names end in.
+  for (const auto& [name, start] : {std::pair{"名单.xlsx", std::string("PK\x03\x04\x14\x00\x06\x00", 8)},
+                                    std::pair{"名单.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00", 9)},
+                                    std::pair{"名单.csv", std::string("PK\x03\x04\x14\x00\x06\x00", 8)}}) {
+    const auto path = folder.path() / std::filesystem::path(std::u8string(name, name + std::strlen(name)));
+    testsupport::writeFile(path, start + std::string(200, '\x01'));
+    try {
+      cli::readNames(utf8Of(path), false, [] { return std::string(); });
+      ADD_FAILURE() << name << " read as names";
+    } catch (const base::Failure& e) {
+      EXPECT_EQ(e.text(), u"姓名名单“" + base::fromUtf8(utf8Of(path)) +
+                              u"”是 Excel 或 WPS 表格文件，不能直接读取：请在表格中“另存为”CSV（逗号分隔）的 .csv "
+                              u"文件后再用它，或把几列复制粘贴为名单")
+          << name;
+    }
   }
 
   const auto broken = folder.path() / "broken.csv";

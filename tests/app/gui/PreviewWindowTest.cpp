@@ -6,14 +6,13 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/gui/Unit1.h"
+#include "tests/app/gui/InPreview.h"
 #include "tests/support/FakeWordServer.h"
 #include "tests/support/FakeWordTable.h"
 
@@ -32,6 +31,12 @@ std::vector<std::uint8_t> whitePage() {
   return {bytes.begin(), bytes.end()};
 }
 
+void answerWhitePage(fake::FakeWordServer& word) {
+  word.answer("Doc.PageSetup.PageWidth", Variant(595));
+  word.answer("Doc.PageSetup.PageHeight", Variant(842));
+  word.answer("Doc.ActiveWindow.Panes.Item.Pages.Item.EnhMetaFileBits", Variant::bytes(whitePage()));
+}
+
 }  // namespace
 
 TEST(PreviewWindow, AClickOnACellPicksItAndOnACoveredPositionPicksTheMergedCell) {
@@ -39,9 +44,7 @@ TEST(PreviewWindow, AClickOnACellPicksItAndOnACoveredPositionPicksTheMergedCell)
   fake::answerFirstTable(word, {{1, 1, u"姓名\r\a", 1, {90, 100, 100, 30}},
                                 {1, 2, u"\r\a", 1, {190, 100, 200, 60}},  // merged down over row 2
                                 {2, 1, u"奖项\r\a", 1, {90, 130, 100, 30}}});
-  word.answer("Doc.PageSetup.PageWidth", Variant(595));
-  word.answer("Doc.PageSetup.PageHeight", Variant(842));
-  word.answer("Doc.ActiveWindow.Panes.Item.Pages.Item.EnhMetaFileBits", Variant::bytes(whitePage()));
+  answerWhitePage(word);
 
   TForm1 form;
   form.Edit1->setText(QStringLiteral("D:\\证书.docx"));
@@ -51,35 +54,20 @@ TEST(PreviewWindow, AClickOnACellPicksItAndOnACoveredPositionPicksTheMergedCell)
   QApplication::processEvents();
 
   QStringList notes;
-  bool done = false;
-  QElapsedTimer waited;
-  waited.start();
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    auto* window = qobject_cast<PreviewWindow*>(QApplication::activeModalWidget());
-    if (waited.elapsed() > 30'000) {  // a bound, not a pause: the dialog never came or never filled
-      if (window) window->reject();
-      timer.stop();
-      return;
-    }
-    if (!window || done || !window->note()->text().startsWith(QStringLiteral("第"))) return;
-    done = true;
-    notes << window->note()->text();
+  const bool shown = testsupport::actInPreview(form, [&](PreviewWindow& window) {
+    notes << window.note()->text();
     const auto clickAt = [&](const batch::PageBox& box, double dx, double dy) {
-      const QRectF rect = *window->page()->widgetRectOf(box);
-      QTest::mouseClick(window->page(), Qt::LeftButton, {},
+      const QRectF rect = *window.page()->widgetRectOf(box);
+      QTest::mouseClick(window.page(), Qt::LeftButton, {},
                         QPoint(int(rect.left() + rect.width() * dx), int(rect.top() + rect.height() * dy)));
-      notes << window->note()->text();
+      notes << window.note()->text();
     };
     clickAt({90, 130, 100, 30}, 0.5, 0.5);    // row 2's first cell
     clickAt({190, 100, 200, 60}, 0.5, 0.8);   // where the merged cell covers row 2
     clickAt({0, 0, 50, 50}, 0.5, 0.5);        // the margin: nothing
-    window->reject();
   });
-  timer.start(20);
-  form.findChild<QPushButton*>(QStringLiteral("Button5"))->click();
 
-  EXPECT_TRUE(done) << "the dialog did not show a filled page";
+  EXPECT_TRUE(shown) << "the dialog did not show a page";
   EXPECT_EQ(notes, (QStringList{"第 1 行第 1 列", "第 2 行第 1 列", "第 1 行第 2 列", "第 1 行第 2 列"}));
   EXPECT_EQ(form.Edit2->text(), QStringLiteral("1"));
   EXPECT_EQ(form.Edit3->text(), QStringLiteral("2"));
@@ -94,9 +82,7 @@ TEST(PreviewWindow, FurtherFieldsGetTheirCellsByTheChoiceAndCtrlClickAndTheRunFi
                                 {1, 2, u"\r\a", 1, {190, 100, 100, 30}},
                                 {2, 2, u"\r\a", 1, {190, 130, 100, 30}},
                                 {3, 2, u"\r\a", 1, {190, 160, 100, 30}}});
-  word.answer("Doc.PageSetup.PageWidth", Variant(595));
-  word.answer("Doc.PageSetup.PageHeight", Variant(842));
-  word.answer("Doc.ActiveWindow.Panes.Item.Pages.Item.EnhMetaFileBits", Variant::bytes(whitePage()));
+  answerWhitePage(word);
 
   TForm1 form;
   form.Edit1->setText(QStringLiteral("D:\\证书.docx"));
@@ -107,42 +93,27 @@ TEST(PreviewWindow, FurtherFieldsGetTheirCellsByTheChoiceAndCtrlClickAndTheRunFi
   QApplication::processEvents();
 
   QStringList seen;
-  bool done = false;
-  QElapsedTimer waited;
-  waited.start();
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    auto* window = qobject_cast<PreviewWindow*>(QApplication::activeModalWidget());
-    if (waited.elapsed() > 30'000) {  // a bound, not a pause
-      if (window) window->reject();
-      timer.stop();
-      return;
-    }
-    if (!window || done || !window->note()->text().startsWith(QStringLiteral("第"))) return;
-    done = true;
+  const bool shown = testsupport::actInPreview(form, [&](PreviewWindow& window) {
     const auto items = [&] {
       QStringList all;
-      for (int i = 0; i < window->fieldChoice()->count(); ++i) all << window->fieldChoice()->itemText(i);
+      for (int i = 0; i < window.fieldChoice()->count(); ++i) all << window.fieldChoice()->itemText(i);
       return all.join('|');
     };
     seen << items();
     const auto clickAt = [&](const batch::PageBox& box, Qt::KeyboardModifiers modifiers) {
-      const QRectF rect = *window->page()->widgetRectOf(box);
-      QTest::mouseClick(window->page(), Qt::LeftButton, modifiers, rect.center().toPoint());
-      seen << window->note()->text();
+      const QRectF rect = *window.page()->widgetRectOf(box);
+      QTest::mouseClick(window.page(), Qt::LeftButton, modifiers, rect.center().toPoint());
+      seen << window.note()->text();
     };
     // The user moves the choice to the 2nd field with the keyboard, as with a mouse it tells the logic.
-    window->fieldChoice()->setFocus();
-    QTest::keyClick(window->fieldChoice(), Qt::Key_Down);
+    window.fieldChoice()->setFocus();
+    QTest::keyClick(window.fieldChoice(), Qt::Key_Down);
     clickAt({190, 130, 100, 30}, {});
     clickAt({190, 160, 100, 30}, Qt::ControlModifier);
-    seen << items() + (window->clearFurther()->isEnabled() ? " clear enabled" : "");
-    window->reject();
+    seen << items() + (window.clearFurther()->isEnabled() ? " clear enabled" : "");
   });
-  timer.start(20);
-  form.findChild<QPushButton*>(QStringLiteral("Button5"))->click();
 
-  ASSERT_TRUE(done) << "the dialog did not show a filled page";
+  ASSERT_TRUE(shown) << "the dialog did not show a page";
   EXPECT_EQ(seen, (QStringList{"第 1 列：张三|第 2 列：一等奖",
                                "第 1 列 → 第 1 行第 2 列：张三\n第 2 列 → 第 2 行第 2 列：一等奖",
                                "第 1 列 → 第 1 行第 2 列：张三\n第 2 列 → 第 2 行第 2 列：一等奖\n"

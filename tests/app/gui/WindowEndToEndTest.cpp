@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -16,9 +14,10 @@
 #include <optional>
 #include <thread>
 
-#include "app/gui/PreviewWindow.h"
 #include "app/gui/QtWaitHook.h"
 #include "app/gui/Unit1.h"
+#include "app/gui/PreviewWindow.h"
+#include "tests/app/gui/InPreview.h"
 #include "app/gui/skin/SkinData.h"
 #include "files/TempFolder.h"
 #include "tests/support/ChildProgram.h"
@@ -104,39 +103,27 @@ TEST_F(WindowEndToEnd, TwoNamesBecomeTwoPdfs) {
 // cells to the 2nd and 3rd fields, and each PDF carries its line's three fields.
 TEST_F(WindowEndToEnd, FieldsMappedInThePreviewFillTheirCellsInEveryCopy) {
   form.Memo1->setPlainText(QStringLiteral("张三\t技术创新奖\t2027年1月\n李四\t最佳团队\n"));
-  bool mapped = false;
-  QElapsedTimer waited;
-  waited.start();
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    auto* window = qobject_cast<PreviewWindow*>(QApplication::activeModalWidget());
-    if (waited.elapsed() > 120'000) {  // a bound, not a pause: the office never answered
-      if (window) window->reject();
-      timer.stop();
-      return;
-    }
-    if (!window || mapped || !window->page()->shown()) return;
-    mapped = true;
-    const auto clickOn = [&](int row, int column, Qt::KeyboardModifiers modifiers) {
-      for (const batch::PreviewCell& c : window->page()->shown()->cells) {
-        if (c.cell.row == row && c.cell.column == column) {
-          QTest::mouseClick(window->page(), Qt::LeftButton, modifiers,
-                            window->page()->widgetRectOf(c.box)->center().toPoint());
-          return;
-        }
-      }
-      ADD_FAILURE() << "no cell " << row << "," << column << " on the page";
-    };
-    window->fieldChoice()->setFocus();
-    QTest::keyClick(window->fieldChoice(), Qt::Key_Down);  // the 2nd field
-    clickOn(2, 2, {});
-    clickOn(3, 2, Qt::ControlModifier);
-    EXPECT_EQ(window->note()->text(), QStringLiteral("第 1 列 → 第 1 行第 2 列：张三\n第 2 列 → 第 2 行第 2 列：技术创新奖\n"
-                                                     "第 3 列 → 第 3 行第 2 列：2027年1月"));
-    window->reject();
-  });
-  timer.start(20);
-  form.findChild<QPushButton*>(QStringLiteral("Button5"))->click();
+  const bool mapped = testsupport::actInPreview(
+      form,
+      [&](PreviewWindow& window) {
+        const auto clickOn = [&](int row, int column, Qt::KeyboardModifiers modifiers) {
+          for (const batch::PreviewCell& c : window.page()->shown()->cells) {
+            if (c.cell.row == row && c.cell.column == column) {
+              QTest::mouseClick(window.page(), Qt::LeftButton, modifiers,
+                                window.page()->widgetRectOf(c.box)->center().toPoint());
+              return;
+            }
+          }
+          ADD_FAILURE() << "no cell " << row << "," << column << " on the page";
+        };
+        window.fieldChoice()->setFocus();
+        QTest::keyClick(window.fieldChoice(), Qt::Key_Down);  // the 2nd field
+        clickOn(2, 2, {});
+        clickOn(3, 2, Qt::ControlModifier);
+        EXPECT_EQ(window.note()->text(), QStringLiteral("第 1 列 → 第 1 行第 2 列：张三\n第 2 列 → 第 2 行第 2 列：技术创新奖\n"
+                                                        "第 3 列 → 第 3 行第 2 列：2027年1月"));
+      },
+      std::chrono::minutes(2));  // the office starts first
   ASSERT_TRUE(mapped) << "the preview never showed the page";
   EXPECT_EQ(form.Label12->text(), QStringLiteral("另有 2 列：第 2 行第 2 列、第 3 行第 2 列"));
 

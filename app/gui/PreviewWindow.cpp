@@ -141,8 +141,16 @@ void PreviewWindow::showPage(const batch::PagePreview& page, const std::vector<f
 void PreviewWindow::showNote(const std::u16string& text) { note_->setText(QString::fromStdU16String(text)); }
 
 void PreviewWindow::showFieldChoice(const std::vector<std::u16string>& items, int chosen, bool furtherMapped) {
-  fieldChoice_->clear();
-  for (const std::u16string& item : items) fieldChoice_->addItem(QString::fromStdU16String(item));
+  // Filled again only when the items change: a pick is told from inside the box's own handling
+  // of it, which should not find its list emptied.
+  QStringList texts;
+  for (const std::u16string& item : items) texts << QString::fromStdU16String(item);
+  QStringList now;
+  for (int i = 0; i < fieldChoice_->count(); ++i) now << fieldChoice_->itemText(i);
+  if (texts != now) {
+    fieldChoice_->clear();
+    fieldChoice_->addItems(texts);
+  }
   fieldChoice_->setCurrentIndex(chosen);
   clearFurther_->setEnabled(furtherMapped);
 }

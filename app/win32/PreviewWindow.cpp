@@ -16,13 +16,29 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"BatchPrintPreview";
 // Posted once the dialog has painted: the first look takes a moment, the window shows meanwhile.
 constexpr UINT kOpened = WM_APP + 1;
-constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+// The controls paint themselves: the buffered page must not cover them.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+
+// Clear of IDOK and IDCANCEL, which the dialog keys send.
+constexpr int kCaptionId = 100;
+constexpr int kChoiceId = 101;
+constexpr int kClearId = 102;
+
+// The strip of the choice at the design DPI: the caption, the choice and the button in a row.
+constexpr int kRowHeight = 23;
+constexpr int kCaptionWidth = 100;
+constexpr int kChoiceWidth = 180;
+constexpr int kChoiceListHeight = 200;  // dropped down
+constexpr int kClearWidth = 80;
+constexpr int kGap = 4;
 
 constexpr COLORREF kBackground = RGB(128, 128, 128);
 constexpr COLORREF kCellFrame = RGB(0, 120, 215);
-constexpr COLORREF kCurrentFrame = RGB(220, 0, 0);
-// Laid over the current cell by AND, so that its text stays black.
-constexpr COLORREF kCurrentFill = RGB(255, 236, 160);
+constexpr COLORREF kFirstFrame = RGB(220, 0, 0);
+constexpr COLORREF kFurtherFrame = RGB(0, 140, 80);
+// Laid over a filled cell by AND, so that its text stays black.
+constexpr COLORREF kFirstFill = RGB(255, 236, 160);
+constexpr COLORREF kFurtherFill = RGB(190, 235, 205);
 constexpr DWORD kAndPattern = 0x00A000C9;  // DPa
 
 base::Failure windowFailure() {
@@ -48,6 +64,17 @@ bool isEnhancedMetafile(const std::vector<std::uint8_t>& bytes) {
   std::memcpy(&signature, bytes.data() + 40, 4);
   return type == 1 && signature == 0x464D4520;  // EMR_HEADER, " EMF"
 }
+
+HWND createChild(HWND parent, HINSTANCE instance, const wchar_t* className, const std::wstring& text, DWORD style,
+                 int id, HFONT font) {
+  HWND child = CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  if (!child) throw windowFailure();
+  SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return child;
+}
+
+int lineCount(const std::u16string& text) { return 1 + static_cast<int>(std::ranges::count(text, u'\n')); }
 
 RECT pixels(const form::RectF& r) {
   return {std::lround(r.left), std::lround(r.top), std::lround(r.left + r.width), std::lround(r.top + r.height)};
@@ -78,11 +105,31 @@ PreviewWindow::PreviewWindow(HINSTANCE instance, HWND owner, int dpi, HFONT font
   window_ = CreateWindowExW(0, kWindowClass, caption.c_str(), kWindowStyle, place.left, place.top,
                             place.right - place.left, place.bottom - place.top, owner, nullptr, instance, this);
   if (!window_) throw windowFailure();
-  const WindowDc dc = WindowDc::client(window_);
-  const Selection selected(dc.get(), font_);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc.get(), &metrics);
-  lineHeight_ = metrics.tmHeight;
+  {
+    const WindowDc dc = WindowDc::client(window_);
+    const Selection selected(dc.get(), font_);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.get(), &metrics);
+    lineHeight_ = metrics.tmHeight;
+  }
+  try {
+    createControls(instance);
+  } catch (...) {
+    close();
+    throw;
+  }
+  layout();
+}
+
+void PreviewWindow::createControls(HINSTANCE instance) {
+  // Made in tab order: the choice, then the button.
+  caption_ = createChild(window_, instance, L"STATIC", base::wide(form::kFieldChoiceCaption), SS_LEFT | SS_NOPREFIX,
+                         kCaptionId, font_);
+  choice_ = createChild(window_, instance, L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kChoiceId,
+                        font_);
+  // A push button, never the default: Enter clears nothing.
+  clear_ = createChild(window_, instance, L"BUTTON", base::wide(form::kClearFurtherCaption),
+                       WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, kClearId, font_);
 }
 
 PreviewWindow::~PreviewWindow() { close(); }
@@ -96,6 +143,7 @@ PreviewWindow* PreviewWindow::of(HWND window) {
 void PreviewWindow::runModal() {
   EnableWindow(owner_, FALSE);
   ShowWindow(window_, SW_SHOWNORMAL);
+  SetFocus(choice_);
   UpdateWindow(window_);
   std::optional<int> quit;
   MSG msg;
@@ -144,11 +192,22 @@ LRESULT PreviewWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case kOpened: looking([this] { dialog_.opened(*this); }); return 0;
-    case WM_SIZE: InvalidateRect(window_, nullptr, FALSE); return 0;
-    case WM_LBUTTONDOWN: clicked({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}); return 0;
-    case WM_COMMAND:
-      // Esc, through the dialog keys
-      if (LOWORD(wParam) == IDCANCEL) PostMessageW(window_, WM_CLOSE, 0, 0);
+    case WM_SIZE:
+      layout();
+      return 0;
+    case WM_LBUTTONDOWN:
+      clicked({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}, (wParam & MK_CONTROL) != 0);
+      return 0;
+    case WM_COMMAND: command(wParam); return 0;
+    case WM_ACTIVATE:
+      // The focus goes back where it was, as in a dialog box.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(window_, focus)) lastFocus_ = focus;
+      }
+      break;
+    case WM_SETFOCUS:
+      if (choice_) SetFocus(lastFocus_ && IsWindowEnabled(lastFocus_) ? lastFocus_ : choice_);
       return 0;
     case WM_CLOSE:
       if (looking_) {
@@ -159,39 +218,57 @@ LRESULT PreviewWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-      window_ = nullptr;
+      window_ = caption_ = choice_ = clear_ = lastFocus_ = nullptr;  // the controls went with it
       return 0;
     default: break;
   }
   return DefWindowProcW(window_, message, wParam, lParam);
 }
 
+template <typename Action>
+void PreviewWindow::guarded(Action action) {
+  try {
+    action();
+  } catch (...) {
+    showNote(base::describeCurrentException());
+  }
+}
+
 template <typename Look>
 void PreviewWindow::looking(Look look) {
   if (looking_) return;
   looking_ = true;
-  try {
-    look();
-  } catch (...) {
-    showNote(base::describeCurrentException());
-  }
+  guarded(look);
   looking_ = false;
   if (closeAsked_) close();
 }
 
-void PreviewWindow::clicked(POINT at) {
+void PreviewWindow::command(WPARAM wParam) {
+  const int id = LOWORD(wParam), code = HIWORD(wParam);
+  if (id == IDCANCEL) {
+    PostMessageW(window_, WM_CLOSE, 0, 0);  // Esc, through the dialog keys
+  } else if (id == kChoiceId && code == CBN_SELCHANGE) {
+    // The user's pick only: CB_SETCURSEL sends none. No look, so also while one is under way.
+    const auto item = static_cast<int>(SendMessageW(choice_, CB_GETCURSEL, 0, 0));
+    if (item >= 0) guarded([&] { dialog_.fieldChosen(*this, item); });
+  } else if (id == kClearId && code == BN_CLICKED) {
+    looking([this] { dialog_.clearFurtherClicked(*this); });
+  }
+}
+
+void PreviewWindow::clicked(POINT at, bool nextField) {
   if (looking_ || !page_) return;
   RECT client{};
   GetClientRect(window_, &client);
   const auto fitted = fit(client);
   if (!fitted) return;
   const form::PointF point = fitted->onPage({double(at.x), double(at.y)});
-  looking([&] { dialog_.clickedAt(*this, point.x, point.y); });
+  looking([&] { dialog_.clickedAt(*this, point.x, point.y, nextField); });
 }
 
-void PreviewWindow::showPage(const batch::PagePreview& page, const std::optional<batch::ListedCell>& current) {
+void PreviewWindow::showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks) {
   page_ = page;
-  current_ = current;
+  marks_ = marks;
   metafile_.reset();
   bitmap_ = {};
   if (isEnhancedMetafile(page.picture)) {
@@ -203,20 +280,74 @@ void PreviewWindow::showPage(const batch::PagePreview& page, const std::optional
 }
 
 void PreviewWindow::showNote(const std::u16string& text) {
+  const bool otherHeight = lineCount(text) != lineCount(note_);
   note_ = text;
-  if (window_) InvalidateRect(window_, nullptr, FALSE);
+  if (!window_) return;
+  // Another number of lines moves the choice and resizes the page.
+  if (otherHeight) {
+    layout();
+  } else {
+    InvalidateRect(window_, nullptr, FALSE);
+  }
+}
+
+void PreviewWindow::showFieldChoice(const std::vector<std::u16string>& items, int chosen, bool furtherMapped) {
+  if (!choice_) return;
+  // Filled again only when the items change: a pick is told from inside the box's own handling
+  // of it, which must not find its list emptied.
+  if (items != items_) {
+    SendMessageW(choice_, CB_RESETCONTENT, 0, 0);
+    for (const std::u16string& item : items) {
+      const std::wstring text = base::wide(item);
+      SendMessageW(choice_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    items_ = items;
+  }
+  SendMessageW(choice_, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+  // A disabled button keeps no focus: the keys would reach nothing.
+  if (!furtherMapped && GetFocus() == clear_) SetFocus(choice_);
+  EnableWindow(clear_, furtherMapped);
 }
 
 int PreviewWindow::margin() const { return form::scaled(8, dpi_); }
 
 RECT PreviewWindow::noteStrip(const RECT& client) const {
-  return {client.left, std::max(client.top, client.bottom - lineHeight_ - 2 * margin()), client.right, client.bottom};
+  const int height = lineCount(note_) * lineHeight_ + 2 * margin();
+  return {client.left, std::max(client.top, client.bottom - height), client.right, client.bottom};
+}
+
+RECT PreviewWindow::choiceStrip(const RECT& client) const {
+  const RECT note = noteStrip(client);
+  const int height = form::scaled(kRowHeight, dpi_) + margin();
+  return {client.left, std::max(client.top, note.top - height), client.right, note.top};
+}
+
+void PreviewWindow::layout() {
+  if (!window_ || !choice_) return;
+  RECT client{};
+  GetClientRect(window_, &client);
+  const RECT strip = choiceStrip(client);
+  const int row = form::scaled(kRowHeight, dpi_), gap = form::scaled(kGap, dpi_);
+  const int top = strip.top + margin();
+  int left = client.left + margin();
+  SetWindowPos(caption_, nullptr, left, top + (row - lineHeight_) / 2, form::scaled(kCaptionWidth, dpi_), lineHeight_,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  left += form::scaled(kCaptionWidth, dpi_) + gap;
+  // A drop-down list's window height is its list's; the closed box takes the font's height.
+  RECT closed{};
+  GetWindowRect(choice_, &closed);
+  const int closedHeight = closed.bottom - closed.top;
+  SetWindowPos(choice_, nullptr, left, top + std::max(0, (row - closedHeight) / 2), form::scaled(kChoiceWidth, dpi_),
+               form::scaled(kChoiceListHeight, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
+  left += form::scaled(kChoiceWidth, dpi_) + 2 * gap;
+  SetWindowPos(clear_, nullptr, left, top, form::scaled(kClearWidth, dpi_), row, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window_, nullptr, FALSE);
 }
 
 std::optional<form::PageFit> PreviewWindow::fit(const RECT& client) const {
   if (!page_) return std::nullopt;
   const int m = margin();
-  const RECT strip = noteStrip(client);
+  const RECT strip = choiceStrip(client);
   const form::RectF area{double(client.left + m), double(client.top + m), double(client.right - client.left - 2 * m),
                          double(strip.top - client.top - 2 * m)};
   return form::PageFit::of(area, page_->pageWidth, page_->pageHeight);
@@ -260,40 +391,76 @@ void PreviewWindow::paint(HDC dc, const RECT& client) const {
       drawPicture(dc, bitmap_, page);
     }
     const GdiObject cellPen(CreatePen(PS_SOLID, 1, kCellFrame));
-    const GdiObject currentPen(CreatePen(PS_INSIDEFRAME, std::max(2, form::scaled(2, dpi_)), kCurrentFrame));
-    const GdiObject currentFill(CreateSolidBrush(kCurrentFill));
+    const int frameWidth = std::max(2, form::scaled(2, dpi_));
+    const GdiObject firstPen(CreatePen(PS_INSIDEFRAME, frameWidth, kFirstFrame));
+    const GdiObject furtherPen(CreatePen(PS_INSIDEFRAME, frameWidth, kFurtherFrame));
+    const GdiObject firstFill(CreateSolidBrush(kFirstFill));
+    const GdiObject furtherFill(CreateSolidBrush(kFurtherFill));
+    const GdiObject firstBadge(CreateSolidBrush(kFirstFrame));
+    const GdiObject furtherBadge(CreateSolidBrush(kFurtherFrame));
     const Selection noFill(dc, GetStockObject(NULL_BRUSH));
-    const auto isCurrent = [&](const batch::PreviewCell& c) {
-      return current_ && c.cell.row == current_->row && c.cell.column == current_->column;
+    const auto markOf = [&](const batch::PreviewCell& c) -> const form::CellMark* {
+      for (const form::CellMark& m : marks_) {
+        if (m.row == c.cell.row && m.column == c.cell.column) return &m;
+      }
+      return nullptr;
     };
     for (const batch::PreviewCell& c : page_->cells) {
-      if (isCurrent(c)) continue;
+      if (markOf(c)) continue;
       const RECT box = pixels(fitted->drawn(c.box));
       const Selection pen(dc, cellPen.get());
       Rectangle(dc, box.left, box.top, box.right, box.bottom);
     }
-    // The current cell last, so that its frame lies over its neighbours'.
+    // The filled cells last, so that their frames lie over their neighbours'; numbered once more
+    // than one field is filled.
+    const bool numbered = marks_.size() > 1;
+    const Selection font(dc, font_);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(255, 255, 255));
     for (const batch::PreviewCell& c : page_->cells) {
-      if (!isCurrent(c)) continue;
+      const form::CellMark* mark = markOf(c);
+      if (!mark) continue;
+      const bool first = mark->field == 1;
       const RECT box = pixels(fitted->drawn(c.box));
       {
-        const Selection fill(dc, currentFill.get());
+        const Selection fill(dc, (first ? firstFill : furtherFill).get());
         PatBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, kAndPattern);
       }
-      const Selection pen(dc, currentPen.get());
-      Rectangle(dc, box.left, box.top, box.right, box.bottom);
+      {
+        const Selection pen(dc, (first ? firstPen : furtherPen).get());
+        Rectangle(dc, box.left, box.top, box.right, box.bottom);
+      }
+      if (!numbered) continue;
+      const std::wstring label = std::to_wstring(mark->field);
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
+      RECT badge{box.left, box.top, box.left + extent.cx + form::scaled(6, dpi_),
+                 box.top + lineHeight_ + form::scaled(2, dpi_)};
+      FillRect(dc, &badge, static_cast<HBRUSH>((first ? firstBadge : furtherBadge).get()));
+      DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &badge,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
   }
 
+  // The choice's strip and the note's under it, in the controls' colour.
+  const RECT strips{client.left, choiceStrip(client).top, client.right, client.bottom};
+  FillRect(dc, &strips, GetSysColorBrush(COLOR_BTNFACE));
   const RECT strip = noteStrip(client);
-  FillRect(dc, &strip, GetSysColorBrush(COLOR_BTNFACE));
-  RECT line{strip.left + margin(), strip.top, strip.right - margin(), strip.bottom};
   const Selection font(dc, font_);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  // Line by line, so that each too long for the width ends in "…" of its own.
   const std::wstring text = base::wide(note_);
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &line,
-            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  std::size_t start = 0;
+  for (int i = 0; start <= text.size(); ++i) {
+    std::size_t end = text.find(L'\n', start);
+    if (end == std::wstring::npos) end = text.size();
+    RECT line{strip.left + margin(), strip.top + margin() + i * lineHeight_, strip.right - margin(),
+              strip.top + margin() + (i + 1) * lineHeight_};
+    DrawTextW(dc, text.c_str() + start, static_cast<int>(end - start), &line,
+              DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    start = end + 1;
+  }
 }
 
 }  // namespace win32

@@ -1,13 +1,16 @@
 #pragma once
 // The dialog "预览第一份" in Win32: a window owned by the main window and modal over it, that
 // shows the page as Word drew it scaled to fit, the first table's cells framed over it and the
-// current one marked, and a note line under the page. A left click on the page goes to the
-// dialog's logic in points on the page.
+// filled ones marked (numbered by their fields once there are several). Under the page, the
+// choice of the field a click fills and the button that clears the further fields, then the
+// note's lines. A left click on the page goes to the dialog's logic in points on the page, with
+// Ctrl held or not.
 
 #include <windows.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/form/PageFit.h"
 #include "app/form/PreviewDialog.h"
@@ -31,28 +34,39 @@ class PreviewWindow : private form::PreviewView {
   // The dialog behind a window of its class, or null: for tests in the same process.
   static PreviewWindow* of(HWND window);
   HWND handle() const { return window_; }
+  HWND fieldChoice() const { return choice_; }
+  HWND clearFurther() const { return clear_; }
   const std::u16string& note() const { return note_; }
   // Where a box of the page is drawn on the client area; none before a page shows.
   std::optional<RECT> clientRectOf(const batch::PageBox& box) const;
-  // The whole client area, client.right × client.bottom, drawn into dc.
+  // The whole client area, client.right × client.bottom, drawn into dc; the controls draw
+  // themselves.
   void paint(HDC dc, const RECT& client) const;
 
  private:
   static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
-  void showPage(const batch::PagePreview& page, const std::optional<batch::ListedCell>& current) override;
+  void showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks) override;
   void showNote(const std::u16string& text) override;
+  void showFieldChoice(const std::vector<std::u16string>& items, int chosen, bool furtherMapped) override;
 
+  // What the logic does for the dialog, its failure shown as the note.
+  template <typename Action>
+  void guarded(Action action);
   // A look at the page runs one at a time; a close asked for meanwhile waits for its end.
   template <typename Look>
   void looking(Look look);
-  void clicked(POINT at);
+  void command(WPARAM wParam);
+  void clicked(POINT at, bool nextField);
   void close();
+  void createControls(HINSTANCE instance);
+  void layout();
   void paintBuffered();
 
   int margin() const;
   RECT noteStrip(const RECT& client) const;
+  RECT choiceStrip(const RECT& client) const;
   std::optional<form::PageFit> fit(const RECT& client) const;
 
   HWND owner_;
@@ -60,13 +74,17 @@ class PreviewWindow : private form::PreviewView {
   HFONT font_;
   form::PreviewDialog& dialog_;
   HWND window_ = nullptr;
+  // Children of window_, which they go with.
+  HWND caption_ = nullptr, choice_ = nullptr, clear_ = nullptr;
+  HWND lastFocus_ = nullptr;  // given back when the dialog is active again
   int lineHeight_ = 0;
 
   std::optional<batch::PagePreview> page_;
-  std::optional<batch::ListedCell> current_;
+  std::vector<form::CellMark> marks_;
   EnhMetaFile metafile_;
   DecodedPicture bitmap_;
   std::u16string note_ = u"正在打开模板……";
+  std::vector<std::u16string> items_;  // the choice's, as last filled
 
   bool openPosted_ = false;
   bool looking_ = false;

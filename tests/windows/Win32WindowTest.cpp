@@ -778,7 +778,105 @@ class Win32Preview : public Win32Window {
     type(ControlId::Edit3, L"1");
     type(ControlId::Memo1, L"张三\r\n李四");
   }
+
+  // Opens the dialog with "预览" and, once its first look has shown the page, hands it to inDialog
+  // from inside the dialog's loop, then closes it.
+  void inPreview(const std::function<void(HWND dialog, win32::PreviewWindow& window)>& inDialog) {
+    const ULONGLONG started = GetTickCount64();
+    bool done = false;
+    Ticker ticker([&] {
+      HWND found = previewDialog();
+      if (done) return;
+      win32::PreviewWindow* window = found ? win32::PreviewWindow::of(found) : nullptr;
+      if (waitedTooLong(started)) {
+        done = true;
+        ADD_FAILURE() << "the dialog did not show a filled page";
+        if (found) PostMessageW(found, WM_CLOSE, 0, 0);
+        return;
+      }
+      if (!window || window->note().rfind(u"第", 0) != 0) return;
+      done = true;
+      inDialog(found, *window);
+      PostMessageW(found, WM_CLOSE, 0, 0);  // dropped if the dialog has gone already
+    });
+    click(ControlId::Button5);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(previewDialog(), nullptr);
+  }
 };
+
+namespace {
+
+// A click in the middle of a box of the page, with the keys held.
+void clickCell(HWND dialog, const win32::PreviewWindow& window, const batch::PageBox& box, WPARAM keys = 0) {
+  const RECT rect = *window.clientRectOf(box);
+  const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+  SendMessageW(dialog, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+  SendMessageW(dialog, WM_LBUTTONUP, keys, at);
+}
+
+Lines itemsOf(HWND choice) {
+  Lines items;
+  const auto count = SendMessageW(choice, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    std::wstring item(static_cast<std::size_t>(SendMessageW(choice, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+    item.resize(static_cast<std::size_t>(SendMessageW(choice, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+    items.push_back(utf8(item));
+  }
+  return items;
+}
+
+int lineHeightOf(HWND control) {
+  HDC dc = GetDC(control);
+  const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  return metrics.tmHeight;
+}
+
+// The dialog's client area drawn into a bitmap: Wine's window DCs give no pixels back to read.
+class Drawn {
+ public:
+  explicit Drawn(const win32::PreviewWindow& window) {
+    GetClientRect(window.handle(), &client_);
+    HDC screen = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen);
+    bitmap_ = CreateCompatibleBitmap(screen, client_.right, client_.bottom);
+    ReleaseDC(nullptr, screen);
+    previous_ = SelectObject(dc_, bitmap_);
+    window.paint(dc_, client_);
+  }
+  ~Drawn() {
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  Drawn(const Drawn&) = delete;
+  Drawn& operator=(const Drawn&) = delete;
+
+  COLORREF at(LONG x, LONG y) const { return GetPixel(dc_, x, y); }
+  bool holds(const RECT& area, COLORREF colour) const {
+    for (LONG y = area.top; y < area.bottom; ++y) {
+      for (LONG x = area.left; x < area.right; ++x) {
+        if (at(x, y) == colour) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  RECT client_{};
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ previous_;
+};
+
+const batch::PageBox kNameCell = kPreviewCells[0].box, kMergedCell = kPreviewCells[1].box,
+                     kRow2Cell = kPreviewCells[2].box;
+
+}  // namespace
 
 TEST_F(Win32Preview, ClickOnACellPicksItAndWhereAMergedCellCoversARowPicksTheMergedCell) {
   const ULONGLONG started = GetTickCount64();
@@ -841,44 +939,20 @@ TEST_F(Win32Preview, ClickOnACellPicksItAndWhereAMergedCellCoversARowPicksTheMer
 }
 
 TEST_F(Win32Preview, PageIsPlayedOnGreyWithTheCellsFramedAndTheCurrentOneInRed) {
-  // Drawn into a bitmap of the client's size: Wine's window DCs give no pixels back to read.
-  const ULONGLONG started = GetTickCount64();
-  bool done = false;
-  Ticker ticker([&] {
-    HWND found = previewDialog();
-    if (done) return;
-    win32::PreviewWindow* window = found ? win32::PreviewWindow::of(found) : nullptr;
-    if (waitedTooLong(started)) {
-      done = true;
-      ADD_FAILURE() << "the dialog did not show a filled page";
-    } else if (!window || window->note().rfind(u"第", 0) != 0) {
-      return;
-    }
-    done = true;
+  inPreview([&](HWND, win32::PreviewWindow& window) {
+    const Drawn drawn(window);
     RECT client{};
-    GetClientRect(found, &client);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP copy = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    ReleaseDC(nullptr, screen);
-    const HGDIOBJ previous = SelectObject(dc, copy);
-    window->paint(dc, client);
-    const RECT current = *window->clientRectOf({90, 100, 100, 30});
-    const RECT other = *window->clientRectOf({90, 130, 100, 30});
-    const RECT bare = *window->clientRectOf({300, 600, 1, 1});
-    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(128, 128, 128));
-    EXPECT_EQ(GetPixel(dc, bare.left, bare.top), RGB(0, 0, 0));  // the EMF played over the white page
-    EXPECT_EQ(GetPixel(dc, current.left, (current.top + current.bottom) / 2), RGB(220, 0, 0));
-    EXPECT_EQ(GetPixel(dc, current.left + 1, (current.top + current.bottom) / 2), RGB(220, 0, 0));  // 2 px
-    EXPECT_EQ(GetPixel(dc, other.left, (other.top + other.bottom) / 2), RGB(0, 120, 215));
-    EXPECT_EQ(GetPixel(dc, 0, client.bottom - 1), GetSysColor(COLOR_BTNFACE));  // the note's line
-    SelectObject(dc, previous);
-    DeleteObject(copy);
-    DeleteDC(dc);
-    PostMessageW(found, WM_CLOSE, 0, 0);
+    GetClientRect(window.handle(), &client);
+    const RECT current = *window.clientRectOf(kNameCell), other = *window.clientRectOf(kRow2Cell);
+    const RECT bare = *window.clientRectOf({300, 600, 1, 1});
+    EXPECT_EQ(drawn.at(0, 0), RGB(128, 128, 128));
+    EXPECT_EQ(drawn.at(bare.left, bare.top), RGB(0, 0, 0));  // the EMF played over the white page
+    EXPECT_EQ(drawn.at(current.left, (current.top + current.bottom) / 2), RGB(220, 0, 0));
+    EXPECT_EQ(drawn.at(current.left + 1, (current.top + current.bottom) / 2), RGB(220, 0, 0));  // 2 px
+    EXPECT_EQ(drawn.at(other.left, (other.top + other.bottom) / 2), RGB(0, 120, 215));
+    EXPECT_EQ(drawn.at(current.left + 2, current.top + 4), RGB(0, 0, 0));  // one field: no number
+    EXPECT_EQ(drawn.at(0, client.bottom - 1), GetSysColor(COLOR_BTNFACE));  // the note's line
   });
-  click(ControlId::Button5);
-  EXPECT_TRUE(done);
   EXPECT_EQ(word.liveObjects(), 0);
 }
 
@@ -904,6 +978,135 @@ TEST_F(Win32Preview, QuitArrivingWhileTheDialogIsOpenClosesItAndIsPostedAgain) {
   MSG msg;
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(msg.wParam, 7u);
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+
+// Columns pasted from a spreadsheet: the second chosen by key and given a cell by a click, the
+// third by a click with Ctrl; the window says so and its run fills them in every copy.
+TEST_F(Win32Preview, FieldChosenByKeyAndCtrlClickGetCellsThatTheRunFills) {
+  type(ControlId::Memo1, L"张三\t一等奖\t2026 年度\r\n李四\t二等奖");
+  Lines notes;
+  inPreview([&](HWND dialog, win32::PreviewWindow& window) {
+    HWND choice = window.fieldChoice(), clear = window.clearFurther();
+    ASSERT_TRUE(choice && clear);
+    EXPECT_EQ(GetParent(choice), dialog);
+    EXPECT_EQ(classOf(choice), L"ComboBox");
+    EXPECT_EQ(GetWindowLongW(choice, GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+    EXPECT_EQ(GetWindowLongW(clear, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);  // never the default
+    EXPECT_EQ(utf8(textOf(clear)), "清除其他列");
+    EXPECT_EQ(utf8(textOf(GetWindow(choice, GW_HWNDPREV))), "单击单元格填入：");
+    EXPECT_EQ(SendMessageW(choice, WM_GETFONT, 0, 0), SendMessageW(item(ControlId::Edit1), WM_GETFONT, 0, 0));
+    EXPECT_EQ(itemsOf(choice), (Lines{"第 1 列：张三", "第 2 列：一等奖"}));
+    EXPECT_EQ(SendMessageW(choice, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_FALSE(IsWindowEnabled(clear));
+    EXPECT_EQ(GetFocus(), choice);
+    const LONG oneLineTop = placeOf(choice).top;
+
+    SendMessageW(choice, WM_KEYDOWN, VK_DOWN, 0);  // the user's pick: CBN_SELCHANGE to the dialog
+    EXPECT_EQ(SendMessageW(choice, CB_GETCURSEL, 0, 0), 1);
+    clickCell(dialog, window, kRow2Cell);
+    notes.push_back(base::toUtf8(window.note()));
+    clickCell(dialog, window, kMergedCell, MK_CONTROL);
+    notes.push_back(base::toUtf8(window.note()));
+
+    EXPECT_EQ(itemsOf(choice), (Lines{"第 1 列：张三", "第 2 列：一等奖", "第 3 列：2026 年度", "第 4 列"}));
+    EXPECT_EQ(SendMessageW(choice, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_TRUE(IsWindowEnabled(clear));
+    // The note's three lines push the choice up; the page ends above it.
+    EXPECT_EQ(oneLineTop - placeOf(choice).top, 2 * lineHeightOf(choice));
+    EXPECT_LT(window.clientRectOf({0, 0, 595, 842})->bottom, placeOf(choice).top);
+    // Made lower, the dialog keeps the strip over the note at its bottom.
+    const LONG tallTop = placeOf(choice).top;
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - 100,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(tallTop - placeOf(choice).top, 100);
+    EXPECT_LT(window.clientRectOf({0, 0, 595, 842})->bottom, placeOf(choice).top);
+    // Tab walks the choice and the button, through the dialog keys of the dialog's loop.
+    MSG tab{choice, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(IsDialogMessageW(dialog, &tab));
+    EXPECT_EQ(GetFocus(), clear);
+    tab.hwnd = clear;
+    EXPECT_TRUE(IsDialogMessageW(dialog, &tab));
+    EXPECT_EQ(GetFocus(), choice);
+    // Esc in the choice asks the dialog to close.
+    MSG escape{choice, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    EXPECT_TRUE(IsDialogMessageW(dialog, &escape));
+    MSG close;
+    EXPECT_TRUE(PeekMessageW(&close, dialog, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
+  });
+  EXPECT_EQ(notes, (Lines{"第 1 列 → 第 1 行第 1 列：张三\n第 2 列 → 第 2 行第 1 列：一等奖",
+                          "第 1 列 → 第 1 行第 1 列：张三\n第 2 列 → 第 2 行第 1 列：一等奖\n"
+                          "第 3 列 → 第 1 行第 2 列：2026 年度"}));
+  EXPECT_TRUE(IsWindowVisible(item(ControlId::Label12)));
+  EXPECT_EQ(utf8(text(ControlId::Label12)), "另有 2 列：第 2 行第 1 列、第 1 行第 2 列");
+  EXPECT_EQ(word.liveObjects(), 0);
+
+  log.clear();
+  click(ControlId::Button4);
+  Lines writes;
+  for (const std::string& line : log) {
+    if (line.starts_with("Doc.tables.Item.Cell METHOD") || line.starts_with("Doc.tables.Item.Cell.Range.Text") ||
+        line == kPrint) {
+      writes.push_back(line);
+    }
+  }
+  const auto cell = [](int row, int column) {  // last argument first
+    return "Doc.tables.Item.Cell METHOD [i4& " + std::to_string(column) + ", i4& " + std::to_string(row) + "] -> result";
+  };
+  const auto wrote = [](const std::string& value) {
+    return put("Doc.tables.Item.Cell.Range.Text", "str \"" + value + "\"");
+  };
+  EXPECT_EQ(writes, (Lines{cell(2, 1), cell(1, 2),  // the further cells exist before anything is printed
+                           cell(1, 1), wrote("张三"), cell(2, 1), wrote("一等奖"), cell(1, 2), wrote("2026 年度"), kPrint,
+                           cell(1, 1), wrote("李四"), cell(2, 1), wrote("二等奖"), cell(1, 2), wrote(""), kPrint}));
+  EXPECT_EQ(utf8(text(ControlId::Label7)), "状态：完成任务");
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+
+TEST_F(Win32Preview, FurtherCellIsFramedGreenAndEveryFilledCellNumbered) {
+  type(ControlId::Memo1, L"张三\t一等奖");
+  inPreview([&](HWND dialog, win32::PreviewWindow& window) {
+    SendMessageW(window.fieldChoice(), WM_KEYDOWN, VK_DOWN, 0);
+    clickCell(dialog, window, kRow2Cell);
+    const Drawn drawn(window);
+    const RECT first = *window.clientRectOf(kNameCell), further = *window.clientRectOf(kRow2Cell);
+    const LONG badgeHeight = lineHeightOf(window.fieldChoice());
+    EXPECT_EQ(drawn.at(further.left, (further.top + further.bottom) / 2), RGB(0, 140, 80));
+    EXPECT_EQ(drawn.at(further.right - 1, (further.top + further.bottom) / 2), RGB(0, 140, 80));
+    EXPECT_EQ(drawn.at(further.right - 3, further.bottom - 3), RGB(0, 0, 0));  // the black page shows through
+    EXPECT_EQ(drawn.at(first.left, first.bottom - 3), RGB(220, 0, 0));
+    // Each badge in its frame's colour, right of the frame, with its number in white.
+    EXPECT_EQ(drawn.at(first.left + 2, first.top + badgeHeight / 2), RGB(220, 0, 0));
+    EXPECT_EQ(drawn.at(further.left + 2, further.top + badgeHeight / 2), RGB(0, 140, 80));
+    EXPECT_TRUE(drawn.holds({first.left, first.top, first.left + 20, first.top + badgeHeight}, RGB(255, 255, 255)));
+    EXPECT_TRUE(
+        drawn.holds({further.left, further.top, further.left + 20, further.top + badgeHeight}, RGB(255, 255, 255)));
+  });
+}
+
+TEST_F(Win32Preview, ClearButtonTakesTheFurtherCellsBackAndLeavesTheFocusOnTheChoice) {
+  type(ControlId::Memo1, L"张三\t一等奖");
+  inPreview([&](HWND dialog, win32::PreviewWindow& window) {
+    SendMessageW(window.fieldChoice(), WM_KEYDOWN, VK_DOWN, 0);
+    clickCell(dialog, window, kRow2Cell);
+  });
+  ASSERT_TRUE(IsWindowVisible(item(ControlId::Label12)));
+  inPreview([&](HWND, win32::PreviewWindow& window) {
+    HWND choice = window.fieldChoice(), clear = window.clearFurther();
+    // the cells stay from one opening to the next; the choice starts at the name again
+    EXPECT_EQ(itemsOf(choice), (Lines{"第 1 列：张三", "第 2 列：一等奖", "第 3 列"}));
+    EXPECT_EQ(SendMessageW(choice, CB_GETCURSEL, 0, 0), 0);
+    ASSERT_TRUE(IsWindowEnabled(clear));
+    SetFocus(clear);
+    SendMessageW(clear, BM_CLICK, 0, 0);
+    EXPECT_EQ(base::toUtf8(window.note()), "第 1 行第 1 列");
+    EXPECT_EQ(itemsOf(choice), (Lines{"第 1 列：张三", "第 2 列：一等奖"}));
+    EXPECT_FALSE(IsWindowEnabled(clear));
+    EXPECT_EQ(GetFocus(), choice);
+  });
+  EXPECT_FALSE(IsWindowVisible(item(ControlId::Label12)));
   EXPECT_EQ(word.liveObjects(), 0);
 }
 

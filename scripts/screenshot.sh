@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes a picture of the main window as it shows on a screen, one of its file dialog
 # (docs/screenshot-dialog.png, or DIALOG_OUT) and one of its preview of the first copy
-# (docs/screenshot-preview.png, or PREVIEW_OUT): the program runs under a private Xvfb display,
+# (docs/screenshot-preview.png, or PREVIEW_OUT), and that preview with two more fields given cells
+# (docs/screenshot-fields.png, or FIELDS_OUT): the program runs under a private Xvfb display,
 # xdotool opens the dialog and ImageMagick captures the windows. Usage: scripts/screenshot.sh [out.png]
 # Then the same of the Win32 window, build-windows/bin/BatchPrint.exe (scripts/windows-lane.sh
 # builds it), under Wine: docs/screenshot-windows.png, or WINDOWS_OUT.
@@ -119,6 +120,42 @@ page_shown() {
 within 60 page_shown || { echo "the preview showed no page" >&2; cat "$work/program.log" >&2; exit 1; }
 capture "$preview" "$preview_out"
 echo "$preview_out"
+xdotool windowfocus --sync "$preview" key Escape
+
+# Three columns pasted as from a spreadsheet, and the award's and the date's cells given to the
+# 2nd and 3rd fields in the preview: the choice moved by a key, a click, a click with Ctrl.
+fields_out=${FIELDS_OUT:-docs/screenshot-fields.png}
+preview_closed() { ! window_of '"预览第一份"' "$window" >/dev/null; }
+within 30 preview_closed || { echo "the preview did not close" >&2; exit 1; }
+printf '王小明\t优秀新人\t2026年12月\n赵丽\t优秀员工\t2026年11月\n' | xclip -quiet -selection clipboard &
+pids+=($!)
+click 308 422 && click 308 351  # 清除名单, 粘贴名单
+click 332 223                   # 预览
+within 30 found_preview || { echo "the preview did not appear again" >&2; exit 1; }
+within 60 page_shown || { echo "the preview showed no page again" >&2; exit 1; }
+capture "$preview" "$work/first.png"
+# The boxes' cell is filled in the Qt view's amber: the rows below it are the award's and the date's.
+box=$(convert "$work/first.png" -alpha off -fuzz 4% -fill red -opaque 'srgb(255,236,165)' -fill black +opaque red \
+  -fill white -opaque red -format '%@' info:)
+[[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || { echo "no filled cell in the preview ($box)" >&2; exit 1; }
+x=$((BASH_REMATCH[3] + BASH_REMATCH[1] / 2))
+pitch=$((BASH_REMATCH[2] + 2))  # a row and its border
+middle=$((BASH_REMATCH[4] + BASH_REMATCH[2] / 2))
+# greens N Y: at least N pixels of a further field's green fill in the row at Y, once the look is done.
+greens() {
+  "$settle" "$preview" && import -window "$preview" "$work/now.ppm" || return 1
+  local count
+  count=$(convert "$work/now.ppm" -crop "40x6+$((x - 20))+$(($2 - 3))" +repage -alpha off -fuzz 6% -fill red \
+    -opaque 'srgb(186,240,218)' -fill black +opaque red -fill white -opaque red -format '%[fx:round(mean*w*h)]' info:)
+  ((count >= $1))
+}
+xdotool windowfocus --sync "$preview" key Down                             # 第 2 列
+xdotool mousemove --window "$preview" "$x" $((middle + pitch)) click 1      # its cell
+within 60 greens 60 $((middle + pitch)) || { echo "the 2nd field got no cell" >&2; exit 1; }
+xdotool mousemove --window "$preview" "$x" $((middle + 2 * pitch)) keydown ctrl click 1 keyup ctrl  # the 3rd
+within 60 greens 60 $((middle + 2 * pitch)) || { echo "the 3rd field got no cell" >&2; exit 1; }
+capture "$preview" "$fields_out"
+echo "$fields_out"
 xdotool windowfocus --sync "$preview" key Escape
 
 windows_out=${WINDOWS_OUT:-docs/screenshot-windows.png}

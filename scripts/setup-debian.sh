@@ -22,6 +22,7 @@ native=(
   qt6-translations-l10n         # Qt's own dialogs and buttons in Chinese
   xvfb x11-utils imagemagick    # the window's screenshot: a display, xwininfo, import
   xdotool                       # ...and the keys that open its file dialog; the window's input in a test
+  xclip                         # ...and the spreadsheet's columns on the clipboard, for "粘贴名单"
   openbox                       # a window manager, for the test of the window under one
   libxcb1-dev                   # x11-settle, that test's round trips to the window and the window manager
   xdg-utils                     # the desktop's default opener, for the two links

@@ -73,7 +73,9 @@ void PageView::paintEvent(QPaintEvent*) {
     if (numbered) {
       const QString label = QString::number(mark->field);
       const QFontMetrics metrics(font());
-      const QRectF badge(box.left(), box.top(), metrics.horizontalAdvance(label) + 6, metrics.height() + 2);
+      // In the top right corner, where a cell's text seldom reaches.
+      const qreal badgeWidth = metrics.horizontalAdvance(label) + 6;
+      const QRectF badge(box.right() - badgeWidth, box.top(), badgeWidth, metrics.height() + 2);
       painter.fillRect(badge, first ? QColor(220, 60, 0) : QColor(0, 140, 80));
       painter.setPen(Qt::white);
       painter.drawText(badge, Qt::AlignCenter, label);

@@ -434,7 +434,8 @@ void PreviewWindow::paint(HDC dc, const RECT& client) const {
       const std::wstring label = std::to_wstring(mark->field);
       SIZE extent{};
       GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
-      RECT badge{box.left, box.top, box.left + extent.cx + form::scaled(6, dpi_),
+      // In the top right corner, where a cell's text seldom reaches.
+      RECT badge{box.right - extent.cx - form::scaled(6, dpi_), box.top, box.right,
                  box.top + lineHeight_ + form::scaled(2, dpi_)};
       FillRect(dc, &badge, static_cast<HBRUSH>((first ? firstBadge : furtherBadge).get()));
       DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &badge,

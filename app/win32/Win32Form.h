@@ -88,6 +88,7 @@ class TForm1 : private form::FormView {
   HWND window_ = nullptr;
   int dpi_ = form::kDesignDpi;
   std::map<form::ControlId, HWND> controls_;
+  HWND lastFocus_ = nullptr;  // the control that had the focus when the window was left
   GdiObject windowFont_, linkFont_;
   Banner banner_;
   SkinFrame skin_;

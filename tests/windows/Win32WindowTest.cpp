@@ -77,6 +77,18 @@ void pump() {
   }
 }
 
+// The focus within top as the user finds it there. The lane's other programs share the desktop
+// and may have taken the foreground meanwhile: top is brought back first (its controls keep the
+// focus they had), within a bound.
+HWND focusIn(HWND top) {
+  for (int attempt = 0; attempt < 200 && GetForegroundWindow() != top; ++attempt) {
+    SetForegroundWindow(top);
+    pump();
+    if (GetForegroundWindow() != top) Sleep(50);  // polling, bounded: another program's turn
+  }
+  return GetFocus();
+}
+
 // The clipboard holding text, as another program would leave it.
 void putOnClipboard(HWND owner, const std::wstring& text) {
   // Another program may hold it open a while; ten seconds is long even on a loaded machine.
@@ -305,7 +317,7 @@ TEST_F(Win32Window, ControlsStandWhereTheTableSaysScaledToTheDpi) {
 }
 
 TEST_F(Win32Window, TabWalksTheTableOrderAndTheBannerFollowsTheWidth) {
-  EXPECT_EQ(GetFocus(), item(ControlId::Edit1));
+  EXPECT_EQ(focusIn(form.handle()), item(ControlId::Edit1));
   HWND current = item(ControlId::Edit1);
   const auto order = form::tabOrder();
   for (std::size_t i = 1; i <= order.size(); ++i) {
@@ -331,6 +343,19 @@ TEST_F(Win32Window, TabWalksTheTableOrderAndTheBannerFollowsTheWidth) {
   EXPECT_EQ(placeOf(item(ControlId::Image1)).right, client.right);
   const RECT moved = placeOf(item(ControlId::Button4));
   EXPECT_TRUE(EqualRect(&moved, &button));
+}
+
+// Left for another window and come back to, the window gives the focus back to the control
+// that had it, as a dialog box does, not to itself.
+TEST_F(Win32Window, FocusComesBackToTheControlThatHadIt) {
+  SetFocus(item(ControlId::Edit3));
+  HWND other = CreateWindowExW(0, L"STATIC", L"another window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(other);
+  focusIn(other);
+  EXPECT_NE(GetFocus(), item(ControlId::Edit3));
+  DestroyWindow(other);
+  EXPECT_EQ(focusIn(form.handle()), item(ControlId::Edit3));
 }
 
 TEST_F(Win32Window, BannerIsTheCarriedJpegDecodedByWic) {
@@ -999,7 +1024,7 @@ TEST_F(Win32Preview, FieldChosenByKeyAndCtrlClickGetCellsThatTheRunFills) {
     EXPECT_EQ(itemsOf(choice), (Lines{"第 1 列：张三", "第 2 列：一等奖"}));
     EXPECT_EQ(SendMessageW(choice, CB_GETCURSEL, 0, 0), 0);
     EXPECT_FALSE(IsWindowEnabled(clear));
-    EXPECT_EQ(GetFocus(), choice);
+    EXPECT_EQ(focusIn(dialog), choice);
     const LONG oneLineTop = placeOf(choice).top;
 
     SendMessageW(choice, WM_KEYDOWN, VK_DOWN, 0);  // the user's pick: CBN_SELCHANGE to the dialog
@@ -1026,10 +1051,10 @@ TEST_F(Win32Preview, FieldChosenByKeyAndCtrlClickGetCellsThatTheRunFills) {
     // Tab walks the choice and the button, through the dialog keys of the dialog's loop.
     MSG tab{choice, WM_KEYDOWN, VK_TAB, 0, 0, {}};
     EXPECT_TRUE(IsDialogMessageW(dialog, &tab));
-    EXPECT_EQ(GetFocus(), clear);
+    EXPECT_EQ(focusIn(dialog), clear);
     tab.hwnd = clear;
     EXPECT_TRUE(IsDialogMessageW(dialog, &tab));
-    EXPECT_EQ(GetFocus(), choice);
+    EXPECT_EQ(focusIn(dialog), choice);
     // Esc in the choice asks the dialog to close.
     MSG escape{choice, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
     EXPECT_TRUE(IsDialogMessageW(dialog, &escape));
@@ -1075,14 +1100,17 @@ TEST_F(Win32Preview, FurtherCellIsFramedGreenAndEveryFilledCellNumbered) {
     const LONG badgeHeight = lineHeightOf(window.fieldChoice());
     EXPECT_EQ(drawn.at(further.left, (further.top + further.bottom) / 2), RGB(0, 140, 80));
     EXPECT_EQ(drawn.at(further.right - 1, (further.top + further.bottom) / 2), RGB(0, 140, 80));
-    EXPECT_EQ(drawn.at(further.right - 3, further.bottom - 3), RGB(0, 0, 0));  // the black page shows through
+    EXPECT_EQ(drawn.at(further.left + 3, further.bottom - 3), RGB(0, 0, 0));  // the black page shows through
     EXPECT_EQ(drawn.at(first.left, first.bottom - 3), RGB(220, 0, 0));
-    // Each badge in its frame's colour, right of the frame, with its number in white.
-    EXPECT_EQ(drawn.at(first.left + 2, first.top + badgeHeight / 2), RGB(220, 0, 0));
-    EXPECT_EQ(drawn.at(further.left + 2, further.top + badgeHeight / 2), RGB(0, 140, 80));
-    EXPECT_TRUE(drawn.holds({first.left, first.top, first.left + 20, first.top + badgeHeight}, RGB(255, 255, 255)));
+    // Each badge in its frame's colour, in the cell's top right corner, with its number in white.
+    EXPECT_EQ(drawn.at(first.right - 2, first.top + badgeHeight / 2), RGB(220, 0, 0));
+    EXPECT_EQ(drawn.at(further.right - 2, further.top + badgeHeight / 2), RGB(0, 140, 80));
+    EXPECT_TRUE(drawn.holds({first.right - 20, first.top, first.right, first.top + badgeHeight}, RGB(255, 255, 255)));
     EXPECT_TRUE(
-        drawn.holds({further.left, further.top, further.left + 20, further.top + badgeHeight}, RGB(255, 255, 255)));
+        drawn.holds({further.right - 20, further.top, further.right, further.top + badgeHeight}, RGB(255, 255, 255)));
+    // and not at its left, where the text begins
+    EXPECT_FALSE(drawn.holds({further.left + 2, further.top + 2, further.left + 12, further.top + badgeHeight},
+                             RGB(0, 140, 80)));
   });
 }
 
@@ -1093,7 +1121,7 @@ TEST_F(Win32Preview, ClearButtonTakesTheFurtherCellsBackAndLeavesTheFocusOnTheCh
     clickCell(dialog, window, kRow2Cell);
   });
   ASSERT_TRUE(IsWindowVisible(item(ControlId::Label12)));
-  inPreview([&](HWND, win32::PreviewWindow& window) {
+  inPreview([&](HWND dialog, win32::PreviewWindow& window) {
     HWND choice = window.fieldChoice(), clear = window.clearFurther();
     // the cells stay from one opening to the next; the choice starts at the name again
     EXPECT_EQ(itemsOf(choice), (Lines{"第 1 列：张三", "第 2 列：一等奖", "第 3 列"}));
@@ -1104,7 +1132,7 @@ TEST_F(Win32Preview, ClearButtonTakesTheFurtherCellsBackAndLeavesTheFocusOnTheCh
     EXPECT_EQ(base::toUtf8(window.note()), "第 1 行第 1 列");
     EXPECT_EQ(itemsOf(choice), (Lines{"第 1 列：张三", "第 2 列：一等奖"}));
     EXPECT_FALSE(IsWindowEnabled(clear));
-    EXPECT_EQ(GetFocus(), choice);
+    EXPECT_EQ(focusIn(dialog), choice);
   });
   EXPECT_FALSE(IsWindowVisible(item(ControlId::Label12)));
   EXPECT_EQ(word.liveObjects(), 0);

@@ -199,15 +199,9 @@ LRESULT PreviewWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       clicked({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}, (wParam & MK_CONTROL) != 0);
       return 0;
     case WM_COMMAND: command(wParam); return 0;
-    case WM_ACTIVATE:
-      // The focus goes back where it was, as in a dialog box.
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(window_, focus)) lastFocus_ = focus;
-      }
-      break;
+    case WM_ACTIVATE: keptFocus_.activated(window_, wParam); break;
     case WM_SETFOCUS:
-      if (choice_) SetFocus(lastFocus_ && IsWindowEnabled(lastFocus_) ? lastFocus_ : choice_);
+      if (choice_) keptFocus_.giveBack(choice_);
       return 0;
     case WM_CLOSE:
       if (looking_) {
@@ -218,7 +212,8 @@ LRESULT PreviewWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-      window_ = caption_ = choice_ = clear_ = lastFocus_ = nullptr;  // the controls went with it
+      window_ = caption_ = choice_ = clear_ = nullptr;  // the controls went with it
+      keptFocus_.forget();
       return 0;
     default: break;
   }

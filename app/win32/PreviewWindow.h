@@ -15,6 +15,7 @@
 #include "app/form/PageFit.h"
 #include "app/form/PreviewDialog.h"
 #include "app/win32/GdiObject.h"
+#include "app/win32/KeptFocus.h"
 #include "app/win32/WicPicture.h"
 
 namespace win32 {
@@ -76,7 +77,7 @@ class PreviewWindow : private form::PreviewView {
   HWND window_ = nullptr;
   // Children of window_, which they go with.
   HWND caption_ = nullptr, choice_ = nullptr, clear_ = nullptr;
-  HWND lastFocus_ = nullptr;  // given back when the dialog is active again
+  KeptFocus keptFocus_;
   int lineHeight_ = 0;
 
   std::optional<batch::PagePreview> page_;

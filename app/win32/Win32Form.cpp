@@ -320,18 +320,9 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       layout();
       return 0;
     }
-    case WM_ACTIVATE:
-      // The focus comes back where it was, as in a dialog box: a plain window would take it.
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus && IsChild(window_, focus)) lastFocus_ = focus;
-      }
-      break;
+    case WM_ACTIVATE: keptFocus_.activated(window_, wParam); break;
     case WM_SETFOCUS:
-      if (!controls_.empty()) {
-        const bool usable = lastFocus_ && IsWindowEnabled(lastFocus_) && IsWindowVisible(lastFocus_);
-        SetFocus(usable ? lastFocus_ : controls_.at(form::tabOrder().front()));
-      }
+      if (!controls_.empty()) keptFocus_.giveBack(controls_.at(form::tabOrder().front()));
       return 0;
     case WM_CLOSE:
       // During a run the logic holds the window until the run has ended.
@@ -342,7 +333,8 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-      window_ = lastFocus_ = nullptr;
+      window_ = nullptr;
+      keptFocus_.forget();
       controls_.clear();
       return 0;
     default: break;

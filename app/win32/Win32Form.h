@@ -14,6 +14,7 @@
 #include "app/form/MainForm.h"
 #include "app/win32/Banner.h"
 #include "app/win32/GdiObject.h"
+#include "app/win32/KeptFocus.h"
 #include "app/win32/SkinFrame.h"
 
 namespace win32 {
@@ -88,7 +89,7 @@ class TForm1 : private form::FormView {
   HWND window_ = nullptr;
   int dpi_ = form::kDesignDpi;
   std::map<form::ControlId, HWND> controls_;
-  HWND lastFocus_ = nullptr;  // the control that had the focus when the window was left
+  KeptFocus keptFocus_;
   GdiObject windowFont_, linkFont_;
   Banner banner_;
   SkinFrame skin_;

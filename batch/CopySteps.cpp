@@ -52,8 +52,10 @@ void requireFieldCells(TqozWord& word, const std::vector<FieldCell>& further) {
   }
 }
 
+void fill(TqozWord& word, const CellText& cell) { word.cellvalue(kFirstTable, cell.row, cell.column, cell.text); }
+
 void fill(TqozWord& word, const CopyRecord& copy) {
-  for (const CellText& cell : copy.cells) word.cellvalue(kFirstTable, cell.row, cell.column, cell.text);
+  for (const CellText& cell : copy.cells) fill(word, cell);
 }
 
 void PrintedCopy::output(TqozWord& word, const CopyRecord& copy) {

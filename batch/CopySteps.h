@@ -49,6 +49,8 @@ std::vector<std::u16string> lineFields(std::u16string_view line, bool split);
 // field it is for; Word's other failures go through as they are.
 void requireFieldCells(TqozWord& word, const std::vector<FieldCell>& further);
 
+// Writes a cell of the template's first table.
+void fill(TqozWord& word, const CellText& cell);
 // Writes the record's cells into the template's first table.
 void fill(TqozWord& word, const CopyRecord& copy);
 

@@ -78,16 +78,15 @@ std::u16string firstCopyName(RunHost& host) { return firstCopyFields(host, false
 PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further) {
   PagePreview preview;
   try {
-    CopyRecord copy = recordFor(host, firstCopyFields(host, !further.empty()), further);
-    const std::vector<CellText> cells = std::move(copy.cells);
-    copy.cells = {cells.front()};
-    fill(word, copy);
-    preview.filled = cells.front();
+    const CopyRecord copy = recordFor(host, firstCopyFields(host, !further.empty()), further);
+    fill(word, copy.cells.front());
+    preview.filled = copy.cells.front();
     // A further cell may be gone since it was picked: another template.
     requireFieldCells(word, further);
-    copy.cells.assign(cells.begin() + 1, cells.end());
-    fill(word, copy);
-    preview.further = copy.cells;
+    for (auto cell = copy.cells.begin() + 1; cell != copy.cells.end(); ++cell) {
+      fill(word, *cell);
+      preview.further.push_back(*cell);
+    }
   } catch (const automation::AutomationError& e) {
     if (isGivenUp(e.code())) throw;  // a stop, not a cell that is missing
     preview.problem = e.text();

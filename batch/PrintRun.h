@@ -26,7 +26,7 @@ struct RunSettings {
   // from it, so that a run that went on from where another stopped numbers its copies alike.
   int firstName = 1;
   // The cells a line's second, third, … fields go into. None: a line is one name, tabs and all.
-  std::vector<FieldCell> furtherFields;
+  std::vector<FieldCell> furtherFields{};
 };
 
 struct RunOutcome {

@@ -108,8 +108,9 @@ TEST_F(WordServer, AddressesCellsAsWordDoes) {
   // Row 1 has two cells after a merge; row 3 has four after a split.
   const Case cases[] = {{1, 1, u"M1"},   {1, 2, u"R1C3"},  {2, 3, u"R2C3"},
                         {3, 3, u"R3C3a"}, {3, 4, u"R3C3b"}};
+  // Word ends a cell's text with its end-of-cell mark.
   for (const auto& c : cases) {
-    EXPECT_EQ(cellText(app, 1, c.row, c.column).asString(), c.text) << c.row << "," << c.column;
+    EXPECT_EQ(cellText(app, 1, c.row, c.column).asString(), c.text + u"\r\a") << c.row << "," << c.column;
   }
   EXPECT_EQ(failureText([&] { cellText(app, 1, 1, 3); }), u"表格中没有第 1 行第 3 列的单元格");
 
@@ -401,7 +402,7 @@ TEST_F(WordServer, AddressesCellsOfReshapedTablesAsWordDoes) {
                       base::fromUtf8(std::to_string(c.column)) + u" 列的单元格")
             << where;
       } else {
-        EXPECT_EQ(cellText(app, c.table, c.row, c.column).asString(), c.text) << where;
+        EXPECT_EQ(cellText(app, c.table, c.row, c.column).asString(), c.text + u"\r\a") << where;
       }
     }
     if (fixture == "floating.docx") {
@@ -450,8 +451,9 @@ TEST_F(WordServer, ListsTheCellsOfATableAsWordDoes) {
         {3, 2, u"R3C2"}}},
       {"vmerge.docx", vmerge},
       {"vmerge.doc", vmerge},
+      // A nested table's cell and row each end with a mark, and an empty paragraph follows it.
       {"nested-first.docx",
-       {{1, 1, u"OUTER\nINNER\n"}, {1, 2, u"OUTER-R1C2"}, {2, 1, u"OUTER-R2C1"}, {2, 2, u"OUTER-R2C2"}}},
+       {{1, 1, u"OUTER\rINNER\r\a\r\a"}, {1, 2, u"OUTER-R1C2"}, {2, 1, u"OUTER-R2C1"}, {2, 2, u"OUTER-R2C2"}}},
       {"floating.docx", grid(2, 2, u"F1")},
   };
   const auto listedAs = [](const Variant& cell) {
@@ -459,7 +461,8 @@ TEST_F(WordServer, ListsTheCellsOfATableAsWordDoes) {
                   cell.get(u"Range").get(u"Text").asString()};
   };
   const Variant app = automation::createObject(u"Word.application");
-  for (const auto& [fixture, expected] : fixtures) {
+  for (auto [fixture, expected] : fixtures) {
+    for (Listed& cell : expected) cell.text += u"\r\a";  // Word's end-of-cell mark
     openDocument(app, copy(fixture));
     const Variant table = app.get(u"ActiveDocument").get(u"Tables").call(u"Item", {{Variant(1)}});
     const Variant cells = table.get(u"Range").get(u"Cells");
@@ -486,7 +489,7 @@ TEST_F(WordServer, CellsFailAsWordsCollectionsDo) {
   const Variant app = automation::createObject(u"Word.application");
   const Variant document = openDocument(app, copy("merged.docx"));
   const Variant range = document.get(u"Tables").call(u"Item", {{Variant(1)}}).get(u"Range");
-  EXPECT_EQ(range.call(u"Cells", {{Variant(9)}}).get(u"Range").get(u"Text").asString(), u"R3C3b");
+  EXPECT_EQ(range.call(u"Cells", {{Variant(9)}}).get(u"Range").get(u"Text").asString(), u"R3C3b\r\a");
   for (const std::int32_t index : {0, 10}) {
     const auto item = [&] { range.get(u"Cells").call(u"Item", {{Variant(index)}}); };
     EXPECT_EQ(failureText(item), u"集合中没有第 " + base::fromUtf8(std::to_string(index)) + u" 个单元格（共有 9 个）");

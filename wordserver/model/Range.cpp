@@ -12,6 +12,7 @@
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/Objects.h"
 #include "wordserver/model/PageLayout.h"
+#include "wordserver/model/WordText.h"
 #include "wordserver/office/UnoText.h"
 
 namespace wordserver {
@@ -21,17 +22,6 @@ using css::uno::Reference;
 namespace {
 
 using namespace word;
-
-// Word ends every paragraph with "\r"; the office joins paragraphs with "\n".
-std::u16string withParagraphMarks(std::u16string text) {
-  std::u16string marked;
-  marked.reserve(text.size() + 1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
-    marked += text[i] == u'\n' ? u'\r' : text[i];
-  }
-  return marked;
-}
 
 class Range : public ModelObject {
  public:
@@ -58,7 +48,11 @@ class Range : public ModelObject {
     requireText();
     if (request == Request::Put) {
       const std::u16string text = args.positional.at(0).asString();
-      session_->call([&] { range_->setString(toOU(text)); });
+      requireWordText(text);
+      session_->call([&] {
+        const Reference<css::text::XTextCursor> cursor = range_->getText()->createTextCursorByRange(range_);
+        replaceWithWordText(cursor, text);
+      });
       return {};
     }
     return Variant(session_->call([&] { return readText(); }));
@@ -129,10 +123,11 @@ class Range : public ModelObject {
   }
 
   std::u16string readText() const {
-    const std::u16string text = toU16(range_->getString());
-    if (!story_) return text;
-    // The whole story ends with the last paragraph's mark, which the office does not give.
-    return withParagraphMarks(text) + (wholeStory_ ? u"\r" : u"");
+    std::u16string text = wordTextOf(range_);
+    // A cell's text ends with Word's end-of-cell mark, the whole story with its last paragraph's
+    // mark, neither of which the office gives.
+    if (wholeCell_) return text + u"\r\a";
+    return wholeStory_ ? text + u"\r" : text;
   }
 
   std::shared_ptr<WordSession> session_;

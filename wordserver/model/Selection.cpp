@@ -15,6 +15,7 @@
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/Objects.h"
 #include "wordserver/model/ViewCursor.h"
+#include "wordserver/model/WordText.h"
 #include "wordserver/office/UnoText.h"
 
 namespace wordserver {
@@ -66,6 +67,7 @@ class Selection : public ModelObject {
 
   Variant typeText(Request, const Arguments& args) {
     const std::u16string text = ArgumentReader(args, {u"Text"}).string(0);
+    requireWordText(text);
     session_->call([&] { insertText(text); });
     return {};
   }
@@ -120,7 +122,7 @@ class Selection : public ModelObject {
     const auto cursor = viewCursor(*document_);
     const auto owner = cursor->getText();
     const Reference<css::text::XTextCursor> typed = owner->createTextCursorByRange(cursor.get());
-    typed->setString(toOU(text));
+    replaceWithWordText(typed, text);
     document_->typing.applyTo(Reference<css::beans::XPropertySet>(typed, UNO_QUERY_THROW));
     cursor->gotoRange(typed->getEnd(), false);
   }

@@ -1,0 +1,136 @@
+#include "wordserver/model/WordText.h"
+
+#include <vector>
+
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/text/ControlCharacter.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XText.hpp>
+
+#include "wordauto/automation/AutomationError.h"
+#include "wordserver/office/UnoText.h"
+
+namespace wordserver {
+
+using css::uno::Reference;
+
+namespace {
+
+struct Piece {
+  std::u16string text;
+  sal_Int16 breakBefore = -1;  // none for the first piece
+};
+
+std::vector<Piece> piecesOf(std::u16string_view text) {
+  std::vector<Piece> pieces(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n' || c == u'\v') {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      pieces.push_back({.text = {}, .breakBefore = c == u'\v' ? css::text::ControlCharacter::LINE_BREAK
+                                                               : css::text::ControlCharacter::PARAGRAPH_BREAK});
+    } else {
+      pieces.back().text += c;
+    }
+  }
+  return pieces;
+}
+
+std::u16string codeOf(char16_t c) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::u16string code = u"U+";
+  for (int shift = 12; shift >= 0; shift -= 4) code += static_cast<char16_t>(kDigits[(c >> shift) & 0xF]);
+  return code;
+}
+
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Writer names a table's cells by column letters and row number ("B2", "A1.1.1" in a split one).
+std::u16string rowOf(const std::u16string& name) {
+  const std::size_t digits = name.find_first_of(u"0123456789");
+  if (digits == std::u16string::npos) return {};
+  return name.substr(digits, name.find(u'.', digits) - digits);
+}
+
+// A nested table as Word reads it: each cell's text with its end-of-cell mark, and each row's end
+// with a mark of its own.
+std::u16string tableText(const Reference<css::text::XTextTable>& table) {
+  std::u16string text, row;
+  bool first = true;
+  for (const rtl::OUString& name : table->getCellNames()) {
+    const std::u16string cellName = toU16(name);
+    if (!first && rowOf(cellName) != row) text += u"\r\a";
+    row = rowOf(cellName);
+    first = false;
+    const Reference<css::text::XTextRange> cell(table->getCellByName(name), css::uno::UNO_QUERY);
+    if (cell.is()) text += wordTextOf(cell) + u"\r\a";
+  }
+  return first ? text : text + u"\r\a";
+}
+
+}  // namespace
+
+void requireWordText(std::u16string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    const bool mark = c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v';
+    std::u16string why;
+    if (c < 0x20 && !mark) {
+      why = u"控制字符 ";
+    } else if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+      ++i;
+      continue;
+    } else if (isHighSurrogate(c) || isLowSurrogate(c)) {
+      why = u"不成对的代理项 ";
+    } else {
+      continue;
+    }
+    throw automation::AutomationError::serverException(
+        u"文字中有文档不能容纳的" + why + codeOf(c) + u"（第 " + toU16(std::to_string(i + 1)) + u" 个字符）",
+        automation::status::word::kCommandFailed);
+  }
+}
+
+void replaceWithWordText(const Reference<css::text::XTextCursor>& cursor, std::u16string_view text) {
+  const std::vector<Piece> pieces = piecesOf(text);
+  cursor->setString(toOU(pieces.front().text));
+  if (pieces.size() == 1) return;
+  const auto owner = cursor->getText();
+  const Reference<css::text::XTextRange> start = cursor->getStart();
+  const Reference<css::text::XTextCursor> end = owner->createTextCursorByRange(cursor->getEnd());
+  const Reference<css::text::XTextRange> at(end.get());  // a base, no query
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    owner->insertControlCharacter(at, pieces[i].breakBefore, false);
+    if (!pieces[i].text.empty()) owner->insertString(at, toOU(pieces[i].text), false);
+  }
+  cursor->gotoRange(start, false);
+  cursor->gotoRange(end->getEnd(), true);
+}
+
+std::u16string wordTextOf(const Reference<css::text::XTextRange>& range) {
+  const Reference<css::container::XEnumerationAccess> paragraphs(range, css::uno::UNO_QUERY);
+  if (!paragraphs.is()) return toU16(range->getString());
+  std::u16string text;
+  bool ended = true;  // the text so far ends with a mark of its own
+  const auto elements = paragraphs->createEnumeration();
+  while (elements->hasMoreElements()) {
+    const css::uno::Any element = elements->nextElement();
+    if (const Reference<css::text::XTextTable> table(element, css::uno::UNO_QUERY); table.is()) {
+      if (!ended) text += u'\r';
+      text += tableText(table);
+      ended = true;
+      continue;
+    }
+    const Reference<css::text::XTextRange> paragraph(element, css::uno::UNO_QUERY);
+    if (!paragraph.is()) continue;
+    if (!ended) text += u'\r';
+    // Inside a paragraph a line feed can only be a line break.
+    for (const char16_t c : toU16(paragraph->getString())) text += c == u'\n' ? u'\v' : c;
+    ended = false;
+  }
+  return text;
+}
+
+}  // namespace wordserver

@@ -5,6 +5,7 @@
 
 #include "base/Utf.h"
 #include "batch/TemplateSession.h"
+#include "wordauto/CellText.h"
 #include "wordauto/qozWord.h"
 
 namespace batch {
@@ -35,12 +36,6 @@ std::u16string shown(const std::u16string& text) {
 
 }  // namespace
 
-std::u16string withoutCellMark(std::u16string text) {
-  if (!text.empty() && text.back() == u'\a') text.pop_back();
-  if (!text.empty() && text.back() == u'\r') text.pop_back();
-  return text;
-}
-
 Variant firstTableCells(const Variant& document) {
   const Variant tables = document.get(u"Tables");
   if (tables.get(u"Count").asInt32() < 1) throw RunError(u"模板中没有表格：要填写的单元格须在模板的第一个表格里");
@@ -56,7 +51,7 @@ std::vector<ListedCell> readFirstTableCells(const Variant& document) {
     const Variant cell = cells.call(u"Item", {{Variant(i)}});
     listed.push_back({.row = cell.get(u"RowIndex").asInt32(),
                       .column = cell.get(u"ColumnIndex").asInt32(),
-                      .text = withoutCellMark(cell.get(u"Range").get(u"Text").asString())});
+                      .text = word::withoutCellMark(cell.get(u"Range").get(u"Text").asString())});
   }
   return listed;
 }

@@ -22,9 +22,6 @@ struct ListedCell {
   bool operator==(const ListedCell&) const = default;
 };
 
-// A cell's text as Word reads it, without the end-of-cell mark ("\r\a") Word ends it with.
-std::u16string withoutCellMark(std::u16string text);
-
 // Word's collection of the first table's cells; fails with the user's text when the document
 // has no table.
 automation::Variant firstTableCells(const automation::Variant& document);

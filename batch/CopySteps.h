@@ -61,6 +61,8 @@ class CopyOutput {
   // Once the template is open, before the first copy: a refusal here prints nothing.
   virtual void begin(TqozWord& /*word*/) {}
   virtual void output(TqozWord& word, const CopyRecord& copy) = 0;
+  // What a copy held back before it went out did not get: "没有打印".
+  virtual std::u16string heldBack() const { return u"没有打印"; }
 };
 
 // Word prints the copy once on its current printer. The job is titled after the copy where

@@ -7,6 +7,7 @@
 #include "batch/TemplateSession.h"
 #include "batch/TextRules.h"
 #include "batch/WordFailureText.h"
+#include "wordauto/CellText.h"
 #include "wordauto/automation/AutomationError.h"
 #include "wordauto/qozWord.h"
 
@@ -37,7 +38,7 @@ std::vector<PreviewCell> cellsOnFirstPage(const Variant& document, std::int32_t&
     const std::int32_t cellPage = information(range, kEndPageNumber);
     if (i == 1) page = cellPage;
     if (cellPage != page) continue;
-    std::u16string text = withoutCellMark(range.get(u"Text").asString());
+    std::u16string text = word::withoutCellMark(range.get(u"Text").asString());
     listed.push_back({.cell = {.row = cell.get(u"RowIndex").asInt32(),
                                .column = cell.get(u"ColumnIndex").asInt32(),
                                .text = std::move(text)},
@@ -77,6 +78,7 @@ std::u16string firstCopyName(RunHost& host) { return firstCopyFields(host, false
 
 PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further) {
   PagePreview preview;
+  preview.application = word.applicationName();
   try {
     const CopyRecord copy = recordFor(host, firstCopyFields(host, !further.empty()), further);
     fill(word, copy.cells.front());
@@ -87,6 +89,8 @@ PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<Fie
       fill(word, *cell);
       preview.further.push_back(*cell);
     }
+    // Read back as the run reads each copy back.
+    preview.misfills = misfillsOf(word, copy.cells);
   } catch (const automation::AutomationError& e) {
     if (isGivenUp(e.code())) throw;  // a stop, not a cell that is missing
     preview.problem = e.text();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/CellList.h"
+#include "batch/CopyCheck.h"
 #include "batch/CopySteps.h"
 #include "batch/RunHost.h"
 
@@ -39,6 +40,9 @@ struct PagePreview {
   std::optional<CellText> filled;  // what went where; none when the boxes name no cell
   std::vector<CellText> further;   // the further fields' cells as filled, in the fields' order
   std::u16string problem;          // why the copy is not filled (whole), in the words the run would use
+  // The filled cells Word holds otherwise than written, which would stop the run at this copy.
+  std::vector<Misfill> misfills;
+  std::u16string application;  // what Word answered as, for the texts
 };
 
 // The text the first copy gets: the prefix and the list's first non-blank name, or "姓名".

@@ -23,6 +23,7 @@ class PdfFileCopies final : public CopyOutput {
   // The file is complete or absent, and never takes the name of a file already there: a name
   // that is taken gets " (2)", " (3)"... before ".pdf".
   void output(TqozWord& word, const CopyRecord& copy) override;
+  std::u16string heldBack() const override { return u"没有保存为 PDF 文件"; }
 
   const std::filesystem::path& folder() const { return folder_; }
   const std::vector<std::filesystem::path>& written() const { return written_; }

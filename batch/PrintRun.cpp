@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/Utf.h"
+#include "batch/CopyCheck.h"
 #include "batch/CopySteps.h"
 #include "batch/RunWatch.h"
 #include "batch/TemplateSession.h"
@@ -72,6 +73,8 @@ bool printCopies(RunHost& host, RunWatch& watch, TqozWord& word, const RunSettin
     copy.number = ordinal;
     copy.title = files::copyStem(ordinal, numberWidth, name);
     fill(word, copy);
+    // Nothing goes out that Word does not hold as it was written.
+    requireFilledAsWritten(word, copy, output.heldBack());
     watch.callReturned();
     output.output(word, copy);
     watch.callReturned();

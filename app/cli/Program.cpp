@@ -181,18 +181,25 @@ int previewExitCodeOf(const std::function<batch::PreviewOutcome()>& look, const 
     }
     const batch::PagePreview& preview = *outcome.preview;
     writeFileWhole(file, pngOfPagePicture(preview.picture));
-    // A further cell the template lacks leaves the name filled, but the copy is not the run's.
-    if (preview.filled && preview.problem.empty()) {
+    // A further cell the template lacks leaves the name filled, but the copy is not the run's;
+    // neither is one whose cells Word holds otherwise than written, at which the run would stop.
+    if (!preview.misfills.empty()) {
+      problem = u"预览已保存为“" + base::fromUtf8(file) + u"”，但第一份没有按写入的内容填好：";
+      for (std::size_t i = 0; i < preview.misfills.size(); ++i) {
+        problem += (i ? u"；" : u"") + batch::misfillText(preview.misfills[i], preview.application);
+      }
+    } else if (preview.filled && preview.problem.empty()) {
       const auto filled = [](const batch::CellText& cell) {
         return u"第 " + base::fromUtf8(std::to_string(cell.row)) + u" 行第 " +
-               base::fromUtf8(std::to_string(cell.column)) + u" 列填写了“" + cell.text + u"”";
+               base::fromUtf8(std::to_string(cell.column)) + u" 列填写了“" + batch::visibleText(cell.text) + u"”";
       };
       std::u16string said = u"第一份的预览已保存为“" + base::fromUtf8(file) + u"”：" + filled(*preview.filled);
       for (const batch::CellText& cell : preview.further) said += u"，" + filled(cell);
       out.write(said + u"\n");
       return kDone;
+    } else {
+      problem = u"预览已保存为“" + base::fromUtf8(file) + u"”，但没有填写：" + preview.problem;
     }
-    problem = u"预览已保存为“" + base::fromUtf8(file) + u"”，但没有填写：" + preview.problem;
   } catch (...) {
     problem = base::describeCurrentException();
   }

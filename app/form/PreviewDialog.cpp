@@ -98,12 +98,18 @@ int PreviewDialog::fieldHolding(std::int32_t row, std::int32_t column) const {
 
 std::u16string PreviewDialog::noteOf(const batch::PagePreview& page) const {
   if (!page.filled) return page.problem;
-  if (further_.empty()) return cellName(page.filled->row, page.filled->column);
-  std::u16string note = fieldLine(1, *page.filled);
-  for (std::size_t i = 0; i < page.further.size(); ++i) {
-    note += u"\n" + fieldLine(static_cast<int>(i) + 2, page.further[i]);
+  std::u16string note;
+  if (further_.empty()) {
+    note = cellName(page.filled->row, page.filled->column);
+  } else {
+    note = fieldLine(1, *page.filled);
+    for (std::size_t i = 0; i < page.further.size(); ++i) {
+      note += u"\n" + fieldLine(static_cast<int>(i) + 2, page.further[i]);
+    }
   }
   if (!page.problem.empty()) note += u"\n" + page.problem;
+  // What the run would stop at: a cell that does not hold what was written.
+  for (const batch::Misfill& misfill : page.misfills) note += u"\n" + batch::misfillText(misfill, page.application);
   return note;
 }
 

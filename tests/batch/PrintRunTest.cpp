@@ -44,16 +44,8 @@ Lines opening(const std::string& path, int lines) {
   return entries;
 }
 
-Lines cellWrite(int row, int column, const std::string& text) {
-  return {"get Doc.tables",
-          "call Doc.tables.Item(i4& 1) -> result",
-          "call Doc.tables.Item.Cell(i4& " + std::to_string(row) + ", i4& " + std::to_string(column) + ") -> result",
-          "get Doc.tables.Item.Cell.Range",
-          "put Doc.tables.Item.Cell.Range.Text = str \"" + text + "\""};
-}
-
 // A name's turn up to its print: its line read, not stopped, status, the three boxes in their
-// order, cell, print.
+// order, the cell written and read back, print.
 Lines printing(int line, const std::string& name, int row, int column, const std::string& cell) {
   return Lines{"read line " + std::to_string(line),
                "stop?",
@@ -61,7 +53,7 @@ Lines printing(int line, const std::string& name, int row, int column, const std
                "read Edit3",
                "read Edit4",
                "read Edit2"} +
-         cellWrite(row, column, cell) + Lines{kPrint};
+         fake::cellWriteLines(row, column, cell) + fake::cellReadLines(row, column) + Lines{kPrint};
 }
 
 // One printed name: its turn and the pause after it.

@@ -29,6 +29,22 @@ inline testsupport::Lines openLines(const std::string& path) {
           "put Doc.TrackRevisions = bool 0"};
 }
 
+// The text of cell (row, column) of the document's first table written, and read back.
+inline testsupport::Lines cellWriteLines(int row, int column, const std::string& text) {
+  return {"get Doc.tables",
+          "call Doc.tables.Item(i4& 1) -> result",
+          "call Doc.tables.Item.Cell(i4& " + std::to_string(row) + ", i4& " + std::to_string(column) + ") -> result",
+          "get Doc.tables.Item.Cell.Range",
+          "put Doc.tables.Item.Cell.Range.Text = str \"" + text + "\""};
+}
+inline testsupport::Lines cellReadLines(int row, int column) {
+  return {"get Doc.tables",
+          "call Doc.tables.Item(i4& 1) -> result",
+          "call Doc.tables.Item.Cell(i4& " + std::to_string(row) + ", i4& " + std::to_string(column) + ") -> result",
+          "get Doc.tables.Item.Cell.Range",
+          "get Doc.tables.Item.Cell.Range.Text"};
+}
+
 // Nothing else open in Word: the global template marked saved, and Word quit.
 inline const testsupport::Lines kQuitLines = {"get App.documents", "get App.documents.Count", "get App.NormalTemplate",
                                               "put App.NormalTemplate.Saved = bool -1", "call App.quit(i4 0)"};

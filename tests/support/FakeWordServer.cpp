@@ -23,6 +23,9 @@ struct FakeWordServer::State {
   std::map<std::string, Responder> answers;
   std::vector<Failing> failures;
   std::optional<AutomationError> creationFailure;
+  // What Word holds after a put of "Text", by the object's key: its path with the arguments
+  // that reached it, so that each cell keeps its own.
+  std::map<std::string, std::u16string> texts;
   int creations = 0;
   int live = 0;
 };
@@ -35,10 +38,35 @@ std::string objectName(const std::string& target) {
   return target == "App.documents.open" || target == "App.documents.add" ? "Doc" : target;
 }
 
+// An argument as a key shows it: its value alone, however it was passed.
+std::string keyOf(const Variant& value) {
+  switch (value.kind()) {
+    case VariantKind::Int32: return std::to_string(value.asInt32());
+    case VariantKind::Int32Ref: return std::to_string(*value.int32Target());
+    case VariantKind::VariantRef: return keyOf(*value.variantTarget());
+    default: return describe(value);
+  }
+}
+
+std::string lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return text;
+}
+
+// What Word keeps of a text put into a range: "\r\n" and a lone "\n" each end a paragraph, "\r".
+std::u16string keptAsWordKeepsIt(const std::u16string& text) {
+  std::u16string kept;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    kept += text[i] == u'\n' ? u'\r' : text[i];
+  }
+  return kept;
+}
+
 class FakeObject : public Dispatch {
  public:
-  FakeObject(std::shared_ptr<FakeWordServer::State> state, std::string path)
-      : state_(std::move(state)), path_(std::move(path)) {
+  FakeObject(std::shared_ptr<FakeWordServer::State> state, std::string path, std::string key)
+      : state_(std::move(state)), path_(std::move(path)), key_(std::move(key)) {
     ++state_->live;
   }
   ~FakeObject() override { --state_->live; }
@@ -88,12 +116,30 @@ class FakeObject : public Dispatch {
     }
     const std::string target = path_ + "." + request.member;
     if (auto it = state_->answers.find(target); it != state_->answers.end()) return it->second(request);
+    if (lowered(request.member) == "text") {
+      if (request.kind == "put") {
+        state_->texts[key_] = keptAsWordKeepsIt(request.positional.at(0).asString());
+        return {};
+      }
+      if (const auto it = state_->texts.find(key_); it != state_->texts.end()) {
+        // A cell's range ends with Word's end-of-cell mark.
+        const bool cell = lowered(key_).find(".cell(") != std::string::npos && lowered(key_).ends_with(".range");
+        return Variant(it->second + (cell ? u"\r\a" : u""));
+      }
+    }
     if (request.kind == "put") return {};
-    return Variant(std::make_shared<FakeObject>(state_, objectName(target)));
+    std::string key = objectName(target) == "Doc" ? "Doc" : key_ + "." + request.member;
+    if (request.kind == "call") {
+      key += "(";
+      for (std::size_t i = 0; i < request.positional.size(); ++i) key += (i ? "," : "") + keyOf(request.positional[i]);
+      key += ")";
+    }
+    return Variant(std::make_shared<FakeObject>(state_, objectName(target), std::move(key)));
   }
 
   std::shared_ptr<FakeWordServer::State> state_;
   std::string path_;
+  std::string key_;
 };
 
 }  // namespace
@@ -127,7 +173,7 @@ FakeWordServer::FakeWordServer(const Registered& as) : state_(std::make_shared<S
       [state = state_]() -> std::shared_ptr<Dispatch> {
         ++state->creations;
         if (state->creationFailure) throw *state->creationFailure;
-        return std::make_shared<FakeObject>(state, "App");
+        return std::make_shared<FakeObject>(state, "App", "App");
       },
       as.runningInstance);
 }

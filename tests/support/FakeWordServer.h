@@ -10,6 +10,9 @@
 // the path that reached them ("App.ActiveDocument.tables"), except the document that
 // documents.open or documents.add returns, which is "Doc" ("Doc.tables"). Word holds no document
 // of the user's: "App.documents.Count" answers 0 unless told otherwise.
+// As Word, it keeps what is put into an object's "Text" (a "\r\n" or lone "\n" kept as "\r") and
+// reads it back, a cell's range ("….Cell(row, column).Range", each cell its own) with the
+// end-of-cell mark "\r\a" after it.
 
 #include <functional>
 #include <map>

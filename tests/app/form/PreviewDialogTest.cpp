@@ -72,7 +72,7 @@ struct Preview : testing::Test {
     Lines found;
     for (const auto& line : log) {
       if (line.rfind("put Doc.tables.Item.Cell.Range.Text", 0) == 0 || line.rfind("call Doc.tables.Item.Cell(", 0) == 0 ||
-          line.rfind("call Doc.PrintOut", 0) == 0) {
+          line == "get Doc.tables.Item.Cell.Range.Text" || line.rfind("call Doc.PrintOut", 0) == 0) {
         found.push_back(line);
       }
     }
@@ -191,6 +191,13 @@ TEST_F(Preview, GivesFurtherFieldsTheirCellsAndTheRunFillsThem) {
                                  "put Doc.tables.Item.Cell.Range.Text = str \"一等奖\"",
                                  "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
                                  "put Doc.tables.Item.Cell.Range.Text = str \"2026 年度\"",
+                                 // read back before the copy goes out
+                                 "call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
+                                 "get Doc.tables.Item.Cell.Range.Text",
+                                 "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
+                                 "get Doc.tables.Item.Cell.Range.Text",
+                                 "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
+                                 "get Doc.tables.Item.Cell.Range.Text",
                                  "call Doc.PrintOut(Background:=bool 0)",
                                  "call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
                                  "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：李四\"",
@@ -198,6 +205,12 @@ TEST_F(Preview, GivesFurtherFieldsTheirCellsAndTheRunFillsThem) {
                                  "put Doc.tables.Item.Cell.Range.Text = str \"二等奖\"",
                                  "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
                                  "put Doc.tables.Item.Cell.Range.Text = str \"\"",
+                                 "call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
+                                 "get Doc.tables.Item.Cell.Range.Text",
+                                 "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
+                                 "get Doc.tables.Item.Cell.Range.Text",
+                                 "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
+                                 "get Doc.tables.Item.Cell.Range.Text",
                                  "call Doc.PrintOut(Background:=bool 0)"}));
   EXPECT_EQ(view.texts[ControlId::Label7], u"状态：完成任务");
 

@@ -1,0 +1,47 @@
+#pragma once
+// A filled copy read back from Word before it goes out: every cell written must hold what was
+// written, as Word itself keeps a text (word::asCellHolds), or the copy is held back.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Failure.h"
+#include "batch/CopySteps.h"
+
+class TqozWord;
+
+namespace batch {
+
+// A cell that Word holds otherwise than it was written.
+struct Misfill {
+  CellText written;
+  std::u16string held;  // what Word holds, without the end-of-cell mark
+
+  bool operator==(const Misfill&) const = default;
+};
+
+// The cells of the list that Word holds otherwise than written, read back once all of them are
+// written (a later write may have changed an earlier cell), in the list's order.
+std::vector<Misfill> misfillsOf(TqozWord& word, const std::vector<CellText>& cells);
+
+// The text as a message can show it: a line break as "↵", a paragraph mark as "¶", a tab as "→",
+// other characters that show nothing (controls, invisible format characters, half a surrogate
+// pair) by their code, "[U+200B]".
+std::u16string visibleText(std::u16string_view text);
+
+// "第 1 行第 2 列写入的是“…”，Word 中读出的却是“…”": both texts with their line breaks, tabs
+// and invisible characters shown, long ones cut around where they first differ.
+std::u16string misfillText(const Misfill& misfill, const std::u16string& application);
+
+class CopyMisfilled : public base::Failure {
+ public:
+  using Failure::Failure;
+};
+
+// Throws CopyMisfilled, naming the copy, its first misfilled cell and where to go on from, when
+// Word holds any of the copy's cells otherwise than written. heldBack says what the copy then does
+// not get ("没有打印").
+void requireFilledAsWritten(TqozWord& word, const CopyRecord& copy, std::u16string_view heldBack);
+
+}  // namespace batch

@@ -89,10 +89,9 @@ TEST_F(PagePreviewTest, FillsTheFirstCopyAsTheRunWouldAndReadsItsPageWithWordHid
   Lines expected = Lines{"stop?"} + fake::startLines(false) + Lines{"read Edit1"} +
                    fake::openLines(base::toUtf8(batch::templatePathForWord(u"D:\\证书.docx"))) +
                    Lines{"status 状态：正在预览第一份", "count lines", "read line 0", "read line 1", "read Edit3",
-                         "read Edit4", "read Edit2", "get Doc.tables", "call Doc.tables.Item(i4& 1) -> result",
-                         "call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result", "get Doc.tables.Item.Cell.Range",
-                         "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：张三\"", "get Doc.Tables",
-                         "get Doc.Tables.Count", "call Doc.Tables.Item(i4 1) -> result", "get Doc.Tables.Item.Range",
+                         "read Edit4", "read Edit2"} +
+                   fake::cellWriteLines(1, 2, "获奖者：张三") + fake::cellReadLines(1, 2) +
+                   Lines{"get Doc.Tables", "get Doc.Tables.Count", "call Doc.Tables.Item(i4 1) -> result", "get Doc.Tables.Item.Range",
                          "get " + kCells, "get " + kCells + ".Count"};
   for (int i = 1; i <= 3; ++i) expected = expected + cellReads(i) + boxReads(i);
   expected = expected + cellReads(4) +

@@ -96,12 +96,15 @@ TEST_F(Preview, ShowsTheFilledFirstCopyAndAClickOnACellPicksItForTheBoxes) {
                                      "page 3 cells, current 第 1 行第 2 列", "note 第 1 行第 2 列"}));
   EXPECT_EQ(view.texts[ControlId::Edit2], u"1");
   EXPECT_EQ(view.texts[ControlId::Edit3], u"2");
-  EXPECT_EQ(cellWrites(), (Lines{"call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
-                                 "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：张三\"",
-                                 "call Doc.tables.Item.Cell(i4& 2, i4& 1) -> result",
-                                 "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：张三\"",
-                                 "call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
-                                 "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：张三\""}));
+  // Each look writes the copy's cell and reads it back.
+  Lines looks;
+  for (const char* cell : {"(i4& 1, i4& 2)", "(i4& 2, i4& 1)", "(i4& 1, i4& 2)"}) {
+    looks = looks + Lines{std::string("call Doc.tables.Item.Cell") + cell + " -> result",
+                          "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：张三\"",
+                          std::string("call Doc.tables.Item.Cell") + cell + " -> result",
+                          "get Doc.tables.Item.Cell.Range.Text"};
+  }
+  EXPECT_EQ(cellWrites(), looks);
   EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("PrintOut") != std::string::npos; }), 0);
   EXPECT_EQ(std::count(log.begin(), log.end(), "call Doc.Close(i4 0)"), 3);
   EXPECT_EQ(view.texts[ControlId::Label7], u"状态：完成任务");  // the run's status line as it was

@@ -17,6 +17,8 @@ struct CellText {
   std::int32_t row = 0;
   std::int32_t column = 0;
   std::u16string text;
+
+  bool operator==(const CellText&) const = default;
 };
 
 // One copy: whose it is, and the cells of the template's first table written for it, in order.

@@ -105,6 +105,21 @@ TEST_F(PagePreviewTest, FillsTheFirstCopyAsTheRunWouldAndReadsItsPageWithWordHid
   EXPECT_EQ(word.liveObjects(), 0);
 }
 
+// The preview reads its copy back as the run does: a cell Word holds otherwise is said with what
+// it holds, the page shown as Word has it.
+TEST_F(PagePreviewTest, ACellWordHoldsOtherwiseThanWrittenIsSaidWithWhatItHolds) {
+  host.memo = u"张三\v二班";
+  word.answer("Doc.tables.Item.Cell.Range.Text", [](const fake::Request& request) {
+    return request.kind == "put" ? Variant() : Variant(u"获奖者：张三\r\a");  // the line break and all after it gone
+  });
+  const batch::PagePreview page = preview();
+  ASSERT_TRUE(page.filled);
+  EXPECT_EQ(page.problem, u"");
+  EXPECT_EQ(page.misfills, (std::vector<batch::Misfill>{
+                               {.written = {.row = 1, .column = 2, .text = u"获奖者：张三\v二班"}, .held = u"获奖者：张三"}}));
+  EXPECT_EQ(page.picture.size(), 4u);
+}
+
 TEST_F(PagePreviewTest, ACopyThatCannotBeFilledShowsThePageUnfilledWithTheReason) {
   struct Case {
     const char* what;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "base/Utf.h"
+#include "batch/CopyCheck.h"
 #include "batch/PrintRun.h"
 #include "files/NativePath.h"
 #include "files/TempFolder.h"
@@ -94,6 +95,28 @@ TEST_F(PdfFiles, EachCopyIsExportedWholeAndNamedAfterItsPersonNeverOverwriting) 
 }
 
 // A Word that cannot export is refused once the template is open, before the first name.
+TEST_F(PdfFiles, ACopyWordHoldsOtherwiseThanWrittenIsNotExported) {
+  host.memo = u"张三\n李四";
+  // The second copy's cell keeps the first one's name.
+  std::u16string cell;
+  word.answer("Doc.tables.Item.Cell.Range.Text", [&](const fake::Request& request) {
+    if (request.kind == "put" && cell.empty()) cell = request.positional.at(0).asString();
+    return request.kind == "put" ? Variant() : Variant(cell + u"\r\a");
+  });
+  batch::preparePdfFolder(folder);
+  batch::PdfFileCopies copies(folder);
+  try {
+    run(copies);
+    ADD_FAILURE() << "the misfilled copy went out";
+  } catch (const batch::CopyMisfilled& misfilled) {
+    EXPECT_EQ(misfilled.text(),
+              u"第 2 份（李四）没有保存为 PDF 文件：第 1 行第 2 列写入的是“李四”，Microsoft Word 中读出的却是“张三”。"
+              u"请检查模板中的这个单元格和名单中的这一行，改正后从第 2 个姓名继续");
+  }
+  EXPECT_EQ(exportedTo.size(), 1u);
+  EXPECT_EQ(namesIn(folder), std::set<std::string>{"0001-张三.pdf"});
+}
+
 TEST_F(PdfFiles, AWordTooOldToExportIsRefusedBeforeTheFirstName) {
   struct Case {
     const char16_t* version;

@@ -167,6 +167,55 @@ TEST_F(PrintRun, WordFailureMidRunClosesWithoutSavingQuitsAndKeepsTheFailedName)
   EXPECT_EQ(word.liveObjects(), 0);
 }
 
+// Word holds the second copy's cell otherwise than it was written: that copy goes nowhere, and
+// the run says what Word holds and where to go on; Word's own ways with line ends are no fault.
+TEST_F(PrintRun, ACopyWordHoldsOtherwiseThanWrittenIsHeldBackAndNamed) {
+  struct Case {
+    const char* what;
+    std::u16string prefix;
+    // What Word holds of the second copy's cell, from what was put; none: as Word keeps it.
+    std::function<std::u16string(const std::u16string&)> held;
+    std::u16string failure;  // empty: both copies go out
+  };
+  const Case cases[] = {
+      {"the text cut", u"获奖者：", [](const std::u16string& t) { return t.substr(0, t.size() - 1); },
+       u"第 2 份（李四）没有打印：第 2 行第 3 列写入的是“获奖者：李四”，Word 中读出的却是“获奖者：李”。"
+       u"请检查模板中的这个单元格和名单中的这一行，改正后从第 2 个姓名继续"},
+      {"the cell left empty", u"获奖者：", [](const std::u16string&) { return std::u16string(); },
+       u"第 2 份（李四）没有打印：第 2 行第 3 列写入的是“获奖者：李四”，Word 中读出的却是（空）。"
+       u"请检查模板中的这个单元格和名单中的这一行，改正后从第 2 个姓名继续"},
+      {"a line break dropped", u"获奖者\v", [](std::u16string t) { return t.erase(t.find(u'\v'), 1); },
+       u"第 2 份（李四）没有打印：第 2 行第 3 列写入的是“获奖者↵李四”，Word 中读出的却是“获奖者李四”。"
+       u"请检查模板中的这个单元格和名单中的这一行，改正后从第 2 个姓名继续"},
+      {"CR LF and LF kept as paragraph marks, as Word keeps them", u"致\r\n全体\n", nullptr, u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Lines ownLog;
+    fake::FakeWordServer ownWord(ownLog);
+    fake::RecordingHost ownHost(ownLog);
+    ownHost.edit1 = u"D:\\证书.docx", ownHost.edit2 = u"2", ownHost.edit3 = u"3", ownHost.edit4 = c.prefix;
+    ownHost.memo = u"张三\n李四";
+    std::u16string cell;
+    int puts = 0;
+    if (c.held) ownWord.answer("Doc.tables.Item.Cell.Range.Text", [&](const fake::Request& request) {
+      if (request.kind == "put") {
+        cell = ++puts == 2 ? c.held(request.positional.at(0).asString()) : request.positional.at(0).asString();
+        return Variant();
+      }
+      return Variant(cell + u"\r\a");
+    });
+    EXPECT_EQ(runFailure(ownHost), c.failure);
+    EXPECT_EQ(std::count(ownLog.begin(), ownLog.end(), kPrint), c.failure.empty() ? 2 : 1);
+    if (c.failure.empty()) continue;
+    // Nothing of the second copy went out: its cell was written and read, then Word was shut down.
+    const Lines tail = fake::cellReadLines(2, 3) + kShutDown +
+                       Lines{"status 状态：打印李四时出错，已打印 1 份；从第 2 个姓名继续"};
+    EXPECT_EQ(Lines(ownLog.end() - static_cast<long>(tail.size()), ownLog.end()), tail);
+    EXPECT_EQ(ownWord.liveObjects(), 0);
+  }
+}
+
 TEST_F(PrintRun, FailuresOfTheShutDownNeverHideTheFirstFailure) {
   word.failOn("call Doc.tables.Item", wordSays(u"The requested member of the collection does not exist."));
   word.failOn("call Doc.Close", wordSays(u"close failed"), 0);

@@ -82,6 +82,16 @@ struct Preview : testing::Test {
 
 }  // namespace
 
+TEST_F(Preview, SaysWhatACellHoldsWhereWordHoldsItOtherwiseThanWritten) {
+  word.answer("Doc.tables.Item.Cell.Range.Text", [](const fake::Request& request) {
+    return request.kind == "put" ? Variant() : Variant(u"获奖者：\r\a");
+  });
+  view.inPreview = [&](form::PreviewDialog& dialog) { dialog.opened(dialogView); };
+  logic.clicked(ControlId::Button5);
+  EXPECT_EQ(dialogView.shown, (Lines{"page 3 cells, current 第 1 行第 2 列",
+                                     "note 第 1 行第 2 列\n第 1 行第 2 列写入的是“获奖者：张三”，Word 中读出的却是“获奖者：”"}));
+}
+
 TEST_F(Preview, ShowsTheFilledFirstCopyAndAClickOnACellPicksItForTheBoxes) {
   view.inPreview = [&](form::PreviewDialog& dialog) {
     dialog.opened(dialogView);

@@ -19,8 +19,14 @@ constexpr std::chrono::milliseconds kPauseRound{100};
 
 // A stop asked for during the pause ends it after the round under way; true when it did. The
 // first question comes before any sleep: a stop asked for while the copy was made sleeps no round.
+// A pause of no length is one message-pump step.
 bool pausedUntilStopped(RunHost& host, std::chrono::milliseconds length) {
   if (host.stopRequested()) return true;
+  // Without a wait, the window still takes what was done meanwhile (a close, a click) between copies.
+  if (length <= std::chrono::milliseconds::zero()) {
+    host.processMessages();
+    return host.stopRequested();
+  }
   for (auto left = length; left > std::chrono::milliseconds::zero(); left -= kPauseRound) {
     host.sleep(std::min(left, kPauseRound));
     host.processMessages();

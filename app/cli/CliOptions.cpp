@@ -19,7 +19,7 @@ const char* const kUsage =
     "  --names  每行一个姓名的文本文件（UTF-8、带 BOM 的 UTF-16，或 GBK/GB18030）；省略或为 - 时从标准输入读取；\n"
     "           也可以是从 Excel 或 WPS 表格另存为 CSV（逗号分隔）的 .csv 文件，各列如同从表格复制粘贴\n"
     "  --header  CSV 文件的第一行是列名，跳过它\n"
-    "  --pause  每打印一个姓名后的等待时间，默认 5 秒\n"
+    "  --pause  每打印一个姓名后的等待时间，默认 5 秒；用 --pdf 保存为文件时默认不等待\n"
     "  --cell 行,列  名单每行用 Tab 分隔的第 2、3…列依次写入这些单元格（不加前缀），可多次给出；\n"
     "           从 Excel 或 WPS 表格复制的多列名单就是这样分隔的\n"
     "  --pdf 文件夹  不打印，每份保存为文件夹中的一个 PDF 文件，以序号和姓名命名（0001-张三.pdf）；\n"
@@ -72,7 +72,7 @@ std::chrono::milliseconds pauseOf(const std::string& value) {
 
 CliOptions parseCliOptions(const std::vector<std::string>& args) {
   CliOptions options;
-  bool haveTemplate = false, haveRow = false, haveColumn = false;
+  bool haveTemplate = false, haveRow = false, haveColumn = false, havePause = false;
   for (std::size_t i = 0; i < args.size();) {
     const auto [name, value] = nextOption(args, i, {"--help", "-h", "--version", "--cells", "--header"});
     if (name == "--help" || name == "-h" || name == "--version") {
@@ -101,7 +101,7 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
     } else if (name == "--header") {
       options.header = true;
     } else if (name == "--pause") {
-      options.pause = pauseOf(value);
+      options.pause = pauseOf(value), havePause = true;
     } else if (name == "--cell") {
       options.furtherFields.push_back(fieldCellOf(value));
     } else if (name == "--pdf") {
@@ -114,6 +114,8 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
     }
   }
   if (!haveTemplate) throw UsageError("缺少 --template");
+  // The pause paces a printer: PDF files are written one after another unless a pause is asked for.
+  if (!havePause && !options.pdfFolder.empty()) options.pause = std::chrono::milliseconds::zero();
   if (options.action != CliOptions::Action::print && (!options.pdfFolder.empty() || options.firstName != 1)) {
     throw UsageError("--pdf 和 --from 只用于打印，不能与 --cells 或 --preview 同用");
   }

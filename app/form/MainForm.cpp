@@ -40,6 +40,8 @@ void MainForm::Button4Click() {
     const std::filesystem::path folder = folderPath(pdfFolder());
     batch::preparePdfFolder(folder);
     settings.output = &pdf.emplace(folder);
+    // The pause paces a printer; files need none.
+    settings.pause = std::chrono::milliseconds::zero();
   }
   if (!further_.empty()) settings.furtherFields = further_;
   batch::runBatchPrint(*this, settings);

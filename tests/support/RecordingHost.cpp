@@ -59,6 +59,7 @@ bool RecordingHost::stopRequested() {
 
 std::vector<std::string> pauseEntries(std::chrono::milliseconds length) {
   std::vector<std::string> entries{"stop?"};
+  if (length.count() <= 0) return {"stop?", "pump", "stop?"};
   for (auto left = length.count(); left > 0; left -= 100) {
     entries.push_back("sleep " + std::to_string(std::min<long long>(left, 100)));
     entries.push_back("pump");

@@ -51,7 +51,7 @@ class RecordingHost : public batch::RunHost {
 };
 
 // One pause as logged: the stop question, then rounds of a sleep, a pump and the stop question,
-// 50 of 100 ms for the run's usual five seconds.
+// 50 of 100 ms for the run's usual five seconds; a pause of no length is one pump.
 std::vector<std::string> pauseEntries(std::chrono::milliseconds length = std::chrono::milliseconds(5000));
 
 }  // namespace fake

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "base/Utf.h"
+#include "batch/PagePreview.h"
+#include "tests/support/Lines.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/FailureText.h"
 #include "tests/support/Files.h"
@@ -136,6 +139,26 @@ TEST_F(WordServer, CellBoxesFollowWhatIsWrittenIntoTheTable) {
   EXPECT_EQ(describe(boxOf(cell(1))), describe(first));
   EXPECT_EQ(describe(boxOf(cell(2))), describe(second));
   app.callDropping(u"quit", {{Variant(0)}});
+}
+
+// A field's line break is a line break in the preview's cell as in the run's: the cell holds it
+// (nothing to say against the copy) and the row grows by a line.
+TEST_F(WordServer, PreviewShowsAFieldsLineBreakAsALineOfItsCell) {
+  testsupport::Lines log;
+  fake::RecordingHost host(log);
+  host.edit1 = base::fromUtf8(copy("table.docx").string()), host.edit2 = u"1", host.edit3 = u"1";
+  const auto look = [&](const std::u16string& name) {
+    host.memo = name;
+    const batch::PreviewOutcome outcome = batch::previewFirstCopy(host, std::chrono::seconds(15));
+    EXPECT_TRUE(outcome.preview);
+    return outcome.preview ? *outcome.preview : batch::PagePreview{};
+  };
+  const batch::PagePreview one = look(u"张三"), two = look(u"张三\v（二班）");
+  EXPECT_TRUE(two.misfills.empty());
+  ASSERT_FALSE(one.cells.empty());
+  ASSERT_FALSE(two.cells.empty());
+  EXPECT_EQ(two.cells.front().cell.text, u"张三\v（二班）");
+  EXPECT_GE(two.cells.front().box.height, one.cells.front().box.height + 10);
 }
 
 // A table at the top of page 2 lies where the same table lies at the top of page 1.

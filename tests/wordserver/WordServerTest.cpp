@@ -120,6 +120,30 @@ TEST_F(WordServer, AddressesCellsAsWordDoes) {
   app.callDropping(u"quit", {{Variant(0)}});
 }
 
+// Word's marks in a text: "\v" a line break, "\r" (or "\r\n", "\n") a new paragraph, each on a
+// line of its own in the printed cell and read back as Word reads them; a text the office cannot
+// hold is refused, the cell and the office left as they were.
+TEST_F(WordServer, LineBreaksAndParagraphMarksReachTheCellAsWordPutsThem) {
+  const fs::path path = copy("table.docx");
+  TqozWord word(true);
+  word.openfile(base::fromUtf8(path.string()));
+  word.cellvalue(1, 1, 1, u"甲\v乙\r丙\r\n丁\n戊");
+  EXPECT_EQ(cellText(word.application(), 1, 1, 1).asString(), u"甲\v乙\r丙\r丁\r戊\r\a");
+  for (const std::u16string& refused : {std::u16string(u"己\f庚"), std::u16string{u'己', 0xD800, u'庚'}}) {
+    EXPECT_THAT(base::toUtf8(failureText([&] { word.cellvalue(1, 1, 2, refused); })), HasSubstr("文字中有文档不能容纳的"));
+    EXPECT_EQ(cellText(word.application(), 1, 1, 2).asString(), u"R1C2\r\a");
+  }
+  word.Print();
+  word.closefile();
+  word.free();
+  const std::string text = pdfText(output / "table-0001.pdf");
+  const std::vector<std::string> lines = {"甲", "乙", "丙", "丁", "戊"};
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    EXPECT_THAT(lineWith(text, lines[i]), Not(HasSubstr(lines[i + 1]))) << text;
+    EXPECT_LT(text.find(lines[i]), text.find(lines[i + 1])) << text;
+  }
+}
+
 TEST_F(WordServer, FailuresReachTheCallerWithTheServersDescription) {
   const fs::path table = copy("table.docx");
   const fs::path junk = copy("not-a-document.docx");

@@ -542,3 +542,39 @@ TEST_F(Cli, FieldsOfEachLineFillTheirCells) {
   EXPECT_EQ(unfilled.exitCode, 1);
   EXPECT_THAT(unfilled.err, HasSubstr("但没有填写：第 2 列要填写的单元格（第 9 行第 1 列）不在模板的第一个表格里"));
 }
+
+// A CSV field typed with Alt+Enter in Excel holds line breaks: each is a line of its cell, in the
+// PDF files and in the preview alike, and the run reads every copy back before it saves it.
+TEST_F(Cli, LineBreaksOfACsvFieldAreLinesOfItsCell) {
+  const auto lineWith = [](const std::string& text, const std::string& needle) {
+    const auto at = text.find(needle);
+    if (at == std::string::npos) return "(no line with " + needle + ")";
+    const auto begin = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+    return text.substr(begin, text.find('\n', at) - begin);
+  };
+  fs::copy_file(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx", folder.path() / "certificate.docx");
+  const auto names = file("名单.csv", "姓名,奖项\r\n\"张三\r\n（二班）\",优秀\r\n李四,\"一等\r\n奖\"\r\n");
+  const fs::path pdfs = folder.path() / "电子证书";
+  const std::vector<std::string> args = {"--template", (folder.path() / "certificate.docx").string(),
+                                         "--row", "1", "--column", "2", "--cell", "2,2", "--header",
+                                         "--names", names.string()};
+  auto toPdf = args;
+  toPdf.insert(toPdf.end(), {"--pdf", pdfs.string()});
+  const auto result = run(toPdf);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string first = pdfText(pdfs / "0001-张三_（二班）.pdf"), second = pdfText(pdfs / "0002-李四.pdf");
+  for (const auto& [page, lines] : {std::pair{first, std::vector<std::string>{"张三", "（二班）", "优秀"}},
+                                    std::pair{second, std::vector<std::string>{"李四", "一等", "奖"}}}) {
+    for (const auto& line : lines) EXPECT_THAT(page, HasSubstr(line));
+    EXPECT_THAT(lineWith(page, lines[0]), testing::Not(HasSubstr(lines[1]))) << page;
+  }
+  EXPECT_THAT(lineWith(second, "一等"), testing::Not(HasSubstr("奖"))) << second;
+
+  const fs::path picture = folder.path() / "第一份.png";
+  auto preview = args;
+  preview.insert(preview.end(), {"--preview", picture.string()});
+  const auto previewed = run(preview);
+  EXPECT_EQ(previewed.exitCode, 0) << previewed.err;
+  EXPECT_EQ(previewed.out, "第一份的预览已保存为“" + picture.string() +
+                               "”：第 1 行第 2 列填写了“张三↵（二班）”，第 2 行第 2 列填写了“优秀”\n");
+}

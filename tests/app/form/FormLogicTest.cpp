@@ -321,6 +321,9 @@ TEST_F(Output, RunToPdfFilesExportsEachCopyIntoTheFolderAndPrintsNothing) {
   EXPECT_EQ(matching(log, "set Label7"),
             (Lines{"set Label7 状态：正在打印张三", "set Label7 状态：正在打印李四", "set Label7 状态：完成任务"}));
   EXPECT_EQ(matching(log, "error box"), Lines{});
+  // No printer to pace: no wait between the files, but the window takes its input after each.
+  EXPECT_EQ(view.sleeps, 0);
+  EXPECT_EQ(count(log, "pump"), 2);
 
   // A folder picked later takes the next run's files.
   view.folderAnswer = textOf(temp.path() / "第二批");

@@ -1,6 +1,7 @@
 #include "files/CopyFileNames.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -29,6 +30,30 @@ constexpr std::size_t kNameLimit = 255;
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// Drawn as nothing, or as a turn of the text's direction: "张三\u202Egpj.pdf" shows as "张三fdp.jpg",
+// and "张\u200B三" looks like "张三". The format characters but the joiners, which scripts and emoji
+// need; the other default-ignorable code points but the variation selectors; the line and paragraph
+// separators. Made by scripts/invisible-characters.py from Unicode 15.1.0.
+struct CodeRange {
+  char32_t first, last;
+};
+constexpr CodeRange kInvisible[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x115F, 0x1160},   {0x17B4, 0x17B5},
+    {0x180E, 0x180E},   {0x200B, 0x200B},   {0x200E, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x206F},
+    {0x3164, 0x3164},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE00FF},
+    {0xE01F0, 0xE0FFF},
+};
+static_assert(std::ranges::is_sorted(kInvisible, {}, &CodeRange::first));
+
+bool isInvisible(char32_t c) {
+  const auto after = std::ranges::upper_bound(kInvisible, c, {}, &CodeRange::first);
+  return after != std::begin(kInvisible) && c <= std::prev(after)->last;
+}
+
+char32_t codePoint(char16_t high, char16_t low) { return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00); }
+
 bool isForbidden(char16_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F) ||
          std::u16string_view(u"\\/:*?\"<>|").find(c) != std::u16string_view::npos;
@@ -55,15 +80,17 @@ std::u16string finishName(std::u16string name) {
   return name;
 }
 
-// A lone surrogate is no character: no UTF-8 for Linux, no path for Windows.
+// A lone surrogate is no character: no UTF-8 for Linux, no path for Windows. Invisible characters
+// go before the trimming, so that none keeps a space, a dot or a device name from being seen.
 std::u16string cleanName(std::u16string_view name) {
   std::u16string clean;
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (isHighSurrogate(name[i]) && i + 1 < name.size() && isLowSurrogate(name[i + 1])) {
-      clean += name.substr(i++, 2);
+      if (!isInvisible(codePoint(name[i], name[i + 1]))) clean += name.substr(i, 2);
+      ++i;
     } else if (isForbidden(name[i]) || isHighSurrogate(name[i]) || isLowSurrogate(name[i])) {
       clean += u'_';
-    } else {
+    } else if (!isInvisible(name[i])) {
       clean += name[i];
     }
   }

@@ -12,9 +12,11 @@ namespace files {
 int copyNumberWidth(std::int64_t lastNumber);
 
 // "0001-张三": the number padded to width, a dash, and the name cleaned: \ / : * ? " < > | and
-// control characters become "_"; leading and trailing spaces and trailing dots go; a device
-// name of Windows (CON, PRN, AUX, NUL, COM1–COM9, LPT1–LPT9, with or without an extension)
-// gets a "_". The number alone when nothing of the name is left.
+// control characters become "_"; invisible characters (the format characters but the joiners
+// U+200C and U+200D, the other default-ignorable ones but the variation selectors, and U+2028 and
+// U+2029) go; leading and trailing spaces and trailing dots go; a device name of Windows (CON,
+// PRN, AUX, NUL, COM1–COM9, LPT1–LPT9, with or without an extension) gets a "_". The number alone
+// when nothing of the name is left.
 std::u16string copyStem(std::int64_t number, int width, const std::u16string& name);
 
 // The stem with the extension (".pdf"), and from the second attempt on with " (2)", " (3)"...

@@ -65,12 +65,14 @@ struct PdfFiles : testing::Test {
 }  // namespace
 
 TEST_F(PdfFiles, EachCopyIsExportedWholeAndNamedAfterItsPersonNeverOverwriting) {
-  host.memo = u"张三\na/b\n张三";
+  host.memo = u"张三\na/b\u202Egpj\n张三";
   batch::preparePdfFolder(folder);
   batch::PdfFileCopies first(folder);
   run(first);
-  EXPECT_EQ(namesIn(folder), (std::set<std::string>{"0001-张三.pdf", "0002-a_b.pdf", "0003-张三.pdf"}));
-  EXPECT_EQ(bytesOf(folder / u8"0002-a_b.pdf"), "%PDF 2");
+  EXPECT_EQ(namesIn(folder), (std::set<std::string>{"0001-张三.pdf", "0002-a_bgpj.pdf", "0003-张三.pdf"}));
+  EXPECT_EQ(bytesOf(folder / u8"0002-a_bgpj.pdf"), "%PDF 2");
+  // Only the file's name is cleaned: the cell has the name as it was given.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "put Doc.tables.Item.Cell.Range.Text = str \"a/b\u202Egpj\""), 1);
   // Word wrote each under a name of its own in the folder, asked for PDF, and printed nothing.
   ASSERT_EQ(exportedTo.size(), 3u);
   for (const auto& part : exportedTo) {
@@ -86,7 +88,7 @@ TEST_F(PdfFiles, EachCopyIsExportedWholeAndNamedAfterItsPersonNeverOverwriting) 
   batch::PdfFileCopies second(folder);
   run(second);
   EXPECT_EQ(namesIn(folder),
-            (std::set<std::string>{"0001-张三.pdf", "0002-a_b.pdf", "0003-张三.pdf", "0001-张三 (2).pdf"}));
+            (std::set<std::string>{"0001-张三.pdf", "0002-a_bgpj.pdf", "0003-张三.pdf", "0001-张三 (2).pdf"}));
   EXPECT_EQ(bytesOf(folder / u8"0001-张三.pdf"), "%PDF 1");
   EXPECT_EQ(bytesOf(folder / u8"0001-张三 (2).pdf"), "%PDF 4");
   ASSERT_EQ(second.written().size(), 1u);

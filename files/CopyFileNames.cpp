@@ -24,9 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// NTFS counts a name in UTF-16 units, ext4 and most others in bytes.
-constexpr std::size_t kNameLimit = 255;
-
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -98,8 +95,8 @@ std::u16string cleanName(std::u16string_view name) {
   return finishName(std::move(clean));
 }
 
-bool fits(std::u16string_view fileName) {
-  return fileName.size() <= kNameLimit && base::toUtf8(fileName).size() <= kNameLimit;
+bool fits(std::u16string_view fileName, std::size_t room) {
+  return fileName.size() <= std::min(room, kNameLimit) && base::toUtf8(fileName).size() <= kNameLimit;
 }
 
 // The end of the first count units, or one unit less where that would split a surrogate pair.
@@ -127,7 +124,8 @@ std::u16string copyStem(std::int64_t number, int width, const std::u16string& na
   return clean.empty() ? stem : stem + u"-" + clean;
 }
 
-std::u16string copyFileName(const std::u16string& stem, int attempt, const std::u16string& extension) {
+std::u16string copyFileName(const std::u16string& stem, int attempt, const std::u16string& extension,
+                            std::size_t room) {
   // The leading "0001-" is kept whole; only the name after it is cut. The name is cleaned again,
   // which changes nothing of a stem copyStem made, so that no stem can reach outside the folder.
   const std::size_t digits = std::min(stem.find_first_not_of(u"0123456789"), stem.size());
@@ -139,13 +137,31 @@ std::u16string copyFileName(const std::u16string& stem, int attempt, const std::
   }
   const std::u16string tail = (attempt > 1 ? u" (" + digitsOf(attempt) + u")" : u"") + extension;
   const std::u16string clean = cleanName(name);
-  // Nothing longer than the limit can fit; from there one character at a time.
-  for (std::size_t keep = characterBoundary(clean, kNameLimit);; keep = characterBoundary(clean, keep - 1)) {
+  // Nothing longer than the room can fit; from there one character at a time.
+  for (std::size_t keep = characterBoundary(clean, std::min(room, kNameLimit));;
+       keep = characterBoundary(clean, keep - 1)) {
     const std::u16string kept = finishName(clean.substr(0, keep));
     std::u16string fileName =
         kept.empty() ? std::u16string(number.substr(0, digits)) + tail : std::u16string(number) + kept + tail;
-    if (fits(fileName) || keep == 0) return fileName;
+    if (fits(fileName, room) || keep == 0) return fileName;
   }
+}
+
+std::size_t nameRoomIn(std::u16string_view folder, std::size_t limit) {
+  // A root ("C:\") ends in its separator already.
+  const std::size_t taken = folder.size() + (folder.ends_with(u'\\') || folder.ends_with(u'/') ? 0 : 1);
+  return taken < limit ? limit - taken : 0;
+}
+
+std::size_t nameRoom(const fs::path& folder, std::size_t limit) {
+#ifdef _WIN32
+  std::error_code failed;
+  const fs::path absolute = fs::absolute(folder, failed);
+  return nameRoomIn(pathText(failed ? folder : absolute), limit);
+#else
+  static_cast<void>(folder), static_cast<void>(limit);
+  return kNameLimit;
+#endif
 }
 
 #ifdef _WIN32
@@ -181,8 +197,9 @@ bool publishAs(const fs::path& finished, const fs::path& target) {
 
 fs::path publishCopy(const fs::path& finished, const std::u16string& stem, const std::u16string& extension) {
   const fs::path folder = finished.parent_path();
+  const std::size_t room = nameRoom(folder, kWindowsPathLimit);
   for (int attempt = 1;; ++attempt) {
-    fs::path target = folder / nativePath(copyFileName(stem, attempt, extension));
+    fs::path target = folder / nativePath(copyFileName(stem, attempt, extension, room));
     if (publishAs(finished, target)) return target;
   }
 }

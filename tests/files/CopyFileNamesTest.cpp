@@ -96,6 +96,41 @@ TEST(CopyFileNames, EachNameGivesAFileNameThatStandsEverywhere) {
   }
 }
 
+// On Windows the folder's path counts too: Explorer and most programs open no file past 259 units.
+TEST(CopyFileNames, NamesAreCutSoThatTheWholePathFits) {
+  struct Case {
+    const char* what;
+    std::u16string folder;
+    std::u16string name;
+    int attempt;
+    std::u16string expected;
+    std::size_t pathLength;
+  };
+  const std::u16string deep = u"C:\\" + times(200, u"深");  // 203 units and the separator: 55 left
+  const Case cases[] = {
+      {"cut to the room", deep, times(100, u"张"), 1, u"0001-" + times(46, u"张") + u".pdf", 259},
+      {"a second attempt", deep, times(100, u"张"), 2, u"0001-" + times(42, u"张") + u" (2).pdf", 259},
+      {"no pair split", deep, u"a" + times(100, u"𠀋"), 1, u"0001-a" + times(22, u"𠀋") + u".pdf", 258},
+      {"short enough", deep, u"张三", 1, u"0001-张三.pdf", 215},
+      {"a folder ending in its separator", deep + u"\\", times(100, u"张"), 1, u"0001-" + times(46, u"张") + u".pdf",
+       259},
+      {"room for the number only", u"C:\\" + times(246, u"深"), u"张三", 1, u"0001.pdf", 258},
+      {"no room: the number kept all the same", u"C:\\" + times(256, u"深"), u"张三", 3, u"0001 (3).pdf", 272},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t room = files::nameRoomIn(c.folder, files::kWindowsPathLimit);
+    const std::u16string name = copyFileName(copyStem(1, 4, c.name), c.attempt, u".pdf", room);
+    EXPECT_EQ(toUtf8(name), toUtf8(c.expected));
+    const std::u16string path = c.folder.ends_with(u'\\') ? c.folder + name : c.folder + u"\\" + name;
+    EXPECT_EQ(path.size(), c.pathLength);
+  }
+#ifndef _WIN32
+  // Linux limits a name only, however deep its folder.
+  EXPECT_EQ(files::nameRoom(std::string(300, 'a'), files::kWindowsPathLimit), files::kNameLimit);
+#endif
+}
+
 // The client hands the PDF folder its stem: one that was never cleaned still names a file there.
 TEST(CopyFileNames, AStemMadeElsewhereNamesNoFileOutsideTheFolder) {
   EXPECT_EQ(toUtf8(copyFileName(u"0001-..", 1, u".pdf")), "0001.pdf");

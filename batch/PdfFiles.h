@@ -10,8 +10,9 @@
 
 namespace batch {
 
-// Makes the folder when it is missing; refuses one that is a file or cannot be written, with
-// the user's text. For before the run starts.
+// Makes the folder when it is missing; refuses one that is a file, cannot be written, or (on
+// Windows) has a path too long for Word to save a copy in, with the user's text. For before the
+// run starts.
 void preparePdfFolder(const std::filesystem::path& folder);
 
 class PdfFileCopies final : public CopyOutput {

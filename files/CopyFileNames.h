@@ -16,8 +16,9 @@ int copyNumberWidth(std::int64_t lastNumber);
 // A name's own limit: NTFS counts a name in UTF-16 units, ext4 and most others in bytes.
 constexpr std::size_t kNameLimit = 255;
 // Windows' limit for a whole path (MAX_PATH less its terminating zero), past which Explorer and
-// most programs cannot open a file; in UTF-16 units.
+// most programs cannot open a file, and Word's for a file it saves; both in UTF-16 units.
 constexpr std::size_t kWindowsPathLimit = 259;
+constexpr std::size_t kWordPathLimit = 255;
 
 // "0001-张三": the number padded to width, a dash, and the name cleaned: \ / : * ? " < > | and
 // control characters become "_"; invisible characters (the format characters but the joiners
@@ -56,6 +57,9 @@ bool publishAs(const std::filesystem::path& finished, const std::filesystem::pat
 // A new, empty file in the folder for a copy being written, hidden by its name and marked as
 // this process's own: ".batchprint-<process>-<random>.part<extension>".
 std::filesystem::path createPartFile(const std::filesystem::path& folder, const std::u16string& extension);
+
+// The most UTF-16 units the name of a part file with the extension can have.
+std::size_t longestPartFileName(std::u16string_view extension);
 
 // Removes the part files in the folder that processes no longer running left behind, only the
 // user's own; what cannot be removed stays.

@@ -37,6 +37,25 @@ std::set<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+// A folder inside base whose absolute path has length UTF-16 units; its parts are short enough
+// for Linux's 255 bytes.
+fs::path folderOfLength(const fs::path& base, std::size_t length) {
+  std::u16string path = files::pathText(fs::absolute(base));
+  EXPECT_LE(path.size() + 2, length);
+  while (path.size() < length) {
+    std::size_t part = std::min<std::size_t>(50, length - path.size() - 1);
+    if (length - path.size() - 1 - part == 1) --part;  // no part of nothing last
+    path += static_cast<char16_t>(fs::path::preferred_separator) + std::u16string(part, u'深');
+  }
+  return files::nativePath(path);
+}
+
 struct PdfFiles : testing::Test {
   Lines log;
   fake::FakeWordServer word{log};
@@ -142,5 +161,40 @@ TEST_F(PdfFiles, TheFolderIsMadeWhenMissingAndRefusedWhenItIsAFile) {
     ADD_FAILURE() << "a file was taken for a folder";
   } catch (const base::Failure& refused) {
     EXPECT_NE(refused.text().find(u"这是一个文件，不是文件夹"), std::u16string::npos) << base::toUtf8(refused.text());
+  }
+}
+
+// Word saves no file whose path is longer than 255 units, and it writes each copy first as
+// ".batchprint-<10 digits>-<10 digits>.part.pdf" in the folder: on Windows a deeper folder is
+// refused before Word starts, and in the deepest one a copy's name is cut to Windows' 259 units
+// of a whole path. Linux has neither limit.
+TEST_F(PdfFiles, AFolderTooDeepForWordIsRefusedAndNamesInTheDeepestAreCutToFit) {
+  constexpr std::size_t kDeepest = 255 - 1 - 42;
+  host.memo = std::u16string(60, u'名');
+  for (const auto& [length, refused] : {std::pair{kDeepest, false}, std::pair{kDeepest + 1, kWindows}}) {
+    SCOPED_TRACE(length);
+    const fs::path deep = folderOfLength(temp.path(), length);
+    exportedTo.clear();
+    try {
+      batch::preparePdfFolder(deep);
+      EXPECT_FALSE(refused) << "not refused";
+    } catch (const base::Failure& failure) {
+      EXPECT_TRUE(refused) << base::toUtf8(failure.text());
+      EXPECT_EQ(failure.text(), u"无法使用 PDF 文件夹“" + files::pathText(deep) +
+                                    u"”：路径太长，Word 无法在里面保存文件：请选择一个路径更短的文件夹");
+      EXPECT_FALSE(fs::exists(deep)) << "made all the same";
+      continue;
+    }
+    batch::PdfFileCopies copies(deep);
+    run(copies);
+    const std::u16string name =
+        kWindows ? u"0001-" + std::u16string(37, u'名') + u".pdf" : u"0001-" + std::u16string(60, u'名') + u".pdf";
+    EXPECT_EQ(namesIn(deep), std::set<std::string>{base::toUtf8(name)});
+    ASSERT_EQ(exportedTo.size(), 1u);
+    if (kWindows) {
+      EXPECT_LE(exportedTo[0].size(), 255u);
+      ASSERT_EQ(copies.written().size(), 1u);
+      EXPECT_EQ(files::pathText(fs::absolute(copies.written()[0])).size(), 259u);
+    }
   }
 }

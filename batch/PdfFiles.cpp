@@ -69,7 +69,12 @@ void preparePdfFolder(const fs::path& folder) {
   }
 }
 
-PdfFileCopies::PdfFileCopies(fs::path folder) : folder_(std::move(folder)) {}
+// Word resolves a relative path against its own current folder, not ours.
+PdfFileCopies::PdfFileCopies(fs::path folder) {
+  std::error_code failed;
+  folder_ = fs::absolute(folder, failed);
+  if (failed) folder_ = std::move(folder);
+}
 
 void PdfFileCopies::begin(TqozWord& word) {
   // Word exports PDF from 2007 SP2 (12.0.6425) on; WPS says nothing comparable, and is tried.

@@ -17,6 +17,7 @@ void preparePdfFolder(const std::filesystem::path& folder);
 
 class PdfFileCopies final : public CopyOutput {
  public:
+  // The folder is held, and given to Word, by its absolute path.
   explicit PdfFileCopies(std::filesystem::path folder);
 
   // Refuses a Word too old to export (before Word 2007 SP2), with the user's text.

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 
+#include "base/ScopeExit.h"
 #include "base/Utf.h"
 #include "batch/PrintRun.h"
 #include "files/NativePath.h"
@@ -112,6 +113,21 @@ TEST_F(PdfFiles, EachCopyIsExportedWholeAndNamedAfterItsPersonNeverOverwriting) 
   EXPECT_EQ(bytesOf(folder / u8"0001-张三 (2).pdf"), "%PDF 4");
   ASSERT_EQ(second.written().size(), 1u);
   EXPECT_EQ(second.written()[0].filename(), fs::path(u8"0001-张三 (2).pdf"));
+}
+
+// Word runs in a current folder of its own: the part file is given to it by its whole path.
+TEST_F(PdfFiles, AFolderGivenRelativeIsGivenToWordWhole) {
+  const fs::path before = fs::current_path();
+  fs::current_path(temp.path());
+  const auto back = base::scopeExit([&] { fs::current_path(before); });
+  const fs::path relative = files::nativePath(u"证书 PDF");
+  host.memo = u"张三";
+  batch::preparePdfFolder(relative);
+  batch::PdfFileCopies copies(relative);
+  run(copies);
+  ASSERT_EQ(exportedTo.size(), 1u);
+  EXPECT_EQ(files::nativePath(exportedTo[0]).parent_path(), fs::current_path() / relative);
+  EXPECT_EQ(namesIn(relative), std::set<std::string>{"0001-张三.pdf"});
 }
 
 // A Word that cannot export is refused once the template is open, before the first name.

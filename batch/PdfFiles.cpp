@@ -54,6 +54,11 @@ void preparePdfFolder(const fs::path& folder) {
   if (fs::exists(folder, error) && !fs::is_directory(folder, error)) {
     throw folderFailure(folder, u"这是一个文件，不是文件夹");
   }
+  // Word saves no file whose path is longer than 255 units, and it writes each copy first as a
+  // part file in the folder. Where that fits, the 259 of a copy's own path leave its number room.
+  if (files::nameRoom(folder, files::kWordPathLimit) < files::longestPartFileName(u".pdf")) {
+    throw folderFailure(folder, u"路径太长，Word 无法在里面保存文件：请选择一个路径更短的文件夹");
+  }
   fs::create_directories(folder, error);
   if (error) throw folderFailure(folder, error);
   // Written to once, and the trial gone again: a folder that only looks writable fails here.
@@ -64,7 +69,12 @@ void preparePdfFolder(const fs::path& folder) {
   }
 }
 
-PdfFileCopies::PdfFileCopies(fs::path folder) : folder_(std::move(folder)) {}
+// Word resolves a relative path against its own current folder, not ours.
+PdfFileCopies::PdfFileCopies(fs::path folder) {
+  std::error_code failed;
+  folder_ = fs::absolute(folder, failed);
+  if (failed) folder_ = std::move(folder);
+}
 
 void PdfFileCopies::begin(TqozWord& word) {
   // Word exports PDF from 2007 SP2 (12.0.6425) on; WPS says nothing comparable, and is tried.

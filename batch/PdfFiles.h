@@ -10,12 +10,14 @@
 
 namespace batch {
 
-// Makes the folder when it is missing; refuses one that is a file or cannot be written, with
-// the user's text. For before the run starts.
+// Makes the folder when it is missing; refuses one that is a file, cannot be written, or (on
+// Windows) has a path too long for Word to save a copy in, with the user's text. For before the
+// run starts.
 void preparePdfFolder(const std::filesystem::path& folder);
 
 class PdfFileCopies final : public CopyOutput {
  public:
+  // The folder is held, and given to Word, by its absolute path.
   explicit PdfFileCopies(std::filesystem::path folder);
 
   // Refuses a Word too old to export (before Word 2007 SP2), with the user's text.

@@ -1,6 +1,7 @@
 #include "files/CopyFileNames.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -23,11 +24,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// NTFS counts a name in UTF-16 units, ext4 and most others in bytes.
-constexpr std::size_t kNameLimit = 255;
-
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Drawn as nothing, or as a turn of the text's direction: "张三\u202Egpj.pdf" shows as "张三fdp.jpg",
+// and "张\u200B三" looks like "张三". The format characters but the joiners, which scripts and emoji
+// need; the other default-ignorable code points but the variation selectors; the line and paragraph
+// separators. Made by scripts/invisible-characters.py from Unicode 15.1.0.
+struct CodeRange {
+  char32_t first, last;
+};
+constexpr CodeRange kInvisible[] = {
+    {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},
+    {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x115F, 0x1160},   {0x17B4, 0x17B5},
+    {0x180E, 0x180E},   {0x200B, 0x200B},   {0x200E, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x206F},
+    {0x3164, 0x3164},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE00FF},
+    {0xE01F0, 0xE0FFF},
+};
+static_assert(std::ranges::is_sorted(kInvisible, {}, &CodeRange::first));
+
+bool isInvisible(char32_t c) {
+  const auto after = std::ranges::upper_bound(kInvisible, c, {}, &CodeRange::first);
+  return after != std::begin(kInvisible) && c <= std::prev(after)->last;
+}
+
+char32_t codePoint(char16_t high, char16_t low) { return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00); }
 
 bool isForbidden(char16_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F) ||
@@ -55,15 +77,17 @@ std::u16string finishName(std::u16string name) {
   return name;
 }
 
-// A lone surrogate is no character: no UTF-8 for Linux, no path for Windows.
+// A lone surrogate is no character: no UTF-8 for Linux, no path for Windows. Invisible characters
+// go before the trimming, so that none keeps a space, a dot or a device name from being seen.
 std::u16string cleanName(std::u16string_view name) {
   std::u16string clean;
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (isHighSurrogate(name[i]) && i + 1 < name.size() && isLowSurrogate(name[i + 1])) {
-      clean += name.substr(i++, 2);
+      if (!isInvisible(codePoint(name[i], name[i + 1]))) clean += name.substr(i, 2);
+      ++i;
     } else if (isForbidden(name[i]) || isHighSurrogate(name[i]) || isLowSurrogate(name[i])) {
       clean += u'_';
-    } else {
+    } else if (!isInvisible(name[i])) {
       clean += name[i];
     }
   }
@@ -71,8 +95,8 @@ std::u16string cleanName(std::u16string_view name) {
   return finishName(std::move(clean));
 }
 
-bool fits(std::u16string_view fileName) {
-  return fileName.size() <= kNameLimit && base::toUtf8(fileName).size() <= kNameLimit;
+bool fits(std::u16string_view fileName, std::size_t room) {
+  return fileName.size() <= std::min(room, kNameLimit) && base::toUtf8(fileName).size() <= kNameLimit;
 }
 
 // The end of the first count units, or one unit less where that would split a surrogate pair.
@@ -100,7 +124,8 @@ std::u16string copyStem(std::int64_t number, int width, const std::u16string& na
   return clean.empty() ? stem : stem + u"-" + clean;
 }
 
-std::u16string copyFileName(const std::u16string& stem, int attempt, const std::u16string& extension) {
+std::u16string copyFileName(const std::u16string& stem, int attempt, const std::u16string& extension,
+                            std::size_t room) {
   // The leading "0001-" is kept whole; only the name after it is cut. The name is cleaned again,
   // which changes nothing of a stem copyStem made, so that no stem can reach outside the folder.
   const std::size_t digits = std::min(stem.find_first_not_of(u"0123456789"), stem.size());
@@ -112,13 +137,31 @@ std::u16string copyFileName(const std::u16string& stem, int attempt, const std::
   }
   const std::u16string tail = (attempt > 1 ? u" (" + digitsOf(attempt) + u")" : u"") + extension;
   const std::u16string clean = cleanName(name);
-  // Nothing longer than the limit can fit; from there one character at a time.
-  for (std::size_t keep = characterBoundary(clean, kNameLimit);; keep = characterBoundary(clean, keep - 1)) {
+  // Nothing longer than the room can fit; from there one character at a time.
+  for (std::size_t keep = characterBoundary(clean, std::min(room, kNameLimit));;
+       keep = characterBoundary(clean, keep - 1)) {
     const std::u16string kept = finishName(clean.substr(0, keep));
     std::u16string fileName =
         kept.empty() ? std::u16string(number.substr(0, digits)) + tail : std::u16string(number) + kept + tail;
-    if (fits(fileName) || keep == 0) return fileName;
+    if (fits(fileName, room) || keep == 0) return fileName;
   }
+}
+
+std::size_t nameRoomIn(std::u16string_view folder, std::size_t limit) {
+  // A root ("C:\") ends in its separator already.
+  const std::size_t taken = folder.size() + (folder.ends_with(u'\\') || folder.ends_with(u'/') ? 0 : 1);
+  return taken < limit ? limit - taken : 0;
+}
+
+std::size_t nameRoom(const fs::path& folder, std::size_t limit) {
+#ifdef _WIN32
+  std::error_code failed;
+  const fs::path absolute = fs::absolute(folder, failed);
+  return nameRoomIn(pathText(failed ? folder : absolute), limit);
+#else
+  static_cast<void>(folder), static_cast<void>(limit);
+  return kNameLimit;
+#endif
 }
 
 #ifdef _WIN32
@@ -154,8 +197,9 @@ bool publishAs(const fs::path& finished, const fs::path& target) {
 
 fs::path publishCopy(const fs::path& finished, const std::u16string& stem, const std::u16string& extension) {
   const fs::path folder = finished.parent_path();
+  const std::size_t room = nameRoom(folder, kWindowsPathLimit);
   for (int attempt = 1;; ++attempt) {
-    fs::path target = folder / nativePath(copyFileName(stem, attempt, extension));
+    fs::path target = folder / nativePath(copyFileName(stem, attempt, extension, room));
     if (publishAs(finished, target)) return target;
   }
 }

@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -134,6 +135,13 @@ fs::path createPartFile(const fs::path& folder, const std::u16string& extension)
     if (error == 0) return path;
     if (!isTaken(error) || attempt == 100) cannotCreate(path, error);
   }
+}
+
+std::size_t longestPartFileName(std::u16string_view extension) {
+  // Process ids and the random numbers have 32 bits.
+  static_assert(sizeof(std::random_device::result_type) <= sizeof(std::uint32_t));
+  constexpr std::size_t kDigits = std::numeric_limits<std::uint32_t>::digits10 + 1;
+  return kPrefix.size() + kDigits + 1 + kDigits + kPart.size() + extension.size();
 }
 
 void removeDeadPartFiles(const fs::path& folder) {

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <set>
 
+#include "base/ScopeExit.h"
 #include "base/Utf.h"
 #include "batch/CopyCheck.h"
 #include "batch/PrintRun.h"
@@ -36,6 +37,25 @@ std::set<std::string> namesIn(const fs::path& folder) {
     names.insert(std::string(name.begin(), name.end()));
   }
   return names;
+}
+
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
+// A folder inside base whose absolute path has length UTF-16 units; its parts are short enough
+// for Linux's 255 bytes.
+fs::path folderOfLength(const fs::path& base, std::size_t length) {
+  std::u16string path = files::pathText(fs::absolute(base));
+  EXPECT_LE(path.size() + 2, length);
+  while (path.size() < length) {
+    std::size_t part = std::min<std::size_t>(50, length - path.size() - 1);
+    if (length - path.size() - 1 - part == 1) --part;  // no part of nothing last
+    path += static_cast<char16_t>(fs::path::preferred_separator) + std::u16string(part, u'深');
+  }
+  return files::nativePath(path);
 }
 
 struct PdfFiles : testing::Test {
@@ -66,12 +86,14 @@ struct PdfFiles : testing::Test {
 }  // namespace
 
 TEST_F(PdfFiles, EachCopyIsExportedWholeAndNamedAfterItsPersonNeverOverwriting) {
-  host.memo = u"张三\na/b\n张三";
+  host.memo = u"张三\na/b\u202Egpj\n张三";
   batch::preparePdfFolder(folder);
   batch::PdfFileCopies first(folder);
   run(first);
-  EXPECT_EQ(namesIn(folder), (std::set<std::string>{"0001-张三.pdf", "0002-a_b.pdf", "0003-张三.pdf"}));
-  EXPECT_EQ(bytesOf(folder / u8"0002-a_b.pdf"), "%PDF 2");
+  EXPECT_EQ(namesIn(folder), (std::set<std::string>{"0001-张三.pdf", "0002-a_bgpj.pdf", "0003-张三.pdf"}));
+  EXPECT_EQ(bytesOf(folder / u8"0002-a_bgpj.pdf"), "%PDF 2");
+  // Only the file's name is cleaned: the cell has the name as it was given.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "put Doc.tables.Item.Cell.Range.Text = str \"a/b\u202Egpj\""), 1);
   // Word wrote each under a name of its own in the folder, asked for PDF, and printed nothing.
   ASSERT_EQ(exportedTo.size(), 3u);
   for (const auto& part : exportedTo) {
@@ -87,11 +109,26 @@ TEST_F(PdfFiles, EachCopyIsExportedWholeAndNamedAfterItsPersonNeverOverwriting) 
   batch::PdfFileCopies second(folder);
   run(second);
   EXPECT_EQ(namesIn(folder),
-            (std::set<std::string>{"0001-张三.pdf", "0002-a_b.pdf", "0003-张三.pdf", "0001-张三 (2).pdf"}));
+            (std::set<std::string>{"0001-张三.pdf", "0002-a_bgpj.pdf", "0003-张三.pdf", "0001-张三 (2).pdf"}));
   EXPECT_EQ(bytesOf(folder / u8"0001-张三.pdf"), "%PDF 1");
   EXPECT_EQ(bytesOf(folder / u8"0001-张三 (2).pdf"), "%PDF 4");
   ASSERT_EQ(second.written().size(), 1u);
   EXPECT_EQ(second.written()[0].filename(), fs::path(u8"0001-张三 (2).pdf"));
+}
+
+// Word runs in a current folder of its own: the part file is given to it by its whole path.
+TEST_F(PdfFiles, AFolderGivenRelativeIsGivenToWordWhole) {
+  const fs::path before = fs::current_path();
+  fs::current_path(temp.path());
+  const auto back = base::scopeExit([&] { fs::current_path(before); });
+  const fs::path relative = files::nativePath(u"证书 PDF");
+  host.memo = u"张三";
+  batch::preparePdfFolder(relative);
+  batch::PdfFileCopies copies(relative);
+  run(copies);
+  ASSERT_EQ(exportedTo.size(), 1u);
+  EXPECT_EQ(files::nativePath(exportedTo[0]).parent_path(), fs::current_path() / relative);
+  EXPECT_EQ(namesIn(relative), std::set<std::string>{"0001-张三.pdf"});
 }
 
 // A Word that cannot export is refused once the template is open, before the first name.
@@ -163,5 +200,40 @@ TEST_F(PdfFiles, TheFolderIsMadeWhenMissingAndRefusedWhenItIsAFile) {
     ADD_FAILURE() << "a file was taken for a folder";
   } catch (const base::Failure& refused) {
     EXPECT_NE(refused.text().find(u"这是一个文件，不是文件夹"), std::u16string::npos) << base::toUtf8(refused.text());
+  }
+}
+
+// Word saves no file whose path is longer than 255 units, and it writes each copy first as
+// ".batchprint-<10 digits>-<10 digits>.part.pdf" in the folder: on Windows a deeper folder is
+// refused before Word starts, and in the deepest one a copy's name is cut to Windows' 259 units
+// of a whole path. Linux has neither limit.
+TEST_F(PdfFiles, AFolderTooDeepForWordIsRefusedAndNamesInTheDeepestAreCutToFit) {
+  constexpr std::size_t kDeepest = 255 - 1 - 42;
+  host.memo = std::u16string(60, u'名');
+  for (const auto& [length, refused] : {std::pair{kDeepest, false}, std::pair{kDeepest + 1, kWindows}}) {
+    SCOPED_TRACE(length);
+    const fs::path deep = folderOfLength(temp.path(), length);
+    exportedTo.clear();
+    try {
+      batch::preparePdfFolder(deep);
+      EXPECT_FALSE(refused) << "not refused";
+    } catch (const base::Failure& failure) {
+      EXPECT_TRUE(refused) << base::toUtf8(failure.text());
+      EXPECT_EQ(failure.text(), u"无法使用 PDF 文件夹“" + files::pathText(deep) +
+                                    u"”：路径太长，Word 无法在里面保存文件：请选择一个路径更短的文件夹");
+      EXPECT_FALSE(fs::exists(deep)) << "made all the same";
+      continue;
+    }
+    batch::PdfFileCopies copies(deep);
+    run(copies);
+    const std::u16string name =
+        kWindows ? u"0001-" + std::u16string(37, u'名') + u".pdf" : u"0001-" + std::u16string(60, u'名') + u".pdf";
+    EXPECT_EQ(namesIn(deep), std::set<std::string>{base::toUtf8(name)});
+    ASSERT_EQ(exportedTo.size(), 1u);
+    if (kWindows) {
+      EXPECT_LE(exportedTo[0].size(), 255u);
+      ASSERT_EQ(copies.written().size(), 1u);
+      EXPECT_EQ(files::pathText(fs::absolute(copies.written()[0])).size(), 259u);
+    }
   }
 }

@@ -61,6 +61,17 @@ TEST(CopyFileNames, EachNameGivesAFileNameThatStandsEverywhere) {
       {"CONSOLE is no device", u"CONSOLE", u"0001-CONSOLE.pdf"},
       {"LPT10 is no device", u"LPT10", u"0001-LPT10.pdf"},
       {"the astral plane", u"𠀋𠀌", u"0001-𠀋𠀌.pdf"},
+      {"a right-to-left override", u"张三\u202Egpj", u"0001-张三gpj.pdf"},
+      {"a zero width space", u"张\u200B三", u"0001-张三.pdf"},
+      {"a byte order mark", u"\uFEFF张三", u"0001-张三.pdf"},
+      {"a soft hyphen", u"Mül\u00ADler", u"0001-Müller.pdf"},
+      {"tag characters", u"张三\U000E0061\U000E0062\U000E007F", u"0001-张三.pdf"},
+      {"a format character beyond the BMP", u"张\U0001D173三", u"0001-张三.pdf"},
+      {"separators hiding spaces", u"\u2028 张三 \u2029", u"0001-张三.pdf"},
+      {"invisible characters hiding a device name", u"C\u200BO\u3164N", u"0001-CON_.pdf"},
+      {"joiners and variation selectors stay", u"👨\u200D👩\u200D👧 ☺\uFE0F 葛\U000E0100 نامه\u200Cها",
+       u"0001-👨\u200D👩\u200D👧 ☺\uFE0F 葛\U000E0100 نامه\u200Cها.pdf"},
+      {"only invisible characters", u"\u200B\uFEFF\u034F\u115F\u17B4\u2060\U000E0001", u"0001.pdf"},
       {"a wider number", u"张三", u"12345-张三.pdf", 1, 12345, 5},
       {"a number padded wider", u"张三", u"000007-张三.pdf", 1, 7, 6},
       {"a second attempt", u"张三", u"0001-张三 (2).pdf", 2},
@@ -83,6 +94,41 @@ TEST(CopyFileNames, EachNameGivesAFileNameThatStandsEverywhere) {
     EXPECT_LE(toUtf8(name).size(), 255u);
     EXPECT_LE(name.size(), 255u);
   }
+}
+
+// On Windows the folder's path counts too: Explorer and most programs open no file past 259 units.
+TEST(CopyFileNames, NamesAreCutSoThatTheWholePathFits) {
+  struct Case {
+    const char* what;
+    std::u16string folder;
+    std::u16string name;
+    int attempt;
+    std::u16string expected;
+    std::size_t pathLength;
+  };
+  const std::u16string deep = u"C:\\" + times(200, u"深");  // 203 units and the separator: 55 left
+  const Case cases[] = {
+      {"cut to the room", deep, times(100, u"张"), 1, u"0001-" + times(46, u"张") + u".pdf", 259},
+      {"a second attempt", deep, times(100, u"张"), 2, u"0001-" + times(42, u"张") + u" (2).pdf", 259},
+      {"no pair split", deep, u"a" + times(100, u"𠀋"), 1, u"0001-a" + times(22, u"𠀋") + u".pdf", 258},
+      {"short enough", deep, u"张三", 1, u"0001-张三.pdf", 215},
+      {"a folder ending in its separator", deep + u"\\", times(100, u"张"), 1, u"0001-" + times(46, u"张") + u".pdf",
+       259},
+      {"room for the number only", u"C:\\" + times(246, u"深"), u"张三", 1, u"0001.pdf", 258},
+      {"no room: the number kept all the same", u"C:\\" + times(256, u"深"), u"张三", 3, u"0001 (3).pdf", 272},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t room = files::nameRoomIn(c.folder, files::kWindowsPathLimit);
+    const std::u16string name = copyFileName(copyStem(1, 4, c.name), c.attempt, u".pdf", room);
+    EXPECT_EQ(toUtf8(name), toUtf8(c.expected));
+    const std::u16string path = c.folder.ends_with(u'\\') ? c.folder + name : c.folder + u"\\" + name;
+    EXPECT_EQ(path.size(), c.pathLength);
+  }
+#ifndef _WIN32
+  // Linux limits a name only, however deep its folder.
+  EXPECT_EQ(files::nameRoom(std::string(300, 'a'), files::kWindowsPathLimit), files::kNameLimit);
+#endif
 }
 
 // The client hands the PDF folder its stem: one that was never cleaned still names a file there.

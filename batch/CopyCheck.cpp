@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Utf.h"
+#include "files/InvisibleCharacters.h"
 #include "wordauto/CellText.h"
 #include "wordauto/qozWord.h"
 
@@ -18,19 +19,13 @@ std::u16string number(std::int64_t value) { return base::fromUtf8(std::to_string
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Characters that print nothing a reader could tell apart: controls, and the format characters
-// that are most often pasted in unseen.
-bool isUnseen(char16_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xAD || (c >= 0x200B && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF ||
-         (c >= 0xFFF9 && c <= 0xFFFB);
-}
-
-std::u16string codeOf(char16_t c) {
+// A character that shows nothing a reader could tell apart: "[U+200B]".
+std::u16string codeOf(char32_t c) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::u16string code = u"[U+";
-  for (int shift = 12; shift >= 0; shift -= 4) code += static_cast<char16_t>(kDigits[(c >> shift) & 0xF]);
-  return code + u"]";
+  std::u16string code;
+  for (int shift = c > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4)
+    code += static_cast<char16_t>(kDigits[(c >> shift) & 0xF]);
+  return u"[U+" + code + u"]";
 }
 
 // At most kShownLength units of text from start, never half a surrogate pair, with "…" where
@@ -53,19 +48,21 @@ std::u16string visibleText(std::u16string_view text) {
   std::u16string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
+    const bool pair = isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1]);
+    const char32_t point = pair ? 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00) : c;
     if (c == u'\v') {
       out += u'↵';
     } else if (c == u'\r') {
       out += u'¶';
     } else if (c == u'\t') {
       out += u'→';
-    } else if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
-      out += text.substr(i++, 2);
-    } else if (isUnseen(c) || isHighSurrogate(c) || isLowSurrogate(c)) {
-      out += codeOf(c);
+    } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || files::isInvisible(point) ||
+               (!pair && (isHighSurrogate(c) || isLowSurrogate(c)))) {
+      out += codeOf(point);
     } else {
-      out += c;
+      out += text.substr(i, pair ? 2 : 1);
     }
+    if (pair) ++i;
   }
   return out;
 }
@@ -84,10 +81,10 @@ std::u16string misfillText(const Misfill& misfill, const std::u16string& applica
   const std::size_t differs =
       std::mismatch(meant.begin(), meant.end(), misfill.held.begin(), misfill.held.end()).first - meant.begin();
   // Both from a little before where they part, when either is too long to show whole.
-  const std::size_t start = std::max(meant.size(), misfill.held.size()) > kShownLength && differs > 10 ? differs - 10 : 0;
+  const std::size_t start =
+      std::max(meant.size(), misfill.held.size()) > kShownLength && differs > 10 ? differs - 10 : 0;
   return u"第 " + number(misfill.written.row) + u" 行第 " + number(misfill.written.column) + u" 列写入的是" +
-         quoted(meant, start) + u"，" + application + u" 中读出的却是" +
-         quoted(misfill.held, start);
+         quoted(meant, start) + u"，" + application + u" 中读出的却是" + quoted(misfill.held, start);
 }
 
 void requireFilledAsWritten(TqozWord& word, const CopyRecord& copy, std::u16string_view heldBack) {

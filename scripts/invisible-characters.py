@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Prints the table of characters that a copy's file name leaves out (files/CopyFileNames.cpp),
+"""Prints the table of characters that a copy's file name leaves out (files/InvisibleCharacters.cpp),
 from this Python's Unicode data, with the version it is.
 
 Run by hand from anywhere, with a Python whose Unicode is no older than the table's (3.13 has 15.1):

@@ -23,7 +23,8 @@ TEST(CopyCheck, TheMessageShowsBothTextsAsTheyAreAroundWhereTheyPart) {
   const Case cases[] = {
       {"line breaks, paragraphs and tabs", u"张三\v二班\t一等\r奖", u"张三二班",
        u"写入的是“张三↵二班→一等¶奖”，Word 中读出的却是“张三二班”"},
-      {"what shows nothing", u"张\u200B三\u202E", u"张三", u"写入的是“张[U+200B]三[U+202E]”，Word 中读出的却是“张三”"},
+      {"what shows nothing", u"张\u200B三\u202E\U000E0041", u"张三",
+       u"写入的是“张[U+200B]三[U+202E][U+E0041]”，Word 中读出的却是“张三”"},
       {"an empty cell", u"张三", u"", u"写入的是“张三”，Word 中读出的却是（空）"},
       {"Word's own paragraph marks are what was meant", u"致\r\n张三", u"致张三",
        u"写入的是“致¶张三”，Word 中读出的却是“致张三”"},

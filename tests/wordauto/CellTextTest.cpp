@@ -14,10 +14,10 @@ TEST(CellText, WordKeepsATextAsItsOwnRulesSayAndNothingElse) {
   };
   const Case cases[] = {
       {u"张三", u"张三"},
-      {u"张三\r\n二班", u"张三\r二班"},                   // CR LF: one paragraph mark
-      {u"张三\n二班", u"张三\r二班"},                     // a lone LF ends a paragraph too
-      {u"张三\r\r\n\n二班", u"张三\r\r\r二班"},           // each mark on its own
-      {u"张三\v二班\t一等奖", u"张三\v二班\t一等奖"},     // line breaks and tabs stay
+      {u"张三\r\n二班", u"张三\r二班"},                // CR LF: one paragraph mark
+      {u"张三\n二班", u"张三\r二班"},                  // a lone LF ends a paragraph too
+      {u"张三\r\r\n\n二班", u"张三\r\r\r二班"},        // each mark on its own
+      {u"张三\v二班\t一等奖", u"张三\v二班\t一等奖"},  // line breaks and tabs stay
       {u"\u200B张三\uFEFF \U0001F600", u"\u200B张三\uFEFF \U0001F600"},
       {u"", u""},
   };
@@ -29,11 +29,8 @@ TEST(CellText, TheEndOfCellMarkIsNoPartOfTheText) {
     std::u16string read, text;
   };
   const Case cases[] = {
-      {u"张三\r\a", u"张三"},
-      {u"\r\a", u""},
-      {u"张三\r\r\a", u"张三\r"},  // an empty last paragraph stays
-      {u"张三\v\r\a", u"张三\v"},
-      {u"张三", u"张三"},          // a server without the mark
+      {u"张三\r\a", u"张三"},     {u"\r\a", u""},     {u"张三\r\r\a", u"张三\r"},  // an empty last paragraph stays
+      {u"张三\v\r\a", u"张三\v"}, {u"张三", u"张三"},                              // a server without the mark
   };
   for (const auto& c : cases) EXPECT_EQ(word::withoutCellMark(c.read), c.text) << base::toUtf8(c.read);
 }

@@ -5,8 +5,8 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/text/ControlCharacter.hpp>
-#include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextTable.hpp>
 
 #include "wordauto/automation/AutomationError.h"
 #include "wordserver/office/UnoText.h"
@@ -28,8 +28,9 @@ std::vector<Piece> piecesOf(std::u16string_view text) {
     const char16_t c = text[i];
     if (c == u'\r' || c == u'\n' || c == u'\v') {
       if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      pieces.push_back({.text = {}, .breakBefore = c == u'\v' ? css::text::ControlCharacter::LINE_BREAK
-                                                               : css::text::ControlCharacter::PARAGRAPH_BREAK});
+      pieces.push_back({.text = {},
+                        .breakBefore = c == u'\v' ? css::text::ControlCharacter::LINE_BREAK
+                                                  : css::text::ControlCharacter::PARAGRAPH_BREAK});
     } else {
       pieces.back().text += c;
     }

@@ -30,7 +30,8 @@ struct Expected {
   long long firstName = 1;
   bool header = false;
   std::vector<std::pair<std::int32_t, std::int32_t>> furtherFields;  // (row, column), in order
-  long long pauseMilliseconds = 5000;
+  long long pauseMilliseconds = 5000;  // none for PDF files, unless a pause is given
+  bool pauseGiven = false;
   std::string pauseText;   // the last --pause's value, if any
   std::string badInteger;  // for a conversion error: the box's text
 };
@@ -107,7 +108,7 @@ Expected reading(const Args& args) {
     } else if (name == "--pause") {
       const auto pause = pauseOf(value);
       if (!pause) return refused();
-      e.pauseMilliseconds = *pause, e.pauseText = value;
+      e.pauseMilliseconds = *pause, e.pauseText = value, e.pauseGiven = true;
     } else if (name == "--pdf") {
       if (value.empty()) return refused();
       e.pdfFolder = value;
@@ -138,6 +139,7 @@ Expected reading(const Args& args) {
     }
   }
   if (!haveTemplate) return refused();
+  if (!e.pauseGiven && !e.pdfFolder.empty()) e.pauseMilliseconds = 0;
   // PDF files, going on from a name and further cells belong to a print (a preview fills further
   // cells too).
   if (e.kind != Expected::Kind::print && (!e.pdfFolder.empty() || e.firstName != 1)) return refused();
@@ -218,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(options.column == base::fromUtf8(expected.column), "the column is the one given last");
     check(options.prefix == base::fromUtf8(expected.prefix), "the prefix is the one given last");
     check(options.namesFile == expected.namesFile, "the names file is the one given last, or standard input");
-    check(options.pause.count() == expected.pauseMilliseconds, "the pause is the one given last, or 5 s");
+    check(options.pause.count() == expected.pauseMilliseconds, "the pause is the one given last, or 5 s, or none for PDF files");
     check(options.pause.count() >= 0 && options.pause.count() <= 3'600'000, "the pause lies within an hour");
     // The row and the column are what the run will convert.
     check(batch::toInteger(options.row) == fuzz::referenceInteger(options.row), "the row is an integer");

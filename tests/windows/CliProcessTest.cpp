@@ -68,12 +68,12 @@ const std::vector<std::wstring> kArguments = {L"--template", L"模板\\证书.do
 // One name's turn as the server sees it. Across processes every request carries a result
 // VARIANT: COM's marshalling always passes one.
 Lines turn(const std::string& name) {
-  return {get("Doc.tables"),
-          "Doc.tables.Item METHOD [i4& 1] -> result",
-          "Doc.tables.Item.Cell METHOD [i4& 3, i4& 2] -> result",  // Cell(2, 3), last argument first
-          get("Doc.tables.Item.Cell.Range"),
-          put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\""),
-          kPrint};
+  const Lines cell = {get("Doc.tables"), "Doc.tables.Item METHOD [i4& 1] -> result",
+                      "Doc.tables.Item.Cell METHOD [i4& 3, i4& 2] -> result",  // Cell(2, 3), last argument first
+                      get("Doc.tables.Item.Cell.Range")};
+  // written, then read back before it is printed
+  return cell + Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\"")} + cell +
+         Lines{get("Doc.tables.Item.Cell.Range.Text"), kPrint};
 }
 
 const Lines kClosing = {"Doc.Close METHOD [i4 0] -> result",
@@ -230,6 +230,32 @@ TEST_F(CliProcess, PdfFilesComeFromWordsExportNamedAfterEachPerson) {
     });
     EXPECT_EQ(exports, static_cast<long>(c.files.size())) << testing::PrintToString(seen);
   }
+}
+
+// A Word that keeps the second copy's cell otherwise than written (without its line break): that
+// copy is exported by no one, and the program says what Word holds and where to go on.
+TEST_F(CliProcess, ACopyWordHoldsOtherwiseThanWrittenIsNotExported) {
+  word.serve({L"export-pdf", L"version=16.0", L"cell-loses-line-breaks"});
+  std::ofstream(folder.path() / L"名单.csv", std::ios::binary) << "张三\r\n\"李四\r\n二班\"\r\n";
+  const fs::path out = folder.path() / L"证书";
+  const auto cli = startCli({L"--template", L"模板\\证书.docx", L"--row", L"2", L"--column", L"3", L"--prefix",
+                             L"获奖者：", L"--names", L"名单.csv", L"--pdf", out.wstring()});
+  const auto code = cli->exitCode(60s);
+  ASSERT_TRUE(code) << "still running, having written " << cli->out() << cli->err();
+  EXPECT_EQ(*code, 1u);
+  EXPECT_EQ(cli->err(),
+            "使用 Microsoft Word\r\n第 2 份（李四↵二班）没有保存为 PDF 文件：第 2 行第 3 列写入的是“获奖者：李四↵二班”，"
+            "Microsoft Word 中读出的却是“获奖者：李四二班”。请检查模板中的这个单元格和名单中的这一行，改正后从第 2 "
+            "个姓名继续.\r\n从第 2 个姓名继续：--from 2\r\n");
+  EXPECT_EQ(word.end(), "end: no live objects");
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(out)) files.push_back(utf8(entry.path().filename()));
+  EXPECT_EQ(files, std::vector<std::string>{"0001-张三.pdf"});
+  const Lines seen = word.log();
+  EXPECT_EQ(std::count_if(seen.begin(), seen.end(),
+                          [](const std::string& line) { return line.starts_with("Doc.ExportAsFixedFormat"); }),
+            1);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), get("Doc.tables.Item.Cell.Range.Text")), 2);
 }
 
 // What batchprint-cli.exe writes for each of real Word's ways (LocalWord.h's table).

@@ -6,7 +6,8 @@
 // STOP-EVENT-dialog is set, if there is one.
 // With preview-table it answers a look at the first copy's page (PreviewTable.h). With
 // version=V it says it is Word V, and with export-pdf its documents' ExportAsFixedFormat writes
-// a small file at the name given.
+// a small file at the name given; with cell-loses-line-breaks a cell keeps what is written into it
+// without its manual line breaks.
 // It ends once its last object is released, writing "end: no live objects", or when the event
 // named STOP-EVENT is set, writing "stopped: N live objects: <paths>".
 
@@ -98,6 +99,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (arg == u"print-dialog-unless-alerts-off") behaviour.printDialogUnlessAlertsOff = true;
     if (arg == u"open-fails-on-two-lines") behaviour.openFailsOnTwoLines = true;
     if (arg == u"open-returns-nothing") behaviour.openReturnsNothing = true;
+    if (arg == u"cell-loses-line-breaks") behaviour.cellLosesLineBreaks = true;
     if (arg == u"running-instance") runningInstance = true;
     if (arg == u"preview-table") previewTable = true;
     if (arg == u"export-pdf") exportsPdf = true;

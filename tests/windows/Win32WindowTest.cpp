@@ -195,12 +195,12 @@ class Win32Window : public testing::Test {
 };
 
 Lines turn(const std::string& name) {
-  return {get("Doc.tables"),
-          "Doc.tables.Item METHOD [i4& 1] -> result",
-          "Doc.tables.Item.Cell METHOD [i4& 3, i4& 2] -> result",  // last argument first
-          get("Doc.tables.Item.Cell.Range"),
-          put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\""),
-          kPrint};
+  const Lines cell = {get("Doc.tables"), "Doc.tables.Item METHOD [i4& 1] -> result",
+                      "Doc.tables.Item.Cell METHOD [i4& 3, i4& 2] -> result",  // last argument first
+                      get("Doc.tables.Item.Cell.Range")};
+  // written, then read back before it is printed
+  return cell + Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\"")} + cell +
+         Lines{get("Doc.tables.Item.Cell.Range.Text"), kPrint};
 }
 
 const Lines kOpening = {put("App.visible", "bool -1"),
@@ -949,12 +949,13 @@ TEST_F(Win32Preview, ClickOnACellPicksItAndWhereAMergedCellCoversARowPicksTheMer
   EXPECT_FALSE(IsWindow(dialog));
   EXPECT_TRUE(IsWindowEnabled(form.handle()));
   EXPECT_EQ(GetActiveWindow(), form.handle());
-  // Each look filled its cell with the first name, as the run would, and printed nothing.
+  // Each look filled its cell with the first name, as the run would, read it back, and printed nothing.
   const auto count = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
-  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 1, i4& 1] -> result"), 1);  // last argument first
-  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 1, i4& 2] -> result"), 1);
-  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 2, i4& 1] -> result"), 1);
+  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 1, i4& 1] -> result"), 2);  // last argument first
+  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 1, i4& 2] -> result"), 2);
+  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 2, i4& 1] -> result"), 2);
   EXPECT_EQ(count(put("Doc.tables.Item.Cell.Range.Text", "str \"张三\"")), 3);
+  EXPECT_EQ(count(get("Doc.tables.Item.Cell.Range.Text")), 3);
   EXPECT_EQ(count(put("Doc.ActiveWindow.View.Type", "i4 3")), 3);
   EXPECT_EQ(count("Doc.Close METHOD [i4 0]"), 3);  // the template never saved
   EXPECT_EQ(prints(), 0);
@@ -1083,9 +1084,13 @@ TEST_F(Win32Preview, FieldChosenByKeyAndCtrlClickGetCellsThatTheRunFills) {
   const auto wrote = [](const std::string& value) {
     return put("Doc.tables.Item.Cell.Range.Text", "str \"" + value + "\"");
   };
-  EXPECT_EQ(writes, (Lines{cell(2, 1), cell(1, 2),  // the further cells exist before anything is printed
-                           cell(1, 1), wrote("张三"), cell(2, 1), wrote("一等奖"), cell(1, 2), wrote("2026 年度"), kPrint,
-                           cell(1, 1), wrote("李四"), cell(2, 1), wrote("二等奖"), cell(1, 2), wrote(""), kPrint}));
+  const std::string read = get("Doc.tables.Item.Cell.Range.Text");
+  // The further cells exist before anything is printed; each copy is read back before it is.
+  EXPECT_EQ(writes, (Lines{cell(2, 1), cell(1, 2),
+                           cell(1, 1), wrote("张三"), cell(2, 1), wrote("一等奖"), cell(1, 2), wrote("2026 年度"),
+                           cell(1, 1), read, cell(2, 1), read, cell(1, 2), read, kPrint,
+                           cell(1, 1), wrote("李四"), cell(2, 1), wrote("二等奖"), cell(1, 2), wrote(""),
+                           cell(1, 1), read, cell(2, 1), read, cell(1, 2), read, kPrint}));
   EXPECT_EQ(utf8(text(ControlId::Label7)), "状态：完成任务");
   EXPECT_EQ(word.liveObjects(), 0);
 }

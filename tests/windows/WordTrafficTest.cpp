@@ -172,8 +172,9 @@ TEST_F(WordTraffic, PrintRunOfTwoNames) {
                  "read Edit3",
                  "read Edit4",
                  "read Edit2"} +
-           kCellWrite + Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\""), kPrint} +
-           fake::pauseEntries();
+           kCellWrite + Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\"")} +
+           // read back before it is printed
+           kCellWrite + Lines{get("Doc.tables.Item.Cell.Range.Text"), kPrint} + fake::pauseEntries();
   };
   EXPECT_EQ(log, (Lines{"stop?"} + kStart + Lines{"read Edit1"} + opening("D:\\证书.docx") +
                   Lines{"count lines", "read line 0", "read line 1"} +

@@ -63,6 +63,10 @@ struct RecordingServer::State {
   std::vector<std::u16string> rejected;           // folded
   std::map<std::u16string, DISPID> ids;           // folded name -> DISPID
   std::map<const IDispatch*, std::string> paths;  // live objects
+  // What Word holds after a put of "Text", by the object's key: its path with the arguments that
+  // reached it, so that each cell keeps its own.
+  std::map<std::string, std::u16string> texts;
+  bool cellLosesLineBreaks = false;
   DISPID nextId = 100;
   int creations = 0;
   std::function<void(const std::string&)> listener;
@@ -108,9 +112,35 @@ std::string describe(const VARIANT& v, const State& state) {
   }
 }
 
+// An argument as a key shows it: its value alone, however it was passed.
+std::string keyOf(const VARIANT& v, const State& state) {
+  if (V_VT(&v) == VT_I4) return std::to_string(V_I4(&v));
+  if (V_VT(&v) == (VT_I4 | VT_BYREF)) return std::to_string(*V_I4REF(&v));
+  if (V_VT(&v) == (VT_VARIANT | VT_BYREF)) return keyOf(*V_VARIANTREF(&v), state);
+  return describe(v, state);
+}
+
+// What Word keeps of a text put into a range: "\r\n" and a lone "\n" each end a paragraph, "\r".
+std::u16string keptAsWordKeepsIt(const std::u16string& text) {
+  std::u16string kept;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    kept += text[i] == u'\n' ? u'\r' : text[i];
+  }
+  return kept;
+}
+
+// A string argument's text; empty for any other.
+std::u16string textOf(const VARIANT& v) {
+  if (V_VT(&v) == VT_BSTR) return u16(V_BSTR(&v));
+  if (V_VT(&v) == (VT_BSTR | VT_BYREF)) return u16(*V_BSTRREF(&v));
+  return {};
+}
+
 class RecordingObject final : public automation::com::ComObject<IDispatch, IID_IDispatch> {
  public:
-  RecordingObject(std::shared_ptr<State> state, std::string path) : state_(std::move(state)), path_(std::move(path)) {
+  RecordingObject(std::shared_ptr<State> state, std::string path, std::string key)
+      : state_(std::move(state)), path_(std::move(path)), key_(std::move(key)) {
     state_->paths[this] = path_;
   }
 
@@ -168,9 +198,36 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
       const Answer answer = it->second;
       return answer(*params, result, info);
     }
-    if (result && !(flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF))) {
+    const bool put = flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
+    if (resolved && folded(base::fromUtf8(member)) == u"text") {
+      if (put && params->cArgs > 0) {
+        std::u16string kept = keptAsWordKeepsIt(textOf(params->rgvarg[0]));
+        if (state_->cellLosesLineBreaks) std::erase(kept, u'\v');
+        state_->texts[key_] = std::move(kept);
+        return S_OK;
+      }
+      if (const auto it = state_->texts.find(key_); it != state_->texts.end() && result) {
+        // A cell's range ends with Word's end-of-cell mark.
+        const std::u16string key = folded(base::fromUtf8(key_));
+        const bool cell = key.find(u".cell(") != std::u16string::npos && key.ends_with(u".range");
+        V_VT(result) = VT_BSTR;
+        const std::u16string text = it->second + (cell ? u"\r\a" : u"");
+        V_BSTR(result) = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
+        return S_OK;
+      }
+    }
+    if (result && !put) {
+      std::string key = objectName(target) == "Doc" ? "Doc" : key_ + "." + member;
+      // Positional arguments, first to last: rgvarg holds them last first, after the named ones.
+      if (params->cArgs > params->cNamedArgs) {
+        key += "(";
+        for (UINT i = params->cArgs; i > params->cNamedArgs; --i) {
+          key += (i < params->cArgs ? "," : "") + keyOf(params->rgvarg[i - 1], *state_);
+        }
+        key += ")";
+      }
       V_VT(result) = VT_DISPATCH;
-      V_DISPATCH(result) = new RecordingObject(state_, objectName(target));
+      V_DISPATCH(result) = new RecordingObject(state_, objectName(target), std::move(key));
     }
     return S_OK;
   }
@@ -196,6 +253,7 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
 
   std::shared_ptr<State> state_;
   std::string path_;
+  std::string key_;
   std::optional<Resolution> resolved_;
 };
 
@@ -208,7 +266,7 @@ class Factory final : public automation::com::ComObject<IClassFactory, IID_IClas
     if (outer) return CLASS_E_NOAGGREGATION;
     ++state_->creations;
     if (state_->sharedApp) return state_->sharedApp->QueryInterface(iid, out);
-    auto* app = new RecordingObject(state_, "App");
+    auto* app = new RecordingObject(state_, "App", "App");
     const HRESULT hr = app->QueryInterface(iid, out);
     app->Release();
     return hr;
@@ -258,12 +316,6 @@ HRESULT answerBool(VARIANT* result, bool value) {
 // A put's value as the server got it.
 const VARIANT& putValue(const DISPPARAMS& params) { return params.rgvarg[0]; }
 
-std::u16string textOf(const VARIANT& v) {
-  if (V_VT(&v) == VT_BSTR) return u16(V_BSTR(&v));
-  if (V_VT(&v) == (VT_BSTR | VT_BYREF)) return u16(*V_BSTRREF(&v));
-  return {};
-}
-
 std::u16string flipCase(std::u16string text) {
   for (auto& c : text) {
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
@@ -301,6 +353,7 @@ void RecordingServer::State::showDialog(const std::string& member) {
 
 void RecordingServer::behaveAs(const WordBehaviour& behaviour, HANDLE click) {
   state_->dialogStop = click;
+  state_->cellLosesLineBreaks = behaviour.cellLosesLineBreaks;
   const std::u16string name = behaviour.name;
   answer("App.Name", [name](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerText(result, name); });
   auto alertsOff = std::make_shared<bool>(false);
@@ -356,14 +409,14 @@ RecordingServer::~RecordingServer() {
 }
 
 IDispatch* RecordingServer::oneApplication() {
-  if (!state_->sharedApp) state_->sharedApp = new RecordingObject(state_, "App");
+  if (!state_->sharedApp) state_->sharedApp = new RecordingObject(state_, "App", "App");
   state_->sharedApp->AddRef();
   return state_->sharedApp;
 }
 
 std::vector<std::string>& RecordingServer::log() { return *state_->log; }
 
-IDispatch* RecordingServer::newObject(const std::string& path) { return new RecordingObject(state_, path); }
+IDispatch* RecordingServer::newObject(const std::string& path) { return new RecordingObject(state_, path, path); }
 
 void RecordingServer::answer(const std::string& target, Answer answer) { state_->answers[target] = std::move(answer); }
 

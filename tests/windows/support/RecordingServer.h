@@ -16,7 +16,9 @@
 // whose result is wanted answer a new object named by the path that reached it, unless told
 // otherwise with answer(); the document that documents.open or documents.add returns is named
 // "Doc". "App.documents.Count" answers 0: no document of the user's is open. "App.Name" answers
-// "Microsoft Word".
+// "Microsoft Word". As Word, it keeps what is put into an object's "Text" (a "\r\n" or lone "\n"
+// kept as "\r") and reads it back, a cell's range ("….Cell(row, column).Range", each cell its
+// own) with the end-of-cell mark "\r\a" after it.
 
 #include <oaidl.h>
 
@@ -44,6 +46,9 @@ struct WordBehaviour {
   // documents.open succeeds but hands back no document (Word does so for a file it puts into
   // Protected View).
   bool openReturnsNothing = false;
+  // Standing for any Word or WPS that holds a cell otherwise than it was written: a cell keeps a
+  // text put into it without its manual line breaks ("\v").
+  bool cellLosesLineBreaks = false;
   // A document of the user's, with unsaved edits, is open already under this full name.
   std::u16string userDocument;
   std::u16string name = u"Microsoft Word";  // App.Name

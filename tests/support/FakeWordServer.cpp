@@ -2,6 +2,7 @@
 
 #include "base/Utf.h"
 #include "wordauto/automation/Dispatch.h"
+#include "tests/support/WordKeeping.h"
 
 namespace fake {
 
@@ -51,16 +52,6 @@ std::string keyOf(const Variant& value) {
 std::string lowered(std::string text) {
   for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return text;
-}
-
-// What Word keeps of a text put into a range: "\r\n" and a lone "\n" each end a paragraph, "\r".
-std::u16string keptAsWordKeepsIt(const std::u16string& text) {
-  std::u16string kept;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    kept += text[i] == u'\n' ? u'\r' : text[i];
-  }
-  return kept;
 }
 
 class FakeObject : public Dispatch {
@@ -118,7 +109,7 @@ class FakeObject : public Dispatch {
     if (auto it = state_->answers.find(target); it != state_->answers.end()) return it->second(request);
     if (lowered(request.member) == "text") {
       if (request.kind == "put") {
-        state_->texts[key_] = keptAsWordKeepsIt(request.positional.at(0).asString());
+        state_->texts[key_] = fake::keptAsWordKeepsIt(request.positional.at(0).asString());
         return {};
       }
       if (const auto it = state_->texts.find(key_); it != state_->texts.end()) {

@@ -196,6 +196,11 @@ TEST_F(Preview, GivesFurtherFieldsTheirCellsAndTheRunFillsThem) {
   // The run: every copy fills its fields' cells, a missing field empties its cell.
   log.clear();
   logic.clicked(ControlId::Button4);
+  // Each copy's three cells read back before it goes out.
+  const Lines readBack = {"call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result", "get Doc.tables.Item.Cell.Range.Text",
+                          "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result", "get Doc.tables.Item.Cell.Range.Text",
+                          "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result", "get Doc.tables.Item.Cell.Range.Text",
+                          "call Doc.PrintOut(Background:=bool 0)"};
   EXPECT_EQ(cellWrites(), (Lines{"call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
                                  "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
                                  "call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
@@ -203,28 +208,15 @@ TEST_F(Preview, GivesFurtherFieldsTheirCellsAndTheRunFillsThem) {
                                  "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
                                  "put Doc.tables.Item.Cell.Range.Text = str \"一等奖\"",
                                  "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
-                                 "put Doc.tables.Item.Cell.Range.Text = str \"2026 年度\"",
-                                 // read back before the copy goes out
-                                 "call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
-                                 "get Doc.tables.Item.Cell.Range.Text",
-                                 "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
-                                 "get Doc.tables.Item.Cell.Range.Text",
-                                 "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
-                                 "get Doc.tables.Item.Cell.Range.Text",
-                                 "call Doc.PrintOut(Background:=bool 0)",
-                                 "call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
+                                 "put Doc.tables.Item.Cell.Range.Text = str \"2026 年度\""} +
+                           readBack +
+                           Lines{"call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
                                  "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：李四\"",
                                  "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
                                  "put Doc.tables.Item.Cell.Range.Text = str \"二等奖\"",
                                  "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
-                                 "put Doc.tables.Item.Cell.Range.Text = str \"\"",
-                                 "call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
-                                 "get Doc.tables.Item.Cell.Range.Text",
-                                 "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
-                                 "get Doc.tables.Item.Cell.Range.Text",
-                                 "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
-                                 "get Doc.tables.Item.Cell.Range.Text",
-                                 "call Doc.PrintOut(Background:=bool 0)"}));
+                                 "put Doc.tables.Item.Cell.Range.Text = str \"\""} +
+                           readBack));
   EXPECT_EQ(view.texts[ControlId::Label7], u"状态：完成任务");
 
   // Cleared: the whole line is the name again, tabs and all.

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/Utf.h"
+#include "tests/support/WordKeeping.h"
 #include "wordauto/automation/com/ComObject.h"
 #include "wordauto/automation/com/ComOwners.h"
 
@@ -120,16 +121,6 @@ std::string keyOf(const VARIANT& v, const State& state) {
   return describe(v, state);
 }
 
-// What Word keeps of a text put into a range: "\r\n" and a lone "\n" each end a paragraph, "\r".
-std::u16string keptAsWordKeepsIt(const std::u16string& text) {
-  std::u16string kept;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    kept += text[i] == u'\n' ? u'\r' : text[i];
-  }
-  return kept;
-}
-
 // A string argument's text; empty for any other.
 std::u16string textOf(const VARIANT& v) {
   if (V_VT(&v) == VT_BSTR) return u16(V_BSTR(&v));
@@ -201,7 +192,7 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
     const bool put = flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
     if (resolved && folded(base::fromUtf8(member)) == u"text") {
       if (put && params->cArgs > 0) {
-        std::u16string kept = keptAsWordKeepsIt(textOf(params->rgvarg[0]));
+        std::u16string kept = fake::keptAsWordKeepsIt(textOf(params->rgvarg[0]));
         if (state_->cellLosesLineBreaks) std::erase(kept, u'\v');
         state_->texts[key_] = std::move(kept);
         return S_OK;

@@ -30,7 +30,8 @@ struct Expected {
   long long firstName = 1;
   bool header = false;
   std::vector<std::pair<std::int32_t, std::int32_t>> furtherFields;  // (row, column), in order
-  long long pauseMilliseconds = 5000;  // none for PDF files, unless a pause is given
+  // 5 s, or none for PDF files, unless a pause is given
+  long long pauseMilliseconds = 5000;
   bool pauseGiven = false;
   std::string pauseText;   // the last --pause's value, if any
   std::string badInteger;  // for a conversion error: the box's text
@@ -220,7 +221,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(options.column == base::fromUtf8(expected.column), "the column is the one given last");
     check(options.prefix == base::fromUtf8(expected.prefix), "the prefix is the one given last");
     check(options.namesFile == expected.namesFile, "the names file is the one given last, or standard input");
-    check(options.pause.count() == expected.pauseMilliseconds, "the pause is the one given last, or 5 s, or none for PDF files");
+    check(options.pause.count() == expected.pauseMilliseconds,
+          "the pause is the one given last, or 5 s, or none for PDF files");
     check(options.pause.count() >= 0 && options.pause.count() <= 3'600'000, "the pause lies within an hour");
     // The row and the column are what the run will convert.
     check(batch::toInteger(options.row) == fuzz::referenceInteger(options.row), "the row is an integer");

@@ -88,11 +88,20 @@ TEST_F(PagePreviewTest, FillsTheFirstCopyAsTheRunWouldAndReadsItsPageWithWordHid
 
   Lines expected = Lines{"stop?"} + fake::startLines(false) + Lines{"read Edit1"} +
                    fake::openLines(base::toUtf8(batch::templatePathForWord(u"D:\\证书.docx"))) +
-                   Lines{"status 状态：正在预览第一份", "count lines", "read line 0", "read line 1", "read Edit3",
-                         "read Edit4", "read Edit2"} +
+                   Lines{"status 状态：正在预览第一份",
+                         "count lines",
+                         "read line 0",
+                         "read line 1",
+                         "read Edit3",
+                         "read Edit4",
+                         "read Edit2"} +
                    fake::cellWriteLines(1, 2, "获奖者：张三") + fake::cellReadLines(1, 2) +
-                   Lines{"get Doc.Tables", "get Doc.Tables.Count", "call Doc.Tables.Item(i4 1) -> result", "get Doc.Tables.Item.Range",
-                         "get " + kCells, "get " + kCells + ".Count"};
+                   Lines{"get Doc.Tables",
+                         "get Doc.Tables.Count",
+                         "call Doc.Tables.Item(i4 1) -> result",
+                         "get Doc.Tables.Item.Range",
+                         "get " + kCells,
+                         "get " + kCells + ".Count"};
   for (int i = 1; i <= 3; ++i) expected = expected + cellReads(i) + boxReads(i);
   expected = expected + cellReads(4) +
              Lines{"get Doc.PageSetup", "get Doc.PageSetup.PageWidth", "get Doc.PageSetup.PageHeight",
@@ -115,8 +124,9 @@ TEST_F(PagePreviewTest, ACellWordHoldsOtherwiseThanWrittenIsSaidWithWhatItHolds)
   const batch::PagePreview page = preview();
   ASSERT_TRUE(page.filled);
   EXPECT_EQ(page.problem, u"");
-  EXPECT_EQ(page.misfills, (std::vector<batch::Misfill>{
-                               {.written = {.row = 1, .column = 2, .text = u"获奖者：张三\v二班"}, .held = u"获奖者：张三"}}));
+  EXPECT_EQ(page.misfills,
+            (std::vector<batch::Misfill>{
+                {.written = {.row = 1, .column = 2, .text = u"获奖者：张三\v二班"}, .held = u"获奖者：张三"}}));
   EXPECT_EQ(page.picture.size(), 4u);
 }
 

@@ -198,19 +198,20 @@ TEST_F(PrintRun, ACopyWordHoldsOtherwiseThanWrittenIsHeldBackAndNamed) {
     ownHost.memo = u"张三\n李四";
     std::u16string cell;
     int puts = 0;
-    if (c.held) ownWord.answer("Doc.tables.Item.Cell.Range.Text", [&](const fake::Request& request) {
-      if (request.kind == "put") {
-        cell = ++puts == 2 ? c.held(request.positional.at(0).asString()) : request.positional.at(0).asString();
-        return Variant();
-      }
-      return Variant(cell + u"\r\a");
-    });
+    if (c.held)
+      ownWord.answer("Doc.tables.Item.Cell.Range.Text", [&](const fake::Request& request) {
+        if (request.kind == "put") {
+          cell = ++puts == 2 ? c.held(request.positional.at(0).asString()) : request.positional.at(0).asString();
+          return Variant();
+        }
+        return Variant(cell + u"\r\a");
+      });
     EXPECT_EQ(runFailure(ownHost), c.failure);
     EXPECT_EQ(std::count(ownLog.begin(), ownLog.end(), kPrint), c.failure.empty() ? 2 : 1);
     if (c.failure.empty()) continue;
     // Nothing of the second copy went out: its cell was written and read, then Word was shut down.
-    const Lines tail = fake::cellReadLines(2, 3) + kShutDown +
-                       Lines{"status 状态：打印李四时出错，已打印 1 份；从第 2 个姓名继续"};
+    const Lines tail =
+        fake::cellReadLines(2, 3) + kShutDown + Lines{"status 状态：打印李四时出错，已打印 1 份；从第 2 个姓名继续"};
     EXPECT_EQ(Lines(ownLog.end() - static_cast<long>(tail.size()), ownLog.end()), tail);
     EXPECT_EQ(ownWord.liveObjects(), 0);
   }

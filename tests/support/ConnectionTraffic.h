@@ -31,18 +31,14 @@ inline testsupport::Lines openLines(const std::string& path) {
 
 // The text of cell (row, column) of the document's first table written, and read back.
 inline testsupport::Lines cellWriteLines(int row, int column, const std::string& text) {
-  return {"get Doc.tables",
-          "call Doc.tables.Item(i4& 1) -> result",
+  return {"get Doc.tables", "call Doc.tables.Item(i4& 1) -> result",
           "call Doc.tables.Item.Cell(i4& " + std::to_string(row) + ", i4& " + std::to_string(column) + ") -> result",
-          "get Doc.tables.Item.Cell.Range",
-          "put Doc.tables.Item.Cell.Range.Text = str \"" + text + "\""};
+          "get Doc.tables.Item.Cell.Range", "put Doc.tables.Item.Cell.Range.Text = str \"" + text + "\""};
 }
 inline testsupport::Lines cellReadLines(int row, int column) {
-  return {"get Doc.tables",
-          "call Doc.tables.Item(i4& 1) -> result",
+  return {"get Doc.tables", "call Doc.tables.Item(i4& 1) -> result",
           "call Doc.tables.Item.Cell(i4& " + std::to_string(row) + ", i4& " + std::to_string(column) + ") -> result",
-          "get Doc.tables.Item.Cell.Range",
-          "get Doc.tables.Item.Cell.Range.Text"};
+          "get Doc.tables.Item.Cell.Range", "get Doc.tables.Item.Cell.Range.Text"};
 }
 
 // Nothing else open in Word: the global template marked saved, and Word quit.

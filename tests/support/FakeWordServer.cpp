@@ -1,8 +1,8 @@
 #include "tests/support/FakeWordServer.h"
 
 #include "base/Utf.h"
-#include "wordauto/automation/Dispatch.h"
 #include "tests/support/WordKeeping.h"
+#include "wordauto/automation/Dispatch.h"
 
 namespace fake {
 

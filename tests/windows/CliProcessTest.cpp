@@ -243,10 +243,11 @@ TEST_F(CliProcess, ACopyWordHoldsOtherwiseThanWrittenIsNotExported) {
   const auto code = cli->exitCode(60s);
   ASSERT_TRUE(code) << "still running, having written " << cli->out() << cli->err();
   EXPECT_EQ(*code, 1u);
-  EXPECT_EQ(cli->err(),
-            "使用 Microsoft Word\r\n第 2 份（李四↵二班）没有保存为 PDF 文件：第 2 行第 3 列写入的是“获奖者：李四↵二班”，"
-            "Microsoft Word 中读出的却是“获奖者：李四二班”。请检查模板中的这个单元格和名单中的这一行，改正后从第 2 "
-            "个姓名继续.\r\n从第 2 个姓名继续：--from 2\r\n");
+  EXPECT_EQ(
+      cli->err(),
+      "使用 Microsoft Word\r\n第 2 份（李四↵二班）没有保存为 PDF 文件：第 2 行第 3 列写入的是“获奖者：李四↵二班”，"
+      "Microsoft Word 中读出的却是“获奖者：李四二班”。请检查模板中的这个单元格和名单中的这一行，改正后从第 2 "
+      "个姓名继续.\r\n从第 2 个姓名继续：--from 2\r\n");
   EXPECT_EQ(word.end(), "end: no live objects");
   std::vector<std::string> files;
   for (const auto& entry : fs::directory_iterator(out)) files.push_back(utf8(entry.path().filename()));

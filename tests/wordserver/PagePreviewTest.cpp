@@ -10,11 +10,11 @@
 
 #include "base/Utf.h"
 #include "batch/PagePreview.h"
-#include "tests/support/Lines.h"
-#include "tests/support/RecordingHost.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/FailureText.h"
 #include "tests/support/Files.h"
+#include "tests/support/Lines.h"
+#include "tests/support/RecordingHost.h"
 #include "tests/wordserver/WordServerFixture.h"
 #include "wordauto/automation/AutomationError.h"
 

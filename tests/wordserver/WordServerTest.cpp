@@ -130,7 +130,8 @@ TEST_F(WordServer, LineBreaksAndParagraphMarksReachTheCellAsWordPutsThem) {
   word.cellvalue(1, 1, 1, u"甲\v乙\r丙\r\n丁\n戊");
   EXPECT_EQ(cellText(word.application(), 1, 1, 1).asString(), u"甲\v乙\r丙\r丁\r戊\r\a");
   for (const std::u16string& refused : {std::u16string(u"己\f庚"), std::u16string{u'己', 0xD800, u'庚'}}) {
-    EXPECT_THAT(base::toUtf8(failureText([&] { word.cellvalue(1, 1, 2, refused); })), HasSubstr("文字中有文档不能容纳的"));
+    EXPECT_THAT(base::toUtf8(failureText([&] { word.cellvalue(1, 1, 2, refused); })),
+                HasSubstr("文字中有文档不能容纳的"));
     EXPECT_EQ(cellText(word.application(), 1, 1, 2).asString(), u"R1C2\r\a");
   }
   word.Print();
@@ -471,7 +472,12 @@ TEST_F(WordServer, ListsTheCellsOfATableAsWordDoes) {
         {3, 3, u"R3C3a"},
         {3, 4, u"R3C3b"}}},
       {"uneven.docx",
-       {{1, 1, u"R1C1"}, {1, 2, u"R1C2"}, {2, 1, u"R2C1"}, {2, 2, u"R2C2"}, {2, 3, u"R2C3"}, {3, 1, u"R3C1"},
+       {{1, 1, u"R1C1"},
+        {1, 2, u"R1C2"},
+        {2, 1, u"R2C1"},
+        {2, 2, u"R2C2"},
+        {2, 3, u"R2C3"},
+        {3, 1, u"R3C1"},
         {3, 2, u"R3C2"}}},
       {"vmerge.docx", vmerge},
       {"vmerge.doc", vmerge},

@@ -77,7 +77,12 @@ TEST(CliOptions, ValuesFollowTheOptionOrItsEqualsSign) {
       // PDF files need no pause, unless one is asked for
       {{"--template", "t", "--row", "1", "--column", "1", "--pdf", "电子证书"}, u"t", u"1", u"1", u"", "-", 0ms},
       {{"--pdf", "电子证书", "--pause", "2", "--template", "t", "--row", "1", "--column", "1"},
-       u"t", u"1", u"1", u"", "-", 2000ms},
+       u"t",
+       u"1",
+       u"1",
+       u"",
+       "-",
+       2000ms},
   };
   for (const auto& c : cases) {
     const CliOptions options = parseCliOptions(c.args);

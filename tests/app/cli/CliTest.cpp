@@ -555,9 +555,12 @@ TEST_F(Cli, LineBreaksOfACsvFieldAreLinesOfItsCell) {
   fs::copy_file(BATCHPRINT_SOURCE_DIR "/examples/certificate.docx", folder.path() / "certificate.docx");
   const auto names = file("名单.csv", "姓名,奖项\r\n\"张三\r\n（二班）\",优秀\r\n李四,\"一等\r\n奖\"\r\n");
   const fs::path pdfs = folder.path() / "电子证书";
-  const std::vector<std::string> args = {"--template", (folder.path() / "certificate.docx").string(),
-                                         "--row", "1", "--column", "2", "--cell", "2,2", "--header",
-                                         "--names", names.string()};
+  const std::vector<std::string> args = {"--template",  (folder.path() / "certificate.docx").string(),
+                                         "--row",       "1",
+                                         "--column",    "2",
+                                         "--cell",      "2,2",
+                                         "--header",    "--names",
+                                         names.string()};
   auto toPdf = args;
   toPdf.insert(toPdf.end(), {"--pdf", pdfs.string()});
   const auto result = run(toPdf);

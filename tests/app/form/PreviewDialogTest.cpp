@@ -71,8 +71,9 @@ struct Preview : testing::Test {
   Lines cellWrites() const {
     Lines found;
     for (const auto& line : log) {
-      if (line.rfind("put Doc.tables.Item.Cell.Range.Text", 0) == 0 || line.rfind("call Doc.tables.Item.Cell(", 0) == 0 ||
-          line == "get Doc.tables.Item.Cell.Range.Text" || line.rfind("call Doc.PrintOut", 0) == 0) {
+      if (line.rfind("put Doc.tables.Item.Cell.Range.Text", 0) == 0 ||
+          line.rfind("call Doc.tables.Item.Cell(", 0) == 0 || line == "get Doc.tables.Item.Cell.Range.Text" ||
+          line.rfind("call Doc.PrintOut", 0) == 0) {
         found.push_back(line);
       }
     }
@@ -88,8 +89,9 @@ TEST_F(Preview, SaysWhatACellHoldsWhereWordHoldsItOtherwiseThanWritten) {
   });
   view.inPreview = [&](form::PreviewDialog& dialog) { dialog.opened(dialogView); };
   logic.clicked(ControlId::Button5);
-  EXPECT_EQ(dialogView.shown, (Lines{"page 3 cells, current 第 1 行第 2 列",
-                                     "note 第 1 行第 2 列\n第 1 行第 2 列写入的是“获奖者：张三”，Word 中读出的却是“获奖者：”"}));
+  EXPECT_EQ(dialogView.shown,
+            (Lines{"page 3 cells, current 第 1 行第 2 列",
+                   "note 第 1 行第 2 列\n第 1 行第 2 列写入的是“获奖者：张三”，Word 中读出的却是“获奖者：”"}));
 }
 
 TEST_F(Preview, ShowsTheFilledFirstCopyAndAClickOnACellPicksItForTheBoxes) {
@@ -197,26 +199,29 @@ TEST_F(Preview, GivesFurtherFieldsTheirCellsAndTheRunFillsThem) {
   log.clear();
   logic.clicked(ControlId::Button4);
   // Each copy's three cells read back before it goes out.
-  const Lines readBack = {"call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result", "get Doc.tables.Item.Cell.Range.Text",
-                          "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result", "get Doc.tables.Item.Cell.Range.Text",
-                          "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result", "get Doc.tables.Item.Cell.Range.Text",
+  const Lines readBack = {"call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
+                          "get Doc.tables.Item.Cell.Range.Text",
+                          "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
+                          "get Doc.tables.Item.Cell.Range.Text",
+                          "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
+                          "get Doc.tables.Item.Cell.Range.Text",
                           "call Doc.PrintOut(Background:=bool 0)"};
-  EXPECT_EQ(cellWrites(), (Lines{"call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
-                                 "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
-                                 "call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
-                                 "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：张三\"",
-                                 "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
-                                 "put Doc.tables.Item.Cell.Range.Text = str \"一等奖\"",
-                                 "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
-                                 "put Doc.tables.Item.Cell.Range.Text = str \"2026 年度\""} +
-                           readBack +
-                           Lines{"call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
-                                 "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：李四\"",
-                                 "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
-                                 "put Doc.tables.Item.Cell.Range.Text = str \"二等奖\"",
-                                 "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
-                                 "put Doc.tables.Item.Cell.Range.Text = str \"\""} +
-                           readBack));
+  EXPECT_EQ(
+      cellWrites(),
+      (Lines{"call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result", "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
+             "call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
+             "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：张三\"",
+             "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
+             "put Doc.tables.Item.Cell.Range.Text = str \"一等奖\"",
+             "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
+             "put Doc.tables.Item.Cell.Range.Text = str \"2026 年度\""} +
+       readBack +
+       Lines{"call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
+             "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：李四\"",
+             "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
+             "put Doc.tables.Item.Cell.Range.Text = str \"二等奖\"",
+             "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result", "put Doc.tables.Item.Cell.Range.Text = str \"\""} +
+       readBack));
   EXPECT_EQ(view.texts[ControlId::Label7], u"状态：完成任务");
 
   // Cleared: the whole line is the name again, tabs and all.

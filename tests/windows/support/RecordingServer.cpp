@@ -135,7 +135,6 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
     state_->paths[this] = path_;
   }
 
-
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     *count = 0;
     return S_OK;
@@ -203,7 +202,8 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
         const bool cell = key.find(u".cell(") != std::u16string::npos && key.ends_with(u".range");
         V_VT(result) = VT_BSTR;
         const std::u16string text = it->second + (cell ? u"\r\a" : u"");
-        V_BSTR(result) = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
+        V_BSTR(result) =
+            SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
         return S_OK;
       }
     }

@@ -1086,34 +1086,10 @@ TEST_F(Win32Preview, FieldChosenByKeyAndCtrlClickGetCellsThatTheRunFills) {
   };
   const std::string read = get("Doc.tables.Item.Cell.Range.Text");
   // The further cells exist before anything is printed; each copy is read back before it is.
-  EXPECT_EQ(writes, (Lines{cell(2, 1),
-                           cell(1, 2),
-                           cell(1, 1),
-                           wrote("张三"),
-                           cell(2, 1),
-                           wrote("一等奖"),
-                           cell(1, 2),
-                           wrote("2026 年度"),
-                           cell(1, 1),
-                           read,
-                           cell(2, 1),
-                           read,
-                           cell(1, 2),
-                           read,
-                           kPrint,
-                           cell(1, 1),
-                           wrote("李四"),
-                           cell(2, 1),
-                           wrote("二等奖"),
-                           cell(1, 2),
-                           wrote(""),
-                           cell(1, 1),
-                           read,
-                           cell(2, 1),
-                           read,
-                           cell(1, 2),
-                           read,
-                           kPrint}));
+  const Lines readBack = {cell(1, 1), read, cell(2, 1), read, cell(1, 2), read, kPrint};
+  const Lines first = {cell(1, 1), wrote("张三"), cell(2, 1), wrote("一等奖"), cell(1, 2), wrote("2026 年度")};
+  const Lines second = {cell(1, 1), wrote("李四"), cell(2, 1), wrote("二等奖"), cell(1, 2), wrote("")};
+  EXPECT_EQ(writes, Lines{cell(2, 1), cell(1, 2)} + first + readBack + second + readBack);
   EXPECT_EQ(utf8(text(ControlId::Label7)), "状态：完成任务");
   EXPECT_EQ(word.liveObjects(), 0);
 }

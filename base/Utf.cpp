@@ -34,20 +34,26 @@ void appendUtf16(std::u16string& out, char32_t c) {
   }
 }
 
-bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
 }  // namespace
+
+std::u16string codeText(char32_t c) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::u16string code = u"U+";
+  for (int shift = c > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
+    code += static_cast<char16_t>(kDigits[(c >> shift) & 0xF]);
+  }
+  return code;
+}
 
 std::string toUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t u = text[i];
-    if (isHigh(u) && i + 1 < text.size() && isLow(text[i + 1])) {
-      appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(text[i + 1]) - 0xDC00));
+    if (isHighSurrogate(u) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+      appendUtf8(out, codePoint(u, text[i + 1]));
       ++i;
-    } else if (isHigh(u) || isLow(u)) {
+    } else if (isHighSurrogate(u) || isLowSurrogate(u)) {
       appendUtf8(out, kReplacement);
     } else {
       appendUtf8(out, u);

@@ -16,17 +16,8 @@ constexpr std::size_t kShownLength = 40;  // characters of a text a message show
 
 std::u16string number(std::int64_t value) { return base::fromUtf8(std::to_string(value)); }
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// A character that shows nothing a reader could tell apart: "[U+200B]".
-std::u16string codeOf(char32_t c) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::u16string code;
-  for (int shift = c > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4)
-    code += static_cast<char16_t>(kDigits[(c >> shift) & 0xF]);
-  return u"[U+" + code + u"]";
-}
+using base::isHighSurrogate;
+using base::isLowSurrogate;
 
 // At most kShownLength units of text from start, never half a surrogate pair, with "…" where
 // something was left out.
@@ -49,7 +40,7 @@ std::u16string visibleText(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
     const bool pair = isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1]);
-    const char32_t point = pair ? 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00) : c;
+    const char32_t point = pair ? base::codePoint(c, text[i + 1]) : c;
     if (c == u'\v') {
       out += u'↵';
     } else if (c == u'\r') {
@@ -58,7 +49,7 @@ std::u16string visibleText(std::u16string_view text) {
       out += u'→';
     } else if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || files::isInvisible(point) ||
                (!pair && (isHighSurrogate(c) || isLowSurrogate(c)))) {
-      out += codeOf(point);
+      out += u"[" + base::codeText(point) + u"]";
     } else {
       out += text.substr(i, pair ? 2 : 1);
     }

@@ -25,10 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-char32_t codePoint(char16_t high, char16_t low) { return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00); }
+using base::codePoint;
+using base::isHighSurrogate;
+using base::isLowSurrogate;
 
 bool isForbidden(char16_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F) ||

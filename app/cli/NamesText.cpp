@@ -32,9 +32,9 @@ std::optional<std::u16string> decodeUtf16(std::string_view bytes, bool bigEndian
   // Every surrogate must be half of a pair.
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t u = text[i];
-    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+    if (base::isHighSurrogate(u) && i + 1 < text.size() && base::isLowSurrogate(text[i + 1])) {
       ++i;
-    } else if (u >= 0xD800 && u <= 0xDFFF) {
+    } else if (base::isHighSurrogate(u) || base::isLowSurrogate(u)) {
       return std::nullopt;
     }
   }

@@ -14,7 +14,7 @@ std::u16string startOf(std::u16string_view value) {
   constexpr std::size_t kShown = 8;
   if (value.size() <= kShown + 1) return std::u16string(value);
   std::size_t cut = kShown;
-  if (value[cut - 1] >= 0xD800 && value[cut - 1] <= 0xDBFF) --cut;  // not between a surrogate pair
+  if (base::isHighSurrogate(value[cut - 1])) --cut;  // not between a surrogate pair
   return std::u16string(value.substr(0, cut)) + u"…";
 }
 

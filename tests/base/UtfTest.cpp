@@ -25,3 +25,10 @@ TEST(Utf, MalformedInputBecomesReplacementCharacters) {
   for (const auto& c : cases) EXPECT_EQ(fromUtf8(c.utf8), c.expected) << c.utf8;
   EXPECT_EQ(toUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");  // a lone surrogate
 }
+
+TEST(Utf, CharactersAreNamedByTheirCodeWithAtLeastFourDigits) {
+  EXPECT_EQ(base::codeText(0x0C), u"U+000C");
+  EXPECT_EQ(base::codeText(0x200B), u"U+200B");
+  EXPECT_EQ(base::codeText(base::codePoint(0xDB40, 0xDC41)), u"U+E0041");
+  EXPECT_EQ(base::codeText(0x10FFFF), u"U+10FFFF");
+}

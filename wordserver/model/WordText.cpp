@@ -8,6 +8,7 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 
+#include "base/Utf.h"
 #include "wordauto/automation/AutomationError.h"
 #include "wordserver/office/UnoText.h"
 
@@ -38,15 +39,8 @@ std::vector<Piece> piecesOf(std::u16string_view text) {
   return pieces;
 }
 
-std::u16string codeOf(char16_t c) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::u16string code = u"U+";
-  for (int shift = 12; shift >= 0; shift -= 4) code += static_cast<char16_t>(kDigits[(c >> shift) & 0xF]);
-  return code;
-}
-
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+using base::isHighSurrogate;
+using base::isLowSurrogate;
 
 // Writer names a table's cells by column letters and row number ("B2", "A1.1.1" in a split one).
 std::u16string rowOf(const std::u16string& name) {
@@ -89,7 +83,7 @@ void requireWordText(std::u16string_view text) {
       continue;
     }
     throw automation::AutomationError::serverException(
-        u"文字中有文档不能容纳的" + why + codeOf(c) + u"（第 " + toU16(std::to_string(i + 1)) + u" 个字符）",
+        u"文字中有文档不能容纳的" + why + base::codeText(c) + u"（第 " + toU16(std::to_string(i + 1)) + u" 个字符）",
         automation::status::word::kCommandFailed);
   }
 }

@@ -39,7 +39,7 @@ void appendUtf16(std::u16string& out, char32_t c) {
 std::u16string codeText(char32_t c) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::u16string code = u"U+";
-  for (int shift = c > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
+  for (int shift = c > 0xFFFFF ? 20 : c > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
     code += static_cast<char16_t>(kDigits[(c >> shift) & 0xF]);
   }
   return code;

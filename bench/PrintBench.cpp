@@ -1,6 +1,7 @@
-// Per-name cost of the print run's two calls against LibreOffice's own PDF export of the same
-// page, and against a one-shot conversion by a fresh office; the time from "开始打印" to the first
-// copy (--first-copy); the office over a long run (--long). Prints figures; never fails on time.
+// Per-name cost of the print run's two calls, and of the copy's read-back, against LibreOffice's
+// own PDF export of the same page, and against a one-shot conversion by a fresh office; the time
+// from "开始打印" to the first copy (--first-copy); the office over a long run (--long). Prints
+// figures; never fails on time.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +30,8 @@
 
 #include "app/cli/OptionWords.h"
 #include "base/Utf.h"
+#include "batch/CopyCheck.h"
+#include "batch/CopySteps.h"
 #include "batch/PagePreview.h"
 #include "batch/RunHost.h"
 #include "bench/BenchOptions.h"
@@ -386,8 +389,10 @@ int benchmark(const bench::BenchOptions& options) {
   const fs::path& templatePath = bench.templatePath;
   const fs::path work = bench.work.path();
 
-  // 1. The run's per-name calls through the automation layer.
-  std::vector<double> perName, cellOnly;
+  // 1. The run's per-name calls through the automation layer, without the read-back and with it
+  // (cellvalue, the cell read back, Print), in the same rounds so that load falls on both alike.
+  std::vector<double> perName, cellOnly, perCopy, readBack;
+  int misfilled = 0;
   {
     const auto registration = wordserver::registerWordApplication();
     TqozWord word(true);
@@ -396,17 +401,45 @@ int benchmark(const bench::BenchOptions& options) {
       std::fprintf(stderr, "cannot open %s: %s\n", templatePath.c_str(), base::toUtf8(word.lastFailure()).c_str());
       return 1;
     }
+    const auto nameOf = [](int i, char16_t step) { return u"张三" + base::fromUtf8(std::to_string(i)) + step; };
     for (int i = -2; i < rounds; ++i) {  // two rounds to warm up
-      double cell = 0;
-      const double ms = millisecondsOf([&] {
-        cell = millisecondsOf([&] { word.cellvalue(1, 1, 2, u"张三" + base::fromUtf8(std::to_string(i))); });
-        word.Print();
-      });
-      if (i >= 0) perName.push_back(ms), cellOnly.push_back(cell);
+      double cell = 0, read = 0;
+      const auto unchecked = [&] {
+        return millisecondsOf([&] {
+          cell = millisecondsOf([&] { word.cellvalue(1, 1, 2, nameOf(i, u'a')); });
+          word.Print();
+        });
+      };
+      const auto checked = [&] {
+        const std::vector<batch::CellText> cells = {{.row = 1, .column = 2, .text = nameOf(i, u'b')}};
+        return millisecondsOf([&] {
+          batch::fill(word, cells.front());
+          read = millisecondsOf([&] { misfilled += static_cast<int>(batch::misfillsOf(word, cells).size()); });
+          word.Print();
+        });
+      };
+      // Each goes first in every other round, so neither always follows the other's page.
+      double without = 0, with = 0;
+      if (i % 2) {
+        without = unchecked(), with = checked();
+      } else {
+        with = checked(), without = unchecked();
+      }
+      if (i < 0) continue;
+      perName.push_back(without), cellOnly.push_back(cell);
+      perCopy.push_back(with), readBack.push_back(read);
     }
     word.closefile();
     word.free();
   }
+  if (misfilled) std::fprintf(stderr, "%d copies read back otherwise than written\n", misfilled);
+  const double readShare = 100 * median(readBack) / median(perCopy);
+  const auto printReadBack = [&] {
+    std::printf("per copy, cellvalue + read-back + Print: %8.1f ms (median of %d, same rounds; %+.1f ms)\n",
+                median(perCopy), rounds, median(perCopy) - median(perName));
+    std::printf("  of which the read-back:                %8.1f ms, %.1f %% of the copy (goal: within 5 %%, %s)\n",
+                median(readBack), readShare, readShare <= 5 ? "met" : "not met");
+  };
 
   // 2. The same page exported by the office directly, and a filled copy for the one-shot run.
   std::vector<double> export_;
@@ -445,19 +478,21 @@ int benchmark(const bench::BenchOptions& options) {
   if (std::getenv("BENCH_SKIP_ONESHOT")) {
     std::printf("per name %.1f ms (cellvalue %.1f), own export %.1f ms, ratio %.2f\n", median(perName),
                 median(cellOnly), median(export_), median(perName) / median(export_));
+    printReadBack();
     return 0;
   }
   runAndWait(convert);  // the first start on a new profile also creates it
   for (int i = 0; i < 3; ++i) oneShot.push_back(millisecondsOf([&] { runAndWait(convert); }));
 
   const double a = median(perName), b = median(export_), c = median(oneShot);
-  std::printf("template:                         %s\n", source.filename().c_str());
-  std::printf("per name, cellvalue + Print:      %8.1f ms (median of %d)\n", a, rounds);
-  std::printf("  of which cellvalue:              %8.1f ms\n", median(cellOnly));
-  std::printf("office's own PDF export:          %8.1f ms (median of %d)\n", b, rounds);
-  std::printf("one-shot soffice --convert-to:    %8.1f ms (median of 3)\n", c);
-  std::printf("per name / own export:            %8.2f\n", a / b);
-  std::printf("one-shot / per name:              %8.1f\n", c / a);
+  std::printf("template:                                %s\n", source.filename().c_str());
+  std::printf("per name, cellvalue + Print:             %8.1f ms (median of %d)\n", a, rounds);
+  std::printf("  of which cellvalue:                    %8.1f ms\n", median(cellOnly));
+  printReadBack();
+  std::printf("office's own PDF export:                 %8.1f ms (median of %d)\n", b, rounds);
+  std::printf("one-shot soffice --convert-to:           %8.1f ms (median of 3)\n", c);
+  std::printf("per name / own export:                   %8.2f\n", a / b);
+  std::printf("one-shot / per name:                     %8.1f\n", c / a);
   return 0;
 }
 }  // namespace

@@ -9,11 +9,11 @@
 namespace bench {
 
 struct BenchOptions {
-  enum class Mode { perName, firstCopy, longRun, showUsage };
+  enum class Mode { perName, firstCopy, longRun, pdfRun, showUsage };
   Mode mode = Mode::perName;
   std::filesystem::path templatePath;  // empty for the example certificate
   int rounds = 0;                      // per name, or first-copy rounds; 0 for the mode's own
-  int names = 0;                       // of a long run; 0 for its own
+  int names = 0;                       // of a long run or a PDF run; 0 for the mode's own
 };
 
 // Throws cli::UsageError saying what is wrong.

@@ -1,37 +1,52 @@
-// Per-name cost of the print run's two calls against LibreOffice's own PDF export of the same
-// page, and against a one-shot conversion by a fresh office; the time from "开始打印" to the first
-// copy (--first-copy); the office over a long run (--long). Prints figures; never fails on time.
+// Per-name cost of the print run's two calls, and of the copy's read-back, against LibreOffice's
+// own PDF export of the same page, and against a one-shot conversion by a fresh office; the time
+// from "开始打印" to the first copy (--first-copy); the office over a long run (--long). Prints
+// figures; never fails on time.
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
-#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <osl/file.hxx>
 
 #include "app/cli/OptionWords.h"
 #include "base/Utf.h"
+#include "batch/CopyCheck.h"
+#include "batch/CopySteps.h"
 #include "batch/PagePreview.h"
+#include "batch/PdfFiles.h"
 #include "batch/RunHost.h"
 #include "bench/BenchOptions.h"
+#include "files/CopyFileNames.h"
 #include "files/TempFolder.h"
 #include "wordauto/qozWord.h"
 #include "wordserver/WordServer.h"
@@ -367,6 +382,259 @@ int firstCopy(const fs::path& templatePath, int rounds) {
   return 0;
 }
 
+// Made-up names, all different: a surname and a given name, numbered once the pairs run out.
+std::vector<std::string> madeUpNames(int count) {
+  static constexpr const char* kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周",
+                                              "徐", "孙", "马", "朱", "胡", "郭", "何", "林", "罗", "高"};
+  static constexpr const char* kGivenNames[] = {"伟", "芳",   "娜", "敏", "静",   "丽",   "强",  "磊", "军",
+                                                "洋", "勇",   "艳", "杰", "娟",   "涛",   "明",  "超", "秀英",
+                                                "霞", "建华", "刚", "平", "桂英", "晓东", "海燕"};
+  constexpr int kSurnameCount = std::size(kSurnames);
+  constexpr int kPairs = kSurnameCount * static_cast<int>(std::size(kGivenNames));
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    std::string name =
+        std::string(kSurnames[i % kSurnameCount]) + kGivenNames[i / kSurnameCount % std::size(kGivenNames)];
+    if (i >= kPairs) name += std::to_string(i / kPairs + 1);
+    names.push_back(std::move(name));
+  }
+  return names;
+}
+
+// Runs a program from its argument vector, with this environment but TMPDIR, its output and
+// errors into log; its exit status, -1 when a signal ended it.
+int runLogged(std::vector<std::string> args, const fs::path& temporary, const fs::path& log) {
+  std::vector<std::string> environment = {"TMPDIR=" + temporary.string()};
+  for (char** variable = environ; *variable; ++variable) {
+    if (!std::string_view(*variable).starts_with("TMPDIR=")) environment.emplace_back(*variable);
+  }
+  std::vector<char*> argv, envp;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  for (auto& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed) throw std::system_error(failed, std::generic_category(), "cannot start " + args[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What a finished run left behind: processes handed to this one, its subreaper, which are ended
+// here, and whatever is still in the temporary folder it was given.
+std::vector<std::string> leftBehind(const fs::path& temporary) {
+  std::vector<std::string> left;
+  while (waitpid(-1, nullptr, WNOHANG) > 0) {  // those that ended already
+  }
+  for (const auto& [pid, parent] : processesAndParents()) {
+    if (parent != getpid()) continue;
+    std::ifstream command(fs::path("/proc") / std::to_string(pid) / "comm");
+    std::string name;
+    std::getline(command, name);
+    left.push_back("process " + std::to_string(pid) + " (" + name + ")");
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  for (const auto& entry : fs::directory_iterator(temporary)) left.push_back(entry.path().string());
+  return left;
+}
+
+void reportLeftBehind(const char* by, const std::vector<std::string>& left) {
+  for (const auto& what : left) std::fprintf(stderr, "left behind by %s: %s\n", by, what.c_str());
+}
+
+// The copies in a PDF folder, and the part files left beside them.
+std::pair<int, int> copiesAndPartsIn(const fs::path& folder) {
+  int copies = 0, parts = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename();
+    if (name.starts_with(".")) {
+      ++parts;
+    } else if (entry.is_regular_file() && name.ends_with(".pdf")) {
+      ++copies;
+    }
+  }
+  return {copies, parts};
+}
+
+// The steps of a run to PDF files, in this process as batchprint-cli takes them, each timed: where
+// a whole run's time goes.
+struct RunSteps {
+  double start = 0;  // Word's start, the template opened, the folder prepared
+  std::vector<double> fill, readBack, output;
+  double end = 0;  // the template closed, Word quit
+};
+
+RunSteps runStepsTimed(const fs::path& templatePath, const std::vector<std::string>& people, const fs::path& folder) {
+  RunSteps steps;
+  const auto registration = wordserver::registerWordApplication();
+  std::optional<TqozWord> word;
+  std::optional<batch::PdfFileCopies> pdf;
+  steps.start = millisecondsOf([&] {
+    batch::preparePdfFolder(folder);
+    pdf.emplace(folder);
+    word.emplace(true);
+    word->openfile(base::fromUtf8(templatePath.string()));
+    if (!word->isDocumentOpen()) throw std::runtime_error("cannot open " + templatePath.string());
+    pdf->begin(*word);
+  });
+  const int width = files::copyNumberWidth(static_cast<int>(people.size()));
+  for (std::size_t i = 0; i < people.size(); ++i) {
+    const std::u16string name = base::fromUtf8(people[i]);
+    const batch::CopyRecord copy{.name = name,
+                                 .cells = {{.row = 1, .column = 2, .text = name}},
+                                 .number = static_cast<std::int64_t>(i + 1),
+                                 .title = files::copyStem(static_cast<int>(i + 1), width, name)};
+    steps.fill.push_back(millisecondsOf([&] { batch::fill(*word, copy); }));
+    steps.readBack.push_back(millisecondsOf([&] { batch::requireFilledAsWritten(*word, copy, pdf->heldBack()); }));
+    steps.output.push_back(millisecondsOf([&] { pdf->output(*word, copy); }));
+  }
+  steps.end = millisecondsOf([&] {
+    word->closefile();
+    word->free();
+  });
+  return steps;
+}
+
+double sum(const std::vector<double>& values) { return std::accumulate(values.begin(), values.end(), 0.0); }
+
+void printRunSteps(const RunSteps& steps, double cliMs) {
+  // A copy whose file took ten times as long as most, and 300 ms more, had Word move to a fresh
+  // office after it.
+  const double usual = median(steps.output);
+  std::vector<double> plain;
+  double moves = 0;
+  std::string movedAt;
+  for (std::size_t i = 0; i < steps.output.size(); ++i) {
+    if (steps.output[i] > 10 * usual && steps.output[i] > usual + 300) {
+      moves += steps.output[i] - usual;
+      movedAt += (movedAt.empty() ? "" : ", ") + std::to_string(i + 1);
+      plain.push_back(usual);
+    } else {
+      plain.push_back(steps.output[i]);
+    }
+  }
+  const double n = static_cast<double>(steps.output.size());
+  const double all = steps.start + sum(steps.fill) + sum(steps.readBack) + sum(steps.output) + steps.end;
+  std::printf("the same run's steps in this process:  %8.0f ms in all (batchprint-cli %.0f ms)\n", all, cliMs);
+  std::printf("  Word started, template opened:       %8.0f ms\n", steps.start);
+  std::printf("  cellvalue:                           %8.0f ms, %6.1f ms per copy\n", sum(steps.fill),
+              sum(steps.fill) / n);
+  std::printf("  read-back:                           %8.0f ms, %6.1f ms per copy\n", sum(steps.readBack),
+              sum(steps.readBack) / n);
+  std::printf("  PDF file, export to publish:         %8.0f ms, %6.1f ms per copy\n", sum(plain), sum(plain) / n);
+  std::printf("  moves to a fresh office:             %8.0f ms, after copies %s\n", moves,
+              movedAt.empty() ? "none" : movedAt.c_str());
+  std::printf("  template closed, Word quit:          %8.0f ms\n", steps.end);
+}
+
+// A whole run to PDF files by batchprint-cli, from its start to its exit, against the office's
+// own export of the filled page as many times, from the office's start and the template's load
+// to its end.
+int pdfRun(const fs::path& templatePath, const fs::path& work, int names) {
+  const fs::path cli = fs::read_symlink("/proc/self/exe").parent_path() / "batchprint-cli";
+  if (!fs::exists(cli)) {
+    std::fprintf(stderr, "no %s: build the target batchprint-cli\n", cli.c_str());
+    return 1;
+  }
+  const std::vector<std::string> people = madeUpNames(names);
+  const fs::path namesFile = work / "names.txt";
+  {
+    std::ofstream out(namesFile);
+    for (const auto& name : people) out << name << '\n';
+  }
+  // Each office's folder in the bench's own, and one for batchprint-cli, so that what any of them
+  // leaves shows; an office left running comes to this process, where it is seen and ended.
+  const fs::path temporary = work / "tmp", cliTemporary = work / "cli-tmp";
+  fs::create_directory(temporary);
+  fs::create_directory(cliTemporary);
+  setenv("TMPDIR", temporary.c_str(), 1);
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  {
+    // Untimed, so that neither timed start is the first to read the office from disk.
+    wordserver::OfficeProcess warm;
+  }
+  std::printf("template:                              %s, %d made-up names\n", templatePath.filename().c_str(), names);
+  std::fflush(stdout);
+
+  const fs::path cliFolder = work / "cli", log = work / "cli.log";
+  int exitCode = -1;
+  const double cliMs = millisecondsOf([&] {
+    exitCode = runLogged({cli.string(), "--template", templatePath.string(), "--row", "1", "--column", "2", "--names",
+                          namesFile.string(), "--pdf", cliFolder.string()},
+                         cliTemporary, log);
+  });
+  const auto left = leftBehind(cliTemporary);
+  reportLeftBehind("batchprint-cli", left);
+  const auto [cliCopies, cliParts] = fs::exists(cliFolder) ? copiesAndPartsIn(cliFolder) : std::pair(0, 0);
+  if (exitCode != 0 || cliCopies != names || cliParts != 0) {
+    std::fprintf(stderr, "batchprint-cli exited %d with %d of %d files (%d part files); its output:\n", exitCode,
+                 cliCopies, names, cliParts);
+    std::ifstream in(log);
+    std::fputs(std::string(std::istreambuf_iterator<char>(in), {}).c_str(), stderr);
+    return 1;
+  }
+  std::printf("batchprint-cli --pdf, start to exit:   %8.0f ms, %6.1f ms per copy (exit 0, %d files)\n", cliMs,
+              cliMs / names, cliCopies);
+  std::printf("  left behind: %s\n", left.empty() ? "no office, no temporary file" : "see above");
+  std::fflush(stdout);
+
+  const fs::path ownFolder = work / "own";
+  fs::create_directory(ownFolder);
+  double startMs = 0, loadMs = 0, exportMs = 0, endMs = 0;
+  const double ownMs = millisecondsOf([&] {
+    std::optional<wordserver::OfficeProcess> office;
+    startMs = millisecondsOf([&] { office.emplace(); });
+    Reference<css::lang::XComponent> document;
+    loadMs = millisecondsOf([&] {
+      Reference<css::frame::XComponentLoader> loader(office->desktop(), css::uno::UNO_QUERY_THROW);
+      document = loader->loadComponentFromURL(
+          urlOf(templatePath), "_blank", 0,
+          properties({{"Hidden", Any(true)},
+                      {"ReadOnly", Any(true)},
+                      {"MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)}}));
+    });
+    exportMs = millisecondsOf([&] {
+      Reference<css::text::XTextTablesSupplier> tables(document, css::uno::UNO_QUERY_THROW);
+      Reference<css::container::XIndexAccess> all(tables->getTextTables(), css::uno::UNO_QUERY_THROW);
+      Reference<css::text::XTextTable> table(all->getByIndex(0), css::uno::UNO_QUERY_THROW);
+      Reference<css::text::XTextRange> cell(table->getCellByName("B1"), css::uno::UNO_QUERY_THROW);
+      Reference<css::frame::XStorable> storable(document, css::uno::UNO_QUERY_THROW);
+      const auto filter = properties({{"FilterName", Any(rtl::OUString("writer_pdf_Export"))}});
+      for (std::size_t i = 0; i < people.size(); ++i) {
+        cell->setString(rtl::OUString::fromUtf8(people[i].c_str()));
+        storable->storeToURL(urlOf(ownFolder / (std::to_string(i + 1) + ".pdf")), filter);
+      }
+    });
+    endMs = millisecondsOf([&] {
+      Reference<css::util::XCloseable>(document, css::uno::UNO_QUERY_THROW)->close(true);
+      office->shutdown();
+    });
+  });
+  const int ownCopies = copiesAndPartsIn(ownFolder).first;
+  if (ownCopies != names) std::fprintf(stderr, "the office's own export wrote %d of %d files\n", ownCopies, names);
+  std::printf("office's own export, start to end:     %8.0f ms, %6.1f ms per copy (%d files)\n", ownMs, ownMs / names,
+              ownCopies);
+  std::printf("  start %.0f + load %.0f + %d exports %.0f + close and end %.0f ms\n", startMs, loadMs, names, exportMs,
+              endMs);
+  const double ratio = cliMs / ownMs;
+  std::printf("batchprint-cli / own export:           %8.2f (goal: at most 1.3, %s)\n", ratio,
+              ratio <= 1.3 ? "met" : "not met");
+  std::fflush(stdout);
+
+  printRunSteps(runStepsTimed(templatePath, people, work / "steps"), cliMs);
+  reportLeftBehind("the offices of this process", leftBehind(temporary));
+  return 0;
+}
+
 int benchmark(const bench::BenchOptions& options) {
   const fs::path source = options.templatePath.empty() ? kExampleTemplate : options.templatePath;
   switch (options.mode) {
@@ -379,6 +647,10 @@ int benchmark(const bench::BenchOptions& options) {
       const Workbench bench(source);
       return longRun(bench.templatePath, options.names ? options.names : 4000);
     }
+    case bench::BenchOptions::Mode::pdfRun: {
+      const Workbench bench(source);
+      return pdfRun(bench.templatePath, bench.work.path(), options.names ? options.names : 500);
+    }
     case bench::BenchOptions::Mode::perName: break;
   }
   const int rounds = options.rounds ? options.rounds : 20;
@@ -386,8 +658,10 @@ int benchmark(const bench::BenchOptions& options) {
   const fs::path& templatePath = bench.templatePath;
   const fs::path work = bench.work.path();
 
-  // 1. The run's per-name calls through the automation layer.
-  std::vector<double> perName, cellOnly;
+  // 1. The run's per-name calls through the automation layer, without the read-back and with it
+  // (cellvalue, the cell read back, Print), in the same rounds so that load falls on both alike.
+  std::vector<double> perName, cellOnly, perCopy, readBack;
+  int misfilled = 0;
   {
     const auto registration = wordserver::registerWordApplication();
     TqozWord word(true);
@@ -396,17 +670,45 @@ int benchmark(const bench::BenchOptions& options) {
       std::fprintf(stderr, "cannot open %s: %s\n", templatePath.c_str(), base::toUtf8(word.lastFailure()).c_str());
       return 1;
     }
+    const auto nameOf = [](int i, char16_t step) { return u"张三" + base::fromUtf8(std::to_string(i)) + step; };
     for (int i = -2; i < rounds; ++i) {  // two rounds to warm up
-      double cell = 0;
-      const double ms = millisecondsOf([&] {
-        cell = millisecondsOf([&] { word.cellvalue(1, 1, 2, u"张三" + base::fromUtf8(std::to_string(i))); });
-        word.Print();
-      });
-      if (i >= 0) perName.push_back(ms), cellOnly.push_back(cell);
+      double cell = 0, read = 0;
+      const auto unchecked = [&] {
+        return millisecondsOf([&] {
+          cell = millisecondsOf([&] { word.cellvalue(1, 1, 2, nameOf(i, u'a')); });
+          word.Print();
+        });
+      };
+      const auto checked = [&] {
+        const std::vector<batch::CellText> cells = {{.row = 1, .column = 2, .text = nameOf(i, u'b')}};
+        return millisecondsOf([&] {
+          batch::fill(word, cells.front());
+          read = millisecondsOf([&] { misfilled += static_cast<int>(batch::misfillsOf(word, cells).size()); });
+          word.Print();
+        });
+      };
+      // Each goes first in every other round, so neither always follows the other's page.
+      double without = 0, with = 0;
+      if (i % 2) {
+        without = unchecked(), with = checked();
+      } else {
+        with = checked(), without = unchecked();
+      }
+      if (i < 0) continue;
+      perName.push_back(without), cellOnly.push_back(cell);
+      perCopy.push_back(with), readBack.push_back(read);
     }
     word.closefile();
     word.free();
   }
+  if (misfilled) std::fprintf(stderr, "%d copies read back otherwise than written\n", misfilled);
+  const double readShare = 100 * median(readBack) / median(perCopy);
+  const auto printReadBack = [&] {
+    std::printf("per copy, cellvalue + read-back + Print: %8.1f ms (median of %d, same rounds; %+.1f ms)\n",
+                median(perCopy), rounds, median(perCopy) - median(perName));
+    std::printf("  of which the read-back:                %8.1f ms, %.1f %% of the copy (goal: within 5 %%, %s)\n",
+                median(readBack), readShare, readShare <= 5 ? "met" : "not met");
+  };
 
   // 2. The same page exported by the office directly, and a filled copy for the one-shot run.
   std::vector<double> export_;
@@ -445,19 +747,21 @@ int benchmark(const bench::BenchOptions& options) {
   if (std::getenv("BENCH_SKIP_ONESHOT")) {
     std::printf("per name %.1f ms (cellvalue %.1f), own export %.1f ms, ratio %.2f\n", median(perName),
                 median(cellOnly), median(export_), median(perName) / median(export_));
+    printReadBack();
     return 0;
   }
   runAndWait(convert);  // the first start on a new profile also creates it
   for (int i = 0; i < 3; ++i) oneShot.push_back(millisecondsOf([&] { runAndWait(convert); }));
 
   const double a = median(perName), b = median(export_), c = median(oneShot);
-  std::printf("template:                         %s\n", source.filename().c_str());
-  std::printf("per name, cellvalue + Print:      %8.1f ms (median of %d)\n", a, rounds);
-  std::printf("  of which cellvalue:              %8.1f ms\n", median(cellOnly));
-  std::printf("office's own PDF export:          %8.1f ms (median of %d)\n", b, rounds);
-  std::printf("one-shot soffice --convert-to:    %8.1f ms (median of 3)\n", c);
-  std::printf("per name / own export:            %8.2f\n", a / b);
-  std::printf("one-shot / per name:              %8.1f\n", c / a);
+  std::printf("template:                                %s\n", source.filename().c_str());
+  std::printf("per name, cellvalue + Print:             %8.1f ms (median of %d)\n", a, rounds);
+  std::printf("  of which cellvalue:                    %8.1f ms\n", median(cellOnly));
+  printReadBack();
+  std::printf("office's own PDF export:                 %8.1f ms (median of %d)\n", b, rounds);
+  std::printf("one-shot soffice --convert-to:           %8.1f ms (median of 3)\n", c);
+  std::printf("per name / own export:                   %8.2f\n", a / b);
+  std::printf("one-shot / per name:                     %8.1f\n", c / a);
   return 0;
 }
 }  // namespace

@@ -20,6 +20,8 @@ TEST(BenchOptions, ReadsModesAndValuesAsTheCommandLineDoes) {
       {{"--template", "证书.docx", "--rounds=5"}, Mode::perName, "证书.docx", 5, 0},
       {{"--first-copy", "--rounds", "1"}, Mode::firstCopy, "", 1, 0},
       {{"--long", "--names=200", "--template=t.docx"}, Mode::longRun, "t.docx", 0, 200},
+      {{"--pdf-run"}, Mode::pdfRun, "", 0, 0},
+      {{"--names", "1", "--pdf-run"}, Mode::pdfRun, "", 0, 1},  // the mode may come after its count
       // help wins over whatever is left, as it does for batchprint-cli
       {{"--help", "--bogus"}, Mode::showUsage, "", 0, 0},
       {{"--long", "-h"}, Mode::showUsage, "", 0, 0},
@@ -40,9 +42,14 @@ TEST(BenchOptions, RefusesWhatItCannotRunWithAMessage) {
       {{"--rounds", "x"}, "--rounds 需要不小于 1 的整数，而不是“x”"},
       {{"--rounds", "2"}, "每个姓名的计时 --rounds 至少为 3"},
       {{"--long", "--names", "50"}, "--names 需要不小于 100 的整数，而不是“50”"},
-      {{"--names", "500"}, "--names 只用于 --long"},
+      {{"--names", "99", "--long"}, "--names 需要不小于 100 的整数，而不是“99”"},  // its least follows the mode
+      {{"--pdf-run", "--names", "0"}, "--names 需要不小于 1 的整数，而不是“0”"},
+      {{"--names", "500"}, "--names 只用于 --long 和 --pdf-run"},
+      {{"--first-copy", "--names", "500"}, "--names 只用于 --long 和 --pdf-run"},
       {{"--long", "--rounds", "5"}, "--long 用 --names，不用 --rounds"},
-      {{"--long", "--first-copy"}, "--first-copy 和 --long 只能选一个"},
+      {{"--pdf-run", "--rounds", "5"}, "--pdf-run 用 --names，不用 --rounds"},
+      {{"--long", "--first-copy"}, "--first-copy、--long 和 --pdf-run 只能选一个"},
+      {{"--pdf-run", "--long"}, "--first-copy、--long 和 --pdf-run 只能选一个"},
       {{"--first-copy=1"}, "选项 --first-copy 不带值"},
   };
   for (const auto& [args, message] : cases) {

@@ -11,7 +11,6 @@ namespace batch {
 
 namespace {
 
-constexpr std::int32_t kFirstTable = 1;
 constexpr std::size_t kShownLength = 40;  // characters of a text a message shows
 
 std::u16string number(std::int64_t value) { return base::fromUtf8(std::to_string(value)); }
@@ -58,11 +57,11 @@ std::u16string visibleText(std::u16string_view text) {
   return out;
 }
 
-std::vector<Misfill> misfillsOf(TqozWord& word, const std::vector<CellText>& cells) {
+std::vector<Misfill> misfillsOf(const std::vector<CellText>& cells, const std::vector<word::WrittenCell>& written) {
   std::vector<Misfill> misfills;
-  for (const CellText& cell : cells) {
-    std::u16string held = word::readCellText(word.document(), kFirstTable, cell.row, cell.column);
-    if (held != word::asCellHolds(cell.text)) misfills.push_back({.written = cell, .held = std::move(held)});
+  for (std::size_t i = 0; i < cells.size() && i < written.size(); ++i) {
+    std::u16string held = written[i].text();
+    if (held != word::asCellHolds(cells[i].text)) misfills.push_back({.written = cells[i], .held = std::move(held)});
   }
   return misfills;
 }
@@ -78,8 +77,9 @@ std::u16string misfillText(const Misfill& misfill, const std::u16string& applica
          quoted(meant, start) + u"，" + application + u" 中读出的却是" + quoted(misfill.held, start);
 }
 
-void requireFilledAsWritten(TqozWord& word, const CopyRecord& copy, std::u16string_view heldBack) {
-  const std::vector<Misfill> misfills = misfillsOf(word, copy.cells);
+void requireFilledAsWritten(TqozWord& word, const CopyRecord& copy, const std::vector<word::WrittenCell>& written,
+                            std::u16string_view heldBack) {
+  const std::vector<Misfill> misfills = misfillsOf(copy.cells, written);
   if (misfills.empty()) return;
   throw CopyMisfilled(u"第 " + number(copy.number) + u" 份（" + cut(copy.name, 0) + u"）" + std::u16string(heldBack) +
                       u"：" + misfillText(misfills.front(), word.applicationName()) +

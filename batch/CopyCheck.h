@@ -21,9 +21,10 @@ struct Misfill {
   bool operator==(const Misfill&) const = default;
 };
 
-// The cells of the list that Word holds otherwise than written, read back once all of them are
-// written (a later write may have changed an earlier cell), in the list's order.
-std::vector<Misfill> misfillsOf(TqozWord& word, const std::vector<CellText>& cells);
+// The cells that Word holds otherwise than written, each read back through Word's cell that its
+// write gave back once all of them are written (a later write may have changed an earlier cell),
+// in the cells' order.
+std::vector<Misfill> misfillsOf(const std::vector<CellText>& cells, const std::vector<word::WrittenCell>& written);
 
 // The text as a message can show it: a line break as "↵", a paragraph mark as "¶", a tab as "→",
 // other characters that show nothing (controls, invisible format characters, half a surrogate
@@ -42,6 +43,7 @@ class CopyMisfilled : public base::Failure {
 // Throws CopyMisfilled, naming the copy, its first misfilled cell and where to go on from, when
 // Word holds any of the copy's cells otherwise than written. heldBack says what the copy then does
 // not get ("没有打印").
-void requireFilledAsWritten(TqozWord& word, const CopyRecord& copy, std::u16string_view heldBack);
+void requireFilledAsWritten(TqozWord& word, const CopyRecord& copy, const std::vector<word::WrittenCell>& written,
+                            std::u16string_view heldBack);
 
 }  // namespace batch

@@ -52,10 +52,14 @@ void requireFieldCells(TqozWord& word, const std::vector<FieldCell>& further) {
   }
 }
 
-void fill(TqozWord& word, const CellText& cell) { word.cellvalue(kFirstTable, cell.row, cell.column, cell.text); }
+word::WrittenCell fill(TqozWord& word, const CellText& cell) {
+  return word.cellvalue(kFirstTable, cell.row, cell.column, cell.text);
+}
 
-void fill(TqozWord& word, const CopyRecord& copy) {
-  for (const CellText& cell : copy.cells) fill(word, cell);
+std::vector<word::WrittenCell> fill(TqozWord& word, const CopyRecord& copy) {
+  std::vector<word::WrittenCell> written;
+  for (const CellText& cell : copy.cells) written.push_back(fill(word, cell));
+  return written;
 }
 
 void PrintedCopy::output(TqozWord& word, const CopyRecord& copy) {

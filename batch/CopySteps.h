@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/RunHost.h"
+#include "wordauto/CellText.h"
 
 class TqozWord;
 
@@ -51,10 +52,10 @@ std::vector<std::u16string> lineFields(std::u16string_view line, bool split);
 // field it is for; Word's other failures go through as they are.
 void requireFieldCells(TqozWord& word, const std::vector<FieldCell>& further);
 
-// Writes a cell of the template's first table.
-void fill(TqozWord& word, const CellText& cell);
-// Writes the record's cells into the template's first table.
-void fill(TqozWord& word, const CopyRecord& copy);
+// Writes a cell of the template's first table; gives back Word's cell, to read it back by.
+word::WrittenCell fill(TqozWord& word, const CellText& cell);
+// Writes the record's cells into the template's first table; Word's cells in the record's order.
+std::vector<word::WrittenCell> fill(TqozWord& word, const CopyRecord& copy);
 
 // What becomes of a filled copy.
 class CopyOutput {

@@ -81,16 +81,16 @@ PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<Fie
   preview.application = word.applicationName();
   try {
     const CopyRecord copy = recordFor(host, firstCopyFields(host, !further.empty()), further);
-    fill(word, copy.cells.front());
+    std::vector<word::WrittenCell> written{fill(word, copy.cells.front())};
     preview.filled = copy.cells.front();
     // A further cell may be gone since it was picked: another template.
     requireFieldCells(word, further);
     for (auto cell = copy.cells.begin() + 1; cell != copy.cells.end(); ++cell) {
-      fill(word, *cell);
+      written.push_back(fill(word, *cell));
       preview.further.push_back(*cell);
     }
     // Read back as the run reads each copy back.
-    preview.misfills = misfillsOf(word, copy.cells);
+    preview.misfills = misfillsOf(copy.cells, written);
   } catch (const automation::AutomationError& e) {
     if (isGivenUp(e.code())) throw;  // a stop, not a cell that is missing
     preview.problem = e.text();

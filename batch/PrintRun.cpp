@@ -78,9 +78,9 @@ bool printCopies(RunHost& host, RunWatch& watch, TqozWord& word, const RunSettin
     CopyRecord copy = recordFor(host, fields, settings.furtherFields);
     copy.number = ordinal;
     copy.title = files::copyStem(ordinal, numberWidth, name);
-    fill(word, copy);
-    // Nothing goes out that Word does not hold as it was written.
-    requireFilledAsWritten(word, copy, output.heldBack());
+    // Nothing goes out that Word does not hold as it was written; Word's cells are let go again
+    // once read.
+    requireFilledAsWritten(word, copy, fill(word, copy), output.heldBack());
     watch.callReturned();
     output.output(word, copy);
     watch.callReturned();

@@ -493,8 +493,10 @@ RunSteps runStepsTimed(const fs::path& templatePath, const std::vector<std::stri
                                  .cells = {{.row = 1, .column = 2, .text = name}},
                                  .number = static_cast<std::int64_t>(i + 1),
                                  .title = files::copyStem(static_cast<int>(i + 1), width, name)};
-    steps.fill.push_back(millisecondsOf([&] { batch::fill(*word, copy); }));
-    steps.readBack.push_back(millisecondsOf([&] { batch::requireFilledAsWritten(*word, copy, pdf->heldBack()); }));
+    std::vector<word::WrittenCell> written;
+    steps.fill.push_back(millisecondsOf([&] { written = batch::fill(*word, copy); }));
+    steps.readBack.push_back(
+        millisecondsOf([&] { batch::requireFilledAsWritten(*word, copy, written, pdf->heldBack()); }));
     steps.output.push_back(millisecondsOf([&] { pdf->output(*word, copy); }));
   }
   steps.end = millisecondsOf([&] {
@@ -682,8 +684,8 @@ int benchmark(const bench::BenchOptions& options) {
       const auto checked = [&] {
         const std::vector<batch::CellText> cells = {{.row = 1, .column = 2, .text = nameOf(i, u'b')}};
         return millisecondsOf([&] {
-          batch::fill(word, cells.front());
-          read = millisecondsOf([&] { misfilled += static_cast<int>(batch::misfillsOf(word, cells).size()); });
+          const std::vector<word::WrittenCell> written{batch::fill(word, cells.front())};
+          read = millisecondsOf([&] { misfilled += static_cast<int>(batch::misfillsOf(cells, written).size()); });
           word.Print();
         });
       };

@@ -20,14 +20,9 @@ std::u16string withoutCellMark(std::u16string text) {
   return text;
 }
 
-std::u16string readCellText(const Variant& document, std::int32_t table, std::int32_t row, std::int32_t column) {
-  // Word reads Cell(row, column); the numbers go by reference, as the cell's write sends them.
-  return withoutCellMark(document.get(u"tables")
-                             .call(u"Item", {{Variant::byRef(table)}})
-                             .call(u"Cell", {{Variant::byRef(row), Variant::byRef(column)}})
-                             .get(u"Range")
-                             .get(u"Text")
-                             .asString());
+std::u16string WrittenCell::text() const {
+  if (!cell_.isObject()) return {};
+  return withoutCellMark(cell_.get(u"Range").get(u"Text").asString());
 }
 
 }  // namespace word

@@ -2,7 +2,6 @@
 // A cell's text read back from Word, and what Word itself makes of a text put into a cell: a copy
 // whose cells hold anything else was not filled as meant.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,18 @@ std::u16string asCellHolds(std::u16string_view text);
 // A cell's text as Word reads it, without the end-of-cell mark ("\r\a") Word ends it with.
 std::u16string withoutCellMark(std::u16string text);
 
-// The text of cell (row, column) of the document's table number table, without its mark.
-std::u16string readCellText(const automation::Variant& document, std::int32_t table, std::int32_t row,
-                            std::int32_t column);
+// A cell that was written, kept to be read back: Word's cell object, whose range is asked anew
+// at each read, so the read sees what the cell holds then.
+class WrittenCell {
+ public:
+  WrittenCell() = default;
+  explicit WrittenCell(automation::Variant cell) : cell_(std::move(cell)) {}
+
+  // Its text as Word holds it now, without the end-of-cell mark; empty for no cell.
+  std::u16string text() const;
+
+ private:
+  automation::Variant cell_;
+};
 
 }  // namespace word

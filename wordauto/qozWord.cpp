@@ -152,14 +152,15 @@ void TqozWord::openfile(const std::u16string& afilename) {
   }
 }
 
-void TqozWord::cellvalue(std::int32_t tablenum, std::int32_t acol, std::int32_t arow, const std::u16string& atext) {
-  if (!ynopen) return;
+word::WrittenCell TqozWord::cellvalue(std::int32_t tablenum, std::int32_t acol, std::int32_t arow,
+                                     const std::u16string& atext) {
+  if (!ynopen) return {};
   // Word reads Cell(row, column): acol carries the row, arow the column.
-  doc.get(u"tables")
-      .call(u"Item", {{Variant::byRef(tablenum)}})
-      .call(u"Cell", {{Variant::byRef(acol), Variant::byRef(arow)}})
-      .get(u"Range")
-      .put(u"Text", Variant(atext));
+  Variant cell = doc.get(u"tables")
+                     .call(u"Item", {{Variant::byRef(tablenum)}})
+                     .call(u"Cell", {{Variant::byRef(acol), Variant::byRef(arow)}});
+  cell.get(u"Range").put(u"Text", Variant(atext));
+  return word::WrittenCell(std::move(cell));
 }
 
 void TqozWord::Print() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "wordauto/CellText.h"
 #include "wordauto/automation/Variant.h"
 
 enum class TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
@@ -48,9 +49,9 @@ class TqozWord {
   // hand back the user's own document, edits and all. Needs a started Word; swallows.
   void openfile(const std::u16string& afilename);
   // Writes atext into cell (acol, arow) of table tablenum of the connection's document. Word
-  // reads Cell(row, column), so acol carries the ROW and arow the COLUMN. Needs a document;
-  // throws.
-  void cellvalue(std::int32_t tablenum, std::int32_t acol, std::int32_t arow, const std::u16string& atext);
+  // reads Cell(row, column), so acol carries the ROW and arow the COLUMN. Gives back Word's
+  // cell, to read it back by (none without a document). Needs a document; throws.
+  word::WrittenCell cellvalue(std::int32_t tablenum, std::int32_t acol, std::int32_t arow, const std::u16string& atext);
   // Word prints the connection's document once and returns when the job is spooled. Needs a
   // document; throws.
   void Print();

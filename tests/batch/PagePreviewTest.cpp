@@ -95,7 +95,7 @@ TEST_F(PagePreviewTest, FillsTheFirstCopyAsTheRunWouldAndReadsItsPageWithWordHid
                          "read Edit3",
                          "read Edit4",
                          "read Edit2"} +
-                   fake::cellWriteLines(1, 2, "获奖者：张三") + fake::cellReadLines(1, 2) +
+                   fake::cellWriteLines(1, 2, "获奖者：张三") + fake::kCellReadLines +
                    Lines{"get Doc.Tables",
                          "get Doc.Tables.Count",
                          "call Doc.Tables.Item(i4 1) -> result",

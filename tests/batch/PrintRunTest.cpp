@@ -53,7 +53,7 @@ Lines printing(int line, const std::string& name, int row, int column, const std
                "read Edit3",
                "read Edit4",
                "read Edit2"} +
-         fake::cellWriteLines(row, column, cell) + fake::cellReadLines(row, column) + Lines{kPrint};
+         fake::cellWriteLines(row, column, cell) + fake::kCellReadLines + Lines{kPrint};
 }
 
 // One printed name: its turn and the pause after it.
@@ -98,7 +98,11 @@ struct PrintRun : testing::Test {
 
 TEST_F(PrintRun, PrintsEachNonBlankNameTrimmedWithAPauseAfterEach) {
   host.memo = u"  张三 \n\n \t\r\n李四\n";
+  // During a pause the run holds Word and the template alone, no cell of a copy.
+  int heldInAPause = 0;
+  host.onPump = [&](int) { heldInAPause = std::max(heldInAPause, word.liveObjects()); };
   EXPECT_EQ(runFailure(host), u"");
+  EXPECT_EQ(heldInAPause, 2);
   EXPECT_EQ(log, (opening("D:\\证书.docx", 4) + turn(0, "张三", 2, 3, "获奖者：张三") +
                      Lines{"read line 1", "read line 2"} + turn(3, "李四", 2, 3, "获奖者：李四") + kClosing));
   EXPECT_EQ(host.status, u"状态：完成任务");
@@ -211,7 +215,7 @@ TEST_F(PrintRun, ACopyWordHoldsOtherwiseThanWrittenIsHeldBackAndNamed) {
     if (c.failure.empty()) continue;
     // Nothing of the second copy went out: its cell was written and read, then Word was shut down.
     const Lines tail =
-        fake::cellReadLines(2, 3) + kShutDown + Lines{"status 状态：打印李四时出错，已打印 1 份；从第 2 个姓名继续"};
+        fake::kCellReadLines + kShutDown + Lines{"status 状态：打印李四时出错，已打印 1 份；从第 2 个姓名继续"};
     EXPECT_EQ(Lines(ownLog.end() - static_cast<long>(tail.size()), ownLog.end()), tail);
     EXPECT_EQ(ownWord.liveObjects(), 0);
   }

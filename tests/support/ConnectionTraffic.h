@@ -35,11 +35,9 @@ inline testsupport::Lines cellWriteLines(int row, int column, const std::string&
           "call Doc.tables.Item.Cell(i4& " + std::to_string(row) + ", i4& " + std::to_string(column) + ") -> result",
           "get Doc.tables.Item.Cell.Range", "put Doc.tables.Item.Cell.Range.Text = str \"" + text + "\""};
 }
-inline testsupport::Lines cellReadLines(int row, int column) {
-  return {"get Doc.tables", "call Doc.tables.Item(i4& 1) -> result",
-          "call Doc.tables.Item.Cell(i4& " + std::to_string(row) + ", i4& " + std::to_string(column) + ") -> result",
-          "get Doc.tables.Item.Cell.Range", "get Doc.tables.Item.Cell.Range.Text"};
-}
+// A written cell read back through the cell its write reached, its range asked anew.
+inline const testsupport::Lines kCellReadLines = {"get Doc.tables.Item.Cell.Range",
+                                                  "get Doc.tables.Item.Cell.Range.Text"};
 
 // Nothing else open in Word: the global template marked saved, and Word quit.
 inline const testsupport::Lines kQuitLines = {"get App.documents", "get App.documents.Count", "get App.NormalTemplate",

@@ -68,12 +68,15 @@ const std::vector<std::wstring> kArguments = {L"--template", L"模板\\证书.do
 // One name's turn as the server sees it. Across processes every request carries a result
 // VARIANT: COM's marshalling always passes one.
 Lines turn(const std::string& name) {
-  const Lines cell = {get("Doc.tables"), "Doc.tables.Item METHOD [i4& 1] -> result",
-                      "Doc.tables.Item.Cell METHOD [i4& 3, i4& 2] -> result",  // Cell(2, 3), last argument first
-                      get("Doc.tables.Item.Cell.Range")};
-  // written, then read back before it is printed
-  return cell + Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\"")} + cell +
-         Lines{get("Doc.tables.Item.Cell.Range.Text"), kPrint};
+  return {get("Doc.tables"),
+          "Doc.tables.Item METHOD [i4& 1] -> result",
+          "Doc.tables.Item.Cell METHOD [i4& 3, i4& 2] -> result",  // Cell(2, 3), last argument first
+          get("Doc.tables.Item.Cell.Range"),
+          put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\""),
+          // read back through the cell it reached, before it is printed
+          get("Doc.tables.Item.Cell.Range"),
+          get("Doc.tables.Item.Cell.Range.Text"),
+          kPrint};
 }
 
 const Lines kClosing = {"Doc.Close METHOD [i4 0] -> result",

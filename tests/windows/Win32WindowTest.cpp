@@ -195,12 +195,15 @@ class Win32Window : public testing::Test {
 };
 
 Lines turn(const std::string& name) {
-  const Lines cell = {get("Doc.tables"), "Doc.tables.Item METHOD [i4& 1] -> result",
-                      "Doc.tables.Item.Cell METHOD [i4& 3, i4& 2] -> result",  // last argument first
-                      get("Doc.tables.Item.Cell.Range")};
-  // written, then read back before it is printed
-  return cell + Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\"")} + cell +
-         Lines{get("Doc.tables.Item.Cell.Range.Text"), kPrint};
+  return {get("Doc.tables"),
+          "Doc.tables.Item METHOD [i4& 1] -> result",
+          "Doc.tables.Item.Cell METHOD [i4& 3, i4& 2] -> result",  // last argument first
+          get("Doc.tables.Item.Cell.Range"),
+          put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\""),
+          // read back through the cell it reached, before it is printed
+          get("Doc.tables.Item.Cell.Range"),
+          get("Doc.tables.Item.Cell.Range.Text"),
+          kPrint};
 }
 
 const Lines kOpening = {put("App.visible", "bool -1"),
@@ -951,9 +954,9 @@ TEST_F(Win32Preview, ClickOnACellPicksItAndWhereAMergedCellCoversARowPicksTheMer
   EXPECT_EQ(GetActiveWindow(), form.handle());
   // Each look filled its cell with the first name, as the run would, read it back, and printed nothing.
   const auto count = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
-  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 1, i4& 1] -> result"), 2);  // last argument first
-  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 1, i4& 2] -> result"), 2);
-  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 2, i4& 1] -> result"), 2);
+  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 1, i4& 1] -> result"), 1);  // last argument first
+  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 1, i4& 2] -> result"), 1);
+  EXPECT_EQ(count("Doc.tables.Item.Cell METHOD [i4& 2, i4& 1] -> result"), 1);
   EXPECT_EQ(count(put("Doc.tables.Item.Cell.Range.Text", "str \"张三\"")), 3);
   EXPECT_EQ(count(get("Doc.tables.Item.Cell.Range.Text")), 3);
   EXPECT_EQ(count(put("Doc.ActiveWindow.View.Type", "i4 3")), 3);
@@ -1086,10 +1089,10 @@ TEST_F(Win32Preview, FieldChosenByKeyAndCtrlClickGetCellsThatTheRunFills) {
   };
   const std::string read = get("Doc.tables.Item.Cell.Range.Text");
   // The further cells exist before anything is printed; each copy is read back before it is.
-  const Lines readBack = {cell(1, 1), read, cell(2, 1), read, cell(1, 2), read, kPrint};
+  const Lines readBack = {read, read, read, kPrint};
   const Lines first = {cell(1, 1), wrote("张三"), cell(2, 1), wrote("一等奖"), cell(1, 2), wrote("2026 年度")};
   const Lines second = {cell(1, 1), wrote("李四"), cell(2, 1), wrote("二等奖"), cell(1, 2), wrote("")};
-  EXPECT_EQ(writes, Lines{cell(2, 1), cell(1, 2)} + first + readBack + second + readBack);
+  EXPECT_EQ(writes, (Lines{cell(2, 1), cell(1, 2)} + first + readBack + second + readBack));
   EXPECT_EQ(utf8(text(ControlId::Label7)), "状态：完成任务");
   EXPECT_EQ(word.liveObjects(), 0);
 }

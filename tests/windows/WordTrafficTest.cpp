@@ -173,8 +173,9 @@ TEST_F(WordTraffic, PrintRunOfTwoNames) {
                  "read Edit4",
                  "read Edit2"} +
            kCellWrite + Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"获奖者：" + name + "\"")} +
-           // read back before it is printed
-           kCellWrite + Lines{get("Doc.tables.Item.Cell.Range.Text"), kPrint} + fake::pauseEntries();
+           // read back, through the cell it reached, before it is printed
+           Lines{get("Doc.tables.Item.Cell.Range"), get("Doc.tables.Item.Cell.Range.Text"), kPrint} +
+           fake::pauseEntries();
   };
   EXPECT_EQ(log, (Lines{"stop?"} + kStart + Lines{"read Edit1"} + opening("D:\\证书.docx") +
                   Lines{"count lines", "read line 0", "read line 1"} +

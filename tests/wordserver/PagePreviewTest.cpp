@@ -22,7 +22,7 @@ using automation::AutomationError;
 using automation::Variant;
 using wordservertest::WordServer;
 namespace fs = std::filesystem;
-namespace word = automation::status::word;
+namespace wordStatus = automation::status::word;
 
 namespace {
 
@@ -283,14 +283,14 @@ TEST_F(WordServer, PagePreviewRefusesWhatItCannotAnswer) {
     std::uint32_t status;
   };
   const Case cases[] = {
-      {"Information(99)", [&] { cellRange.call(u"Information", {{Variant(99)}}); }, word::kCommandFailed},
+      {"Information(99)", [&] { cellRange.call(u"Information", {{Variant(99)}}); }, wordStatus::kCommandFailed},
       {"a position of the whole text", [&] { document.get(u"Content").call(u"Information", {{Variant(5)}}); },
-       word::kCommandFailed},
-      {"Pages.Item(0)", [&] { pages.call(u"Item", {{Variant(0)}}); }, word::kNoSuchMember},
+       wordStatus::kCommandFailed},
+      {"Pages.Item(0)", [&] { pages.call(u"Item", {{Variant(0)}}); }, wordStatus::kNoSuchMember},
       {"Pages.Item(Count + 1)", [&] { pages.call(u"Item", {{Variant(pages.get(u"Count").asInt32() + 1)}}); },
-       word::kNoSuchMember},
+       wordStatus::kNoSuchMember},
       {"View.Type 1", [&] { document.get(u"ActiveWindow").get(u"View").put(u"Type", Variant(1)); },
-       word::kCommandFailed},
+       wordStatus::kCommandFailed},
   };
   for (const auto& c : cases) EXPECT_EQ(statusOf(c.request), c.status) << c.what;
   EXPECT_EQ(testsupport::failureText([&] { pages.call(u"Item", {{Variant(0)}}); }), u"文档中没有第 0 页（共有 1 页）");

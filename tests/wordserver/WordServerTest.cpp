@@ -314,6 +314,7 @@ TEST_F(WordServer, TrackRevisionsSwitchesTheDocumentsChangeRecording) {
 // then: every copy still carries what was written before the move, and the template stays the
 // read-only template it was.
 TEST_F(WordServer, LongRunMovesToFreshOfficesKeepingWhatWasWritten) {
+  environment.set("BATCHPRINT_OFFICE_PAGES", "100");
   const fs::path path = copy("table.docx", "证书.docx");
   const std::string before = readFile(path);
   {
@@ -326,6 +327,8 @@ TEST_F(WordServer, LongRunMovesToFreshOfficesKeepingWhatWasWritten) {
     for (int i = 1; i <= kCopies; ++i) {
       word.cellvalue(1, 2, 3, u"No." + base::fromUtf8(std::to_string(i)));
       word.Print();
+      // A move comes before the page past the bound, not after the last one within it.
+      if (i == 100) EXPECT_EQ(testsupport::officeChildren(), firstOffice);
     }
     const auto lastOffice = testsupport::officeChildren();
     EXPECT_EQ(lastOffice.size(), 1u);  // the earlier ones have gone

@@ -68,6 +68,7 @@ void WordSession::exportPdf(const std::shared_ptr<OpenDocument>& document, const
   if (target.empty() || error || !target.has_filename()) {
     throw AutomationError::serverException(inQuotes(path) + u"不是有效的文件名", status::word::kCommandFailed);
   }
+  moveWhenDue();
   const auto pdf = office_->folder().pages() / "export.pdf";
   const auto removePage = base::scopeExit([&pdf] {
     std::error_code ignored;
@@ -75,7 +76,6 @@ void WordSession::exportPdf(const std::shared_ptr<OpenDocument>& document, const
   });
   storePdf(*document, pdf);
   putInPlace(pdf, target, path);
-  moveWhenDue();
 }
 
 }  // namespace wordserver

@@ -49,10 +49,7 @@ class Range : public ModelObject {
     if (request == Request::Put) {
       const std::u16string text = args.positional.at(0).asString();
       requireWordText(text);
-      session_->call([&] {
-        const Reference<css::text::XTextCursor> cursor = range_->getText()->createTextCursorByRange(range_);
-        replaceWithWordText(cursor, text);
-      });
+      session_->call([&] { replaceWithWordText(range_, text); });
       return {};
     }
     return Variant(session_->call([&] { return readText(); }));

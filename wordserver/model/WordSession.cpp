@@ -128,6 +128,7 @@ std::shared_ptr<OpenDocument> WordSession::active() const {
 void WordSession::print(const std::shared_ptr<OpenDocument>& document) {
   requireRunning();
   requireOpen(*document);
+  moveWhenDue();
   // Exported into the run's private folder, and gone again once the printer has it.
   const auto pdf = office_->folder().pages() / "page.pdf";
   const auto removePage = base::scopeExit([&pdf] {
@@ -136,7 +137,6 @@ void WordSession::print(const std::shared_ptr<OpenDocument>& document) {
   });
   storePdf(*document, pdf);
   printer_->print(pdf, document->name, automation::currentJobTitle());
-  moveWhenDue();
 }
 
 void WordSession::storePdf(const OpenDocument& document, const std::filesystem::path& pdf) {

@@ -83,12 +83,11 @@ class WordSession {
   // The document as one PDF at pdf, in the run's private folder.
   void storePdf(const OpenDocument& document, const std::filesystem::path& pdf);
 
-  // The office's PDF export keeps some memory every time, and only a new office gives it back:
-  // after this many pages the open documents move to a fresh one.
-  static constexpr int kPagesPerOffice = 100;
+  // Before a page past the office's bound of pages (OfficeLimits::pages) the open documents move
+  // to a fresh office: a run that ends at the bound moves nowhere.
   void moveToFreshOffice();
   void moveWhenDue() {
-    if (pagesByThisOffice_ >= kPagesPerOffice) moveToFreshOffice();
+    if (pagesByThisOffice_ >= office_->limits().pages) moveToFreshOffice();
   }
 
   std::unique_ptr<OfficeProcess> office_;

@@ -65,6 +65,8 @@ std::u16string tableText(const Reference<css::text::XTextTable>& table) {
   return first ? text : text + u"\r\a";
 }
 
+void putBreaks(const Reference<css::text::XTextCursor>& cursor, const std::vector<Piece>& pieces);
+
 }  // namespace
 
 void requireWordText(std::u16string_view text) {
@@ -92,6 +94,21 @@ void replaceWithWordText(const Reference<css::text::XTextCursor>& cursor, std::u
   const std::vector<Piece> pieces = piecesOf(text);
   cursor->setString(toOU(pieces.front().text));
   if (pieces.size() == 1) return;
+  putBreaks(cursor, pieces);
+}
+
+void replaceWithWordText(const Reference<css::text::XTextRange>& range, std::u16string_view text) {
+  const std::vector<Piece> pieces = piecesOf(text);
+  // A text without marks, as nearly every name is, in one exchange with the office.
+  if (pieces.size() == 1) return range->setString(toOU(text));
+  const Reference<css::text::XTextCursor> cursor = range->getText()->createTextCursorByRange(range);
+  cursor->setString(toOU(pieces.front().text));
+  putBreaks(cursor, pieces);
+}
+
+namespace {
+
+void putBreaks(const Reference<css::text::XTextCursor>& cursor, const std::vector<Piece>& pieces) {
   const auto owner = cursor->getText();
   const Reference<css::text::XTextRange> start = cursor->getStart();
   const Reference<css::text::XTextCursor> end = owner->createTextCursorByRange(cursor->getEnd());
@@ -104,9 +121,14 @@ void replaceWithWordText(const Reference<css::text::XTextCursor>& cursor, std::u
   cursor->gotoRange(end->getEnd(), true);
 }
 
+}  // namespace
+
 std::u16string wordTextOf(const Reference<css::text::XTextRange>& range) {
+  // One paragraph, no line break: the office's string is Word's, in one exchange.
+  std::u16string whole = toU16(range->getString());
+  if (whole.find(u'\n') == std::u16string::npos) return whole;
   const Reference<css::container::XEnumerationAccess> paragraphs(range, css::uno::UNO_QUERY);
-  if (!paragraphs.is()) return toU16(range->getString());
+  if (!paragraphs.is()) return whole;
   std::u16string text;
   bool ended = true;  // the text so far ends with a mark of its own
   const auto elements = paragraphs->createEnumeration();

@@ -20,6 +20,8 @@ void requireWordText(std::u16string_view text);
 // paragraph, "\v" is a line break. The new text takes the format of what it replaces, and the
 // cursor spans it afterwards. For a text requireWordText takes.
 void replaceWithWordText(const css::uno::Reference<css::text::XTextCursor>& cursor, std::u16string_view text);
+// The same for what a range spans.
+void replaceWithWordText(const css::uno::Reference<css::text::XTextRange>& range, std::u16string_view text);
 
 // The range's text as Word reads it: each paragraph's end as "\r" (the last one's not included:
 // that mark belongs to what follows), each line break as "\v".

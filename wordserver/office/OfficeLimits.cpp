@@ -43,12 +43,27 @@ std::chrono::milliseconds secondsFromEnvironment(const char* name, std::chrono::
   return std::chrono::milliseconds(std::max(1LL, std::llround(seconds * 1000)));
 }
 
+int countFromEnvironment(const char* name, int fallback) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
+  const std::string_view digits(text);
+  const bool plain = digits.size() <= 7 && digits.find_first_not_of("0123456789") == std::string_view::npos;
+  const long count = plain ? std::strtol(text, nullptr, 10) : 0;
+  if (count < 1 || count > 1'000'000) {
+    throw automation::AutomationError::serverException(u"环境变量 " + base::fromUtf8(name) + u" 的值“" +
+                                                       base::fromUtf8(text) +
+                                                       u"”不是有效的页数：应为 1 到 1000000 之间的整数，例如 500");
+  }
+  return static_cast<int>(count);
+}
+
 }  // namespace
 
 OfficeLimits officeLimitsFromEnvironment() {
   OfficeLimits limits;
   limits.startup = secondsFromEnvironment("BATCHPRINT_OFFICE_START_TIMEOUT", limits.startup);
   limits.call = secondsFromEnvironment("BATCHPRINT_OFFICE_CALL_TIMEOUT", limits.call);
+  limits.pages = countFromEnvironment("BATCHPRINT_OFFICE_PAGES", limits.pages);
   return limits;
 }
 

@@ -39,6 +39,7 @@ class OfficeProcess {
   const css::uno::Reference<css::frame::XDesktop2>& desktop() const { return desktop_; }
   const css::uno::Reference<css::uno::XComponentContext>& context() const { return context_; }
   pid_t pid() const { return pid_; }
+  const OfficeLimits& limits() const { return limits_; }
   // The run's private folder: the office's profile and temporary files, and room for the
   // pages it exports.
   const RunFolder& folder() const { return folder_; }

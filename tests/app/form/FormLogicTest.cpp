@@ -108,7 +108,7 @@ TEST_F(Form, RunReadsTheControlsShowsItsProgressAndFinishes) {
             (Lines{"set Label7 状态：正在打印张三", "set Label7 状态：正在打印李四", "set Label7 状态：完成任务"}));
   EXPECT_EQ(count(log, kPrint), 2);
   // Each copy's cell written and read back before it is printed.
-  EXPECT_EQ(count(log, "call Doc.tables.Item.Cell(i4& 2, i4& 3) -> result"), 4);
+  EXPECT_EQ(count(log, "call Doc.tables.Item.Cell(i4& 2, i4& 3) -> result"), 2);
   EXPECT_EQ(count(log, "get Doc.tables.Item.Cell.Range.Text"), 2);
   EXPECT_EQ(count(log, "put Doc.tables.Item.Cell.Range.Text = str \"李四\""), 1);
   EXPECT_EQ(count(log, "read Memo1"), 1);  // one parse for the whole run

@@ -113,7 +113,6 @@ TEST_F(Preview, ShowsTheFilledFirstCopyAndAClickOnACellPicksItForTheBoxes) {
   for (const char* cell : {"(i4& 1, i4& 2)", "(i4& 2, i4& 1)", "(i4& 1, i4& 2)"}) {
     looks = looks + Lines{std::string("call Doc.tables.Item.Cell") + cell + " -> result",
                           "put Doc.tables.Item.Cell.Range.Text = str \"获奖者：张三\"",
-                          std::string("call Doc.tables.Item.Cell") + cell + " -> result",
                           "get Doc.tables.Item.Cell.Range.Text"};
   }
   EXPECT_EQ(cellWrites(), looks);
@@ -198,14 +197,9 @@ TEST_F(Preview, GivesFurtherFieldsTheirCellsAndTheRunFillsThem) {
   // The run: every copy fills its fields' cells, a missing field empties its cell.
   log.clear();
   logic.clicked(ControlId::Button4);
-  // Each copy's three cells read back before it goes out.
-  const Lines readBack = {"call Doc.tables.Item.Cell(i4& 1, i4& 2) -> result",
-                          "get Doc.tables.Item.Cell.Range.Text",
-                          "call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result",
-                          "get Doc.tables.Item.Cell.Range.Text",
-                          "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",
-                          "get Doc.tables.Item.Cell.Range.Text",
-                          "call Doc.PrintOut(Background:=bool 0)"};
+  // Each copy's three cells read back, through the cells their writes reached, before it goes out.
+  const Lines readBack = {"get Doc.tables.Item.Cell.Range.Text", "get Doc.tables.Item.Cell.Range.Text",
+                          "get Doc.tables.Item.Cell.Range.Text", "call Doc.PrintOut(Background:=bool 0)"};
   EXPECT_EQ(
       cellWrites(),
       (Lines{"call Doc.tables.Item.Cell(i4& 2, i4& 2) -> result", "call Doc.tables.Item.Cell(i4& 3, i4& 2) -> result",

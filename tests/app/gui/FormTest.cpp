@@ -306,9 +306,8 @@ TEST_F(Window, EditsDuringAPauseTakeEffectFromTheNextName) {
     if (sleep == 10) form.Edit2->setText(QStringLiteral("5"));
   };
   form.Button4->click();
-  // Each copy's cell written once and read back once.
-  EXPECT_EQ(count(word.log(), "call Doc.tables.Item.Cell(i4& 2, i4& 3) -> result"), 2);
-  EXPECT_EQ(count(word.log(), "call Doc.tables.Item.Cell(i4& 5, i4& 3) -> result"), 2);
+  EXPECT_EQ(count(word.log(), "call Doc.tables.Item.Cell(i4& 2, i4& 3) -> result"), 1);
+  EXPECT_EQ(count(word.log(), "call Doc.tables.Item.Cell(i4& 5, i4& 3) -> result"), 1);
 }
 
 TEST_F(Window, ClearingTheListDuringAPauseEndsTheRun) {

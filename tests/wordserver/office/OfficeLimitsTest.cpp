@@ -30,9 +30,30 @@ TEST(OfficeLimits, UnsetOrEmptyKeepsTheDefaults) {
   testsupport::ScopedEnvironment environment;
   environment.set("BATCHPRINT_OFFICE_START_TIMEOUT", std::nullopt);
   environment.set("BATCHPRINT_OFFICE_CALL_TIMEOUT", "");
+  environment.set("BATCHPRINT_OFFICE_PAGES", std::nullopt);
   const auto limits = officeLimitsFromEnvironment();
   EXPECT_EQ(limits.startup, 60s);
   EXPECT_EQ(limits.call, 120s);
+  EXPECT_EQ(limits.pages, 500);
+}
+
+TEST(OfficeLimits, PagesAreAWholeNumberOrRefusedNamingTheVariable) {
+  for (const auto& [text, pages] : {std::pair{"1", 1}, std::pair{"100", 100}, std::pair{"1000000", 1'000'000}}) {
+    testsupport::ScopedEnvironment environment;
+    environment.set("BATCHPRINT_OFFICE_PAGES", text);
+    EXPECT_EQ(officeLimitsFromEnvironment().pages, pages) << text;
+  }
+  for (const char* junk : {"0", "-1", "+5", " 5", "1.5", "1e3", "abc", "1000001", "99999999999"}) {
+    testsupport::ScopedEnvironment environment;
+    environment.set("BATCHPRINT_OFFICE_PAGES", junk);
+    try {
+      officeLimitsFromEnvironment();
+      ADD_FAILURE() << junk << " was taken";
+    } catch (const automation::AutomationError& e) {
+      EXPECT_EQ(e.text(), u"环境变量 BATCHPRINT_OFFICE_PAGES 的值“" + base::fromUtf8(junk) +
+                              u"”不是有效的页数：应为 1 到 1000000 之间的整数，例如 500");
+    }
+  }
 }
 
 TEST(OfficeLimits, JunkIsRefusedNamingTheVariable) {

@@ -1,5 +1,7 @@
 #include "wordauto/CellText.h"
 
+#include "wordauto/automation/Variant.h"
+
 namespace word {
 
 using automation::Variant;
@@ -20,9 +22,11 @@ std::u16string withoutCellMark(std::u16string text) {
   return text;
 }
 
+WrittenCell::WrittenCell(const Variant& cell) : cell_(cell.isObject() ? cell.asObject() : nullptr) {}
+
 std::u16string WrittenCell::text() const {
-  if (!cell_.isObject()) return {};
-  return withoutCellMark(cell_.get(u"Range").get(u"Text").asString());
+  if (!cell_) return {};
+  return withoutCellMark(Variant(cell_).get(u"Range").get(u"Text").asString());
 }
 
 }  // namespace word

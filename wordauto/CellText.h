@@ -2,10 +2,14 @@
 // A cell's text read back from Word, and what Word itself makes of a text put into a cell: a copy
 // whose cells hold anything else was not filled as meant.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "wordauto/automation/Variant.h"
+namespace automation {
+class Dispatch;
+class Variant;
+}  // namespace automation
 
 namespace word {
 
@@ -23,13 +27,13 @@ std::u16string withoutCellMark(std::u16string text);
 class WrittenCell {
  public:
   WrittenCell() = default;
-  explicit WrittenCell(automation::Variant cell) : cell_(std::move(cell)) {}
+  explicit WrittenCell(const automation::Variant& cell);
 
   // Its text as Word holds it now, without the end-of-cell mark; empty for no cell.
   std::u16string text() const;
 
  private:
-  automation::Variant cell_;
+  std::shared_ptr<automation::Dispatch> cell_;
 };
 
 }  // namespace word

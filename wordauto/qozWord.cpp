@@ -160,7 +160,7 @@ word::WrittenCell TqozWord::cellvalue(std::int32_t tablenum, std::int32_t acol, 
                      .call(u"Item", {{Variant::byRef(tablenum)}})
                      .call(u"Cell", {{Variant::byRef(acol), Variant::byRef(arow)}});
   cell.get(u"Range").put(u"Text", Variant(atext));
-  return word::WrittenCell(std::move(cell));
+  return word::WrittenCell(cell);
 }
 
 void TqozWord::Print() {

@@ -328,7 +328,9 @@ TEST_F(WordServer, LongRunMovesToFreshOfficesKeepingWhatWasWritten) {
       word.cellvalue(1, 2, 3, u"No." + base::fromUtf8(std::to_string(i)));
       word.Print();
       // A move comes before the page past the bound, not after the last one within it.
-      if (i == 100) EXPECT_EQ(testsupport::officeChildren(), firstOffice);
+      if (i == 100) {
+        EXPECT_EQ(testsupport::officeChildren(), firstOffice);
+      }
     }
     const auto lastOffice = testsupport::officeChildren();
     EXPECT_EQ(lastOffice.size(), 1u);  // the earlier ones have gone

@@ -188,6 +188,7 @@ int previewExitCodeOf(const std::function<batch::PreviewOutcome()>& look, const 
       for (std::size_t i = 0; i < preview.misfills.size(); ++i) {
         problem += (i ? u"；" : u"") + batch::misfillText(preview.misfills[i], preview.application);
       }
+      problem += u"。打印时会停在这一份：请检查模板中的这些单元格和名单的第一行";
     } else if (preview.filled && preview.problem.empty()) {
       const auto filled = [](const batch::CellText& cell) {
         return u"第 " + base::fromUtf8(std::to_string(cell.row)) + u" 行第 " +

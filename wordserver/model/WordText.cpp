@@ -84,9 +84,10 @@ void requireWordText(std::u16string_view text) {
     } else {
       continue;
     }
-    throw automation::AutomationError::serverException(
-        u"文字中有文档不能容纳的" + why + base::codeText(c) + u"（第 " + toU16(std::to_string(i + 1)) + u" 个字符）",
-        automation::status::word::kCommandFailed);
+    throw automation::AutomationError::serverException(u"文字中有文档不能容纳的" + why + base::codeText(c) + u"（第 " +
+                                                           toU16(std::to_string(i + 1)) +
+                                                           u" 个字符）：请删去这个字符后再试",
+                                                       automation::status::word::kCommandFailed);
   }
 }
 

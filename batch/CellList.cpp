@@ -5,14 +5,10 @@
 
 #include "base/Utf.h"
 #include "batch/TemplateSession.h"
-#include "wordauto/CellText.h"
-#include "wordauto/qozWord.h"
 
 namespace batch {
 
 namespace {
-
-using automation::Variant;
 
 std::u16string number(std::int32_t value) { return base::fromUtf8(std::to_string(value)); }
 
@@ -36,24 +32,12 @@ std::u16string shown(const std::u16string& text) {
 
 }  // namespace
 
-Variant firstTableCells(const Variant& document) {
-  const Variant tables = document.get(u"Tables");
-  if (tables.get(u"Count").asInt32() < 1) throw RunError(u"模板中没有表格：要填写的单元格须在模板的第一个表格里");
-  return tables.call(u"Item", {{Variant(1)}}).get(u"Range").get(u"Cells");
-}
+RunError noTableFailure() { return RunError(u"模板中没有表格：要填写的单元格须在模板的第一个表格里"); }
 
-std::vector<ListedCell> readFirstTableCells(const Variant& document) {
-  const Variant cells = firstTableCells(document);
-  const std::int32_t count = cells.get(u"Count").asInt32();
-  std::vector<ListedCell> listed;
-  listed.reserve(static_cast<std::size_t>(std::max(count, 0)));
-  for (std::int32_t i = 1; i <= count; ++i) {
-    const Variant cell = cells.call(u"Item", {{Variant(i)}});
-    listed.push_back({.row = cell.get(u"RowIndex").asInt32(),
-                      .column = cell.get(u"ColumnIndex").asInt32(),
-                      .text = word::withoutCellMark(cell.get(u"Range").get(u"Text").asString())});
-  }
-  return listed;
+std::vector<ListedCell> readFirstTableCells(const TqozWord& word) {
+  std::optional<std::vector<ListedCell>> cells = word::firstTableCells(word);
+  if (!cells) throw noTableFailure();
+  return std::move(*cells);
 }
 
 std::u16string cellListText(const std::vector<ListedCell>& cells) {
@@ -77,7 +61,7 @@ std::u16string cellListText(const std::vector<ListedCell>& cells) {
 CellListOutcome listTemplateCells(RunHost& host, std::chrono::milliseconds slowCallNotice) {
   CellListOutcome outcome;
   const SessionEnd end = lookAtTemplate(host, slowCallNotice, u"状态：正在读取表格", [&](TqozWord& word) {
-    outcome.cells = readFirstTableCells(word.document());
+    outcome.cells = readFirstTableCells(word);
   });
   outcome.stopped = end.stopped;
   outcome.wordLeftAsIs = end.wordLeftAsIs;

@@ -1,34 +1,27 @@
 #pragma once
-// The template's first table as Word numbers its cells: the cell list of batchprint-cli --cells,
-// and what a preview of the page shows and picks from. Word lists a table's real cells with the
-// row and column that Cell(row, column) reaches them by; a position in a row that no listed cell
-// holds is covered by a cell merged down from a row above.
+// The template's first table as Word numbers its cells (word::firstTableCells): the cell list of
+// batchprint-cli --cells, and what a preview of the page shows and picks from.
 
-#include <cstdint>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "batch/RunHost.h"
-#include "batch/RunWatch.h"
-#include "wordauto/automation/Variant.h"
+#include "batch/TemplateSession.h"
+#include "wordauto/FirstTable.h"
+
+class TqozWord;
 
 namespace batch {
 
-struct ListedCell {
-  std::int32_t row = 0;
-  std::int32_t column = 0;
-  std::u16string text;  // as the cell holds it, without its end-of-cell mark
+using ListedCell = word::TableCell;
 
-  bool operator==(const ListedCell&) const = default;
-};
+// What a template without a table is refused with: the cells to fill must be in its first table.
+RunError noTableFailure();
 
-// Word's collection of the first table's cells; fails with the user's text when the document
-// has no table.
-automation::Variant firstTableCells(const automation::Variant& document);
-
-// The first table of the document's main text, its cells in Word's order (row by row, left to
-// right). Fails with the user's text when the document has no table.
-std::vector<ListedCell> readFirstTableCells(const automation::Variant& document);
+// The first table of the template that word holds open, its cells in Word's order (row by row,
+// left to right). Fails with noTableFailure() when the document has no table.
+std::vector<ListedCell> readFirstTableCells(const TqozWord& word);
 
 // The list, a line per row: "第 1 行：[1] 姓名  [2] （空）", a covered position as
 // "[2] （被上方合并的单元格占用）".

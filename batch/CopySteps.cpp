@@ -4,7 +4,7 @@
 
 #include "base/Utf.h"
 #include "batch/TextRules.h"
-#include "wordauto/automation/AutomationError.h"
+#include "wordauto/FirstTable.h"
 #include "wordauto/automation/JobTitle.h"
 #include "wordauto/qozWord.h"
 
@@ -30,24 +30,13 @@ CopyRecord recordFor(RunHost& host, const std::vector<std::u16string>& fields, c
   return copy;
 }
 
-std::vector<std::u16string> lineFields(std::u16string_view line, bool split) {
-  if (split) return fieldsOf(line);
-  return {nameOf(line)};
-}
-
 void requireFieldCells(TqozWord& word, const std::vector<FieldCell>& further) {
   for (std::size_t i = 0; i < further.size(); ++i) {
-    std::int32_t table = kFirstTable, row = further[i].row, column = further[i].column;
-    try {
-      word.document()
-          .get(u"tables")
-          .call(u"Item", {{automation::Variant::byRef(table)}})
-          .call(u"Cell", {{automation::Variant::byRef(row), automation::Variant::byRef(column)}});
-    } catch (const automation::AutomationError& missing) {
-      if (missing.code() != automation::status::word::kNoSuchMember) throw;
+    const auto [row, column] = further[i];
+    if (const auto missing = word::missingCell(word, kFirstTable, row, column)) {
       throw base::Failure(u"第 " + base::fromUtf8(std::to_string(i + 2)) + u" 列要填写的单元格（第 " +
                           base::fromUtf8(std::to_string(row)) + u" 行第 " + base::fromUtf8(std::to_string(column)) +
-                          u" 列）不在模板的第一个表格里：" + missing.text());
+                          u" 列）不在模板的第一个表格里：" + *missing);
     }
   }
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "batch/RunHost.h"
@@ -43,10 +42,6 @@ CopyRecord recordFor(RunHost& host, const std::u16string& name);
 // The same for a line's fields: the first is the name; each further cell gets its field, or
 // nothing (its text replaced by none) where the line has fewer fields.
 CopyRecord recordFor(RunHost& host, const std::vector<std::u16string>& fields, const std::vector<FieldCell>& further);
-
-// The fields the run takes from a line: split at tabs when further cells are mapped, else the
-// whole line as one name, tabs and all. The first is empty for a line the run skips.
-std::vector<std::u16string> lineFields(std::u16string_view line, bool split);
 
 // Fails, before the first copy, for a further cell the template's first table lacks, naming the
 // field it is for; Word's other failures go through as they are.

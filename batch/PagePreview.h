@@ -13,23 +13,14 @@
 #include "batch/CopyCheck.h"
 #include "batch/CopySteps.h"
 #include "batch/RunHost.h"
+#include "wordauto/TablePage.h"
 
 class TqozWord;
 
 namespace batch {
 
-// A box on the page, in whole points from the page's top left corner.
-struct PageBox {
-  std::int32_t left = 0, top = 0, width = 0, height = 0;
-
-  bool holds(double x, double y) const { return x >= left && x < left + width && y >= top && y < top + height; }
-  bool operator==(const PageBox&) const = default;
-};
-
-struct PreviewCell {
-  ListedCell cell;
-  PageBox box;
-};
+using PageBox = word::PageBox;
+using PreviewCell = word::CellOnPage;
 
 struct PagePreview {
   // The page as Word draws it: an EMF from Word, a PNG from the Linux Word.

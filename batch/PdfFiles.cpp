@@ -9,17 +9,14 @@
 #include "files/FileErrorText.h"
 #include "files/NativePath.h"
 #include "files/ScratchFiles.h"
-#include "wordauto/automation/AutomationError.h"
+#include "wordauto/PdfExport.h"
 #include "wordauto/qozWord.h"
 
 namespace batch {
 
 namespace fs = std::filesystem;
-using automation::Variant;
 
 namespace {
-
-constexpr std::int32_t kExportFormatPdf = 17;  // wdExportFormatPDF
 
 base::Failure folderFailure(const fs::path& folder, const std::u16string& reason) {
   return base::Failure(u"无法使用 PDF 文件夹“" + files::pathText(folder) + u"”：" + reason);
@@ -28,23 +25,6 @@ base::Failure folderFailure(const fs::path& folder, const std::u16string& reason
 // Windows' own error numbers are brought to errno's, which the texts are written for.
 base::Failure folderFailure(const fs::path& folder, const std::error_code& error) {
   return folderFailure(folder, files::fileErrorText(error.default_error_condition().value()));
-}
-
-// "12.0.6425.1000" → {12, 0, 6425}; missing parts read 0.
-std::vector<int> versionParts(const std::u16string& text) {
-  std::vector<int> parts(3, 0);
-  std::size_t part = 0;
-  for (const char16_t c : text) {
-    if (c == u'.') {
-      if (++part == parts.size()) break;
-    } else if (c >= u'0' && c <= u'9') {
-      parts[part] = parts[part] * 10 + (c - u'0');
-      if (parts[part] > 1000000) break;
-    } else {
-      break;
-    }
-  }
-  return parts;
 }
 
 }  // namespace
@@ -77,15 +57,8 @@ PdfFileCopies::PdfFileCopies(fs::path folder) {
 }
 
 void PdfFileCopies::begin(TqozWord& word) {
-  // Word exports PDF from 2007 SP2 (12.0.6425) on; WPS says nothing comparable, and is tried.
-  if (word.applicationName() != u"Microsoft Word") return;
-  const Variant application = word.application();
-  const std::u16string version = application.get(u"Version").asString();
-  const std::vector<int> parts = versionParts(version);
-  bool exports = parts[0] > 12;
-  if (parts[0] == 12) exports = versionParts(application.get(u"Build").asString())[2] >= 6425;
-  if (!exports) {
-    throw base::Failure(u"这个 Word（版本 " + version +
+  if (const auto version = word::versionTooOldForPdf(word)) {
+    throw base::Failure(u"这个 Word（版本 " + *version +
                         u"）不能直接保存为 PDF 文件：需要 Word 2007 SP2 或更新的版本。请升级 Word，或改为打印");
   }
 }
@@ -103,11 +76,7 @@ void PdfFileCopies::output(TqozWord& word, const CopyRecord& copy) {
     throw folderFailure(folder_, failure.code());
   }
   const files::ScratchFile part(partPath);
-  const Variant document = word.document();
-  try {
-    document.callDropping(u"ExportAsFixedFormat", {{Variant(files::pathText(part.path())), Variant(kExportFormatPdf)}});
-  } catch (const automation::AutomationError& failure) {
-    if (failure.code() != automation::status::kUnknownName) throw;
+  if (!word::exportPdf(word, files::pathText(part.path()))) {
     throw base::Failure(word.applicationName() + u" 不能直接保存为 PDF 文件（它没有 ExportAsFixedFormat）：请升级它，或改为打印");
   }
   try {

@@ -44,7 +44,7 @@ std::optional<std::u16string> adviceFor(std::uint32_t status, bool described, co
 
 bool workOnTemplate(RunHost& host, RunWatch& watch, TqozWord& word, const std::function<bool(TqozWord&)>& work) {
   if (!word.isStarted()) {
-    if (isGivenUp(word.lastFailureStatus()) && host.stopRequested()) throw GivenUp{};
+    if (automation::status::isGivenUp(word.lastFailureStatus()) && host.stopRequested()) throw GivenUp{};
     if (const auto advice = adviceFor(word.lastFailureStatus(), word.lastFailureDescribed(), u"Word")) {
       throw RunError(*advice);
     }
@@ -58,7 +58,7 @@ bool workOnTemplate(RunHost& host, RunWatch& watch, TqozWord& word, const std::f
   word.openfile(path);
   watch.callReturned();
   if (!word.isDocumentOpen()) {
-    if (isGivenUp(word.lastFailureStatus()) && host.stopRequested()) throw GivenUp{};
+    if (automation::status::isGivenUp(word.lastFailureStatus()) && host.stopRequested()) throw GivenUp{};
     const auto advice = adviceFor(word.lastFailureStatus(), word.lastFailureDescribed(), application);
     throw RunError(u"无法打开模板文件“" + path + u"”：" + (advice ? *advice : withoutPath(word.lastFailure(), path)));
   }
@@ -81,7 +81,7 @@ SessionEnd withTemplate(RunHost& host, RunWatch& watch, bool showWord, const std
     word.abandon();
     end.stopped = end.wordLeftAsIs = true;
   } catch (...) {
-    if (isGivenUp(automation::currentFailureStatus().code) && host.stopRequested()) {
+    if (automation::status::isGivenUp(automation::currentFailureStatus().code) && host.stopRequested()) {
       // A further call would wait for Word as this one did.
       word.abandon();
       end.stopped = end.wordLeftAsIs = true;

@@ -52,8 +52,4 @@ std::u16string withoutPath(const std::u16string& description, const std::u16stri
   return lines.empty() ? description : lines;
 }
 
-bool isGivenUp(std::uint32_t status) {
-  return status == st::kCallCanceled || status == st::kCallRejected || status == st::kRetryLater;
-}
-
 }  // namespace batch

@@ -15,7 +15,4 @@ std::optional<std::u16string> adviceForStatus(std::uint32_t status, const std::u
 // Word's description with the path taken out of it, where the message names the path already.
 std::u16string withoutPath(const std::u16string& description, const std::u16string& path);
 
-// Whether the status is that of a call given up or turned away, as a stop asked during it gives.
-bool isGivenUp(std::uint32_t status);
-
 }  // namespace batch

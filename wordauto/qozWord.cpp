@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/Failure.h"
+#include "wordauto/TableWalk.h"
 #include "wordauto/WordConstants.h"
 #include "wordauto/automation/AutomationError.h"
 #include "wordauto/automation/ObjectFactory.h"
@@ -156,9 +157,7 @@ word::WrittenCell TqozWord::cellvalue(std::int32_t tablenum, std::int32_t acol, 
                                      const std::u16string& atext) {
   if (!ynopen) return {};
   // Word reads Cell(row, column): acol carries the row, arow the column.
-  Variant cell = doc.get(u"tables")
-                     .call(u"Item", {{Variant::byRef(tablenum)}})
-                     .call(u"Cell", {{Variant::byRef(acol), Variant::byRef(arow)}});
+  const Variant cell = word::tableCell(doc, tablenum, acol, arow);
   cell.get(u"Range").put(u"Text", Variant(atext));
   return word::WrittenCell(cell);
 }

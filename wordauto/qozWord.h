@@ -93,7 +93,8 @@ class TqozWord {
   // The application was running for the user before: it is never quit.
   bool wasRunningBefore() const { return ynrunning; }
   bool isDocumentOpen() const { return ynopen; }   // the last create or open succeeded
-  // The connection's document and application, for steps beside these operations.
+  // The connection's document and application, for wordauto's request sequences beside these
+  // operations (the first table, its page, the PDF export).
   const automation::Variant& document() const { return doc; }
   const automation::Variant& application() const { return wd; }
   const std::u16string& lastFailure() const { return lastfailure; }  // the last failure swallowed

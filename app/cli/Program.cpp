@@ -12,6 +12,7 @@
 #include "app/cli/PagePicture.h"
 #include "base/Failure.h"
 #include "base/Utf.h"
+#include "batch/NameLines.h"
 #include "batch/PdfFiles.h"
 #include "batch/TextRules.h"
 #include "files/FileErrorText.h"
@@ -119,10 +120,7 @@ batch::RunOutcome runFromCommandLine(batch::RunHost& host, const CliOptions& opt
                                      batch::RunOutcome& soFar) {
   soFar.goOnFrom = options.firstName;
   if (options.firstName > 1) {
-    int names = 0;
-    for (int i = 0, count = host.nameLineCount(); i < count; ++i) {
-      if (!batch::lineFields(host.nameLine(i), !options.furtherFields.empty()).front().empty()) ++names;
-    }
+    const int names = batch::NameLines(host, !options.furtherFields.empty()).nameCount();
     if (options.firstName > names) {
       soFar.goOnFrom = 0;
       throw base::Failure(u"名单上只有 " + base::fromUtf8(std::to_string(names)) + u" 个姓名，没有第 " +

@@ -34,4 +34,9 @@ constexpr std::uint32_t kWrongPassword = 0x800A1520;  // 5408: the document need
 constexpr std::uint32_t kNoSuchMember = 0x800A1735;   // 5941: the member of the collection does not exist
 }  // namespace word
 
+// A call given up or turned away, as a stop asked for during it gives.
+constexpr bool isGivenUp(std::uint32_t status) {
+  return status == kCallCanceled || status == kCallRejected || status == kRetryLater;
+}
+
 }  // namespace automation::status

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Each folder includes only what it may use: our own folders as the table below says, and of the
 system's only the libraries it names. Includes are written from the source root ("batch/PrintRun.h");
-one that is not, or that names no file of the tree, is refused too. Prints every offending line and
-exits 1 when there is one.
+one that is not, or that names no file of the tree, is refused too. Word's object model is spelled
+in the rooms that talk to Word by member name only: elsewhere a file neither includes the automation
+values (Variant.h, Dispatch.h) nor sends a member by name. Prints every offending line and exits 1
+when there is one.
 
 Usage: check-includes.py SOURCE_ROOT"""
 import os
@@ -17,7 +19,7 @@ MAY_USE = {
     "wordauto/automation/com": {"base", "wordauto/automation", "win32"},
     "wordauto/WordConstants.h": set(),
     "wordauto": {"base", "wordauto/automation", "wordauto/WordConstants.h"},
-    "batch": {"base", "files", "wordauto", "wordauto/automation", "wordauto/WordConstants.h"},
+    "batch": {"base", "files", "wordauto", "wordauto/automation"},
     "files": {"base", "c", "win32"},
     "wordserver/docx": {"base", "expat"},
     "wordserver/office": {"base", "files", "wordauto/automation", "uno", "c"},
@@ -48,6 +50,13 @@ SYSTEM = {
                         r"shobjidl|unknwn|winerror|io)\.h$"),
     "c": re.compile(r"(sys/.*|unistd|signal|fcntl|pwd|pthread|poll|iconv|stdlib|stdio|spawn|dirent|errno)\.h$"),
 }
+# The rooms that send Word's members by name, or answer them; elsewhere the run asks wordauto for
+# cells, pages and files and gets plain values back.
+SPEAKS_WORD = {"wordauto", "wordauto/automation", "wordauto/automation/com", "wordserver", "wordserver/model",
+               "wordserver/office", "wordserver/printers", "bench", "fuzz", "tests"}
+AUTOMATION_VALUES = {"wordauto/automation/Variant.h", "wordauto/automation/Dispatch.h"}
+BY_NAME = re.compile(r'\.(get|call|put|callDropping)\(u"')
+
 STANDARD = re.compile(r"[a-z_]+$")  # <vector>, <cstdio>: the C++ standard library, everywhere
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -75,6 +84,8 @@ def main(root):
             allowed = MAY_USE[room]
             with open(os.path.join(root, path), encoding="utf-8") as source:
                 for number, line in enumerate(source, 1):
+                    if room not in SPEAKS_WORD and BY_NAME.search(line):
+                        problems.append(f"{path}:{number}: {line.strip()}: a member sent by name outside wordauto")
                     match = INCLUDE.match(line)
                     if not match:
                         continue
@@ -85,6 +96,8 @@ def main(root):
                             problems.append(f"{where}: not a path from the source root")
                             continue
                         used = room_of(target)
+                        if room not in SPEAKS_WORD and target in AUTOMATION_VALUES:
+                            problems.append(f"{where}: {room} may not use Word's automation values")
                         if allowed is not None and used not in (room, None) and used not in allowed:
                             problems.append(f"{where}: {room} may not use {used}")
                     elif allowed is not None and not STANDARD.match(target):

@@ -69,7 +69,7 @@ fi
 
 echo "--- ThreadSanitizer (build-tsan)"
 if build build-tsan thread "${tsan_targets[@]}"; then
-  run_tests build-tsan -R '^(Served|WaitHook|OfficeProcess|OfficeStandby|StopSignals|Cli)\.'
+  run_tests build-tsan -R '^(Served|WaitHook|CallWatchdog|OfficeProcess|OfficeStandby|StopSignals|Cli)\.'
 else
   failed=1
 fi

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <random>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
@@ -121,14 +122,13 @@ void writeProfileSettings(const std::filesystem::path& profile) {
 }  // namespace
 
 OfficeProcess::OfficeProcess(OfficeLimits limits, std::stop_token abandon)
-    : limits_(limits), abandon_(std::move(abandon)) {
+    : limits_(limits), abandon_(std::move(abandon)), watchdog_(limits_.call, [this] { killNow(); }) {
   ignoreBrokenPipes();
   if (access(kOfficeProgram, X_OK) != 0) {
     throw officeError(u"找不到办公软件 LibreOffice（" + base::fromUtf8(kOfficeProgram) +
                       u"），请先安装 libreoffice-writer");
   }
   pipeName_ = uniquePipeName();
-  watchdog_ = std::thread([this] { watch(); });
   try {
     const auto deadline = std::chrono::steady_clock::now() + limits_.startup;
     folder_.recordPipe(pipePath(pipeName_));
@@ -215,7 +215,7 @@ void OfficeProcess::start() {
   // Opened before anyone can reap the child, so it is the office's for certain.
   files::UniqueFd pidfd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(processMutex_);
     pid_ = pid;
     exited_ = false;
     pidfd_ = std::move(pidfd);
@@ -267,7 +267,7 @@ void OfficeProcess::reap(bool block) {
   const bool reapedElsewhere = found != 0 && errno == ECHILD;  // SIGCHLD ignored, say
   if (!reapedElsewhere && (found != 0 || info.si_pid != pid_)) return;
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(processMutex_);
     exited_ = true;
     pidfd_.reset();
   }
@@ -275,19 +275,16 @@ void OfficeProcess::reap(bool block) {
   int status = 0;
   if (!reapedElsewhere) waitpid(pid_, &status, 0);  // a zombie: at once
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(processMutex_);
     exitStatus_ = status;
   }
   // A killed office leaves its pipes behind.
   folder_.removePipes();
 }
 
+// From the owner's thread, or from the watchdog's.
 void OfficeProcess::killNow() noexcept {
-  std::lock_guard lock(mutex_);
-  killLocked();
-}
-
-void OfficeProcess::killLocked() noexcept {
+  std::lock_guard lock(processMutex_);
   if (pid_ <= 0 || exited_) return;
   if (pidfd_) {
     syscall(SYS_pidfd_send_signal, pidfd_.get(), SIGKILL, nullptr, 0);
@@ -312,38 +309,11 @@ void OfficeProcess::shutdown() noexcept {
   reap(true);
   desktop_.clear();
   context_.clear();
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  if (watchdog_.joinable()) watchdog_.join();
+  watchdog_.stop();
 }
 
-void OfficeProcess::beginCall() {
+void OfficeProcess::ensureRunning() {
   if (!running()) throw officeError(u"办公软件已停止运行");
-  std::lock_guard lock(mutex_);
-  if (depth_++ == 0) deadline_ = std::chrono::steady_clock::now() + limits_.call;
-  wake_.notify_all();
-}
-
-void OfficeProcess::endCall() {
-  std::lock_guard lock(mutex_);
-  if (--depth_ == 0) deadline_.reset();
-}
-
-void OfficeProcess::watch() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    if (!deadline_) {
-      wake_.wait(lock);
-    } else if (wake_.wait_until(lock, *deadline_) == std::cv_status::timeout && deadline_ &&
-               std::chrono::steady_clock::now() >= *deadline_) {
-      killedAsHung_ = true;
-      deadline_.reset();
-      killLocked();
-    }
-  }
 }
 
 void OfficeProcess::rethrowAsAutomationError() {
@@ -364,9 +334,6 @@ void OfficeProcess::rethrowAsAutomationError() {
   }
 }
 
-bool OfficeProcess::killedAsHung() {
-  std::lock_guard lock(mutex_);
-  return killedAsHung_;
-}
+bool OfficeProcess::killedAsHung() { return watchdog_.expired(); }
 
 }  // namespace wordserver

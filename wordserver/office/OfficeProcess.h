@@ -5,18 +5,15 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
-#include <optional>
 #include <stop_token>
 #include <string>
-#include <thread>
-#include <type_traits>
 
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
 
 #include "files/UniqueFd.h"
+#include "wordserver/office/CallWatchdog.h"
 #include "wordserver/office/OfficeLimits.h"
 #include "wordserver/office/RunFolder.h"
 
@@ -55,11 +52,8 @@ class OfficeProcess {
   bool connect(std::chrono::steady_clock::time_point deadline);
   void reap(bool block);
   void killNow() noexcept;
-  void killLocked() noexcept;  // mutex_ held
-  void beginCall();
-  void endCall();
+  void ensureRunning();
   [[noreturn]] void rethrowAsAutomationError();
-  void watch();
   void recordPipes();
 
   OfficeLimits limits_;
@@ -69,37 +63,29 @@ class OfficeProcess {
   css::uno::Reference<css::uno::XComponentContext> context_;
   css::uno::Reference<css::frame::XDesktop2> desktop_;
 
-  // The watchdog: kills the office when a call runs past its deadline.
-  std::mutex mutex_;
-  // The process: changed by the owner's thread only, under mutex_, which the watchdog holds to
-  // signal it. The office stays unreaped until it is marked exited, so its pid never names
-  // another process while it may still be signalled; the pidfd names it even past that.
+  // The process: changed by the owner's thread only, under processMutex_, which the watchdog
+  // holds to signal it. The office stays unreaped until it is marked exited, so its pid never
+  // names another process while it may still be signalled; the pidfd names it even past that.
+  // The watchdog takes processMutex_ under its own lock: the owner never calls into the watchdog
+  // while it holds processMutex_.
+  std::mutex processMutex_;
   pid_t pid_ = -1;
   bool exited_ = false;
   int exitStatus_ = 0;
   files::UniqueFd pidfd_;  // none when the kernel has no pidfd_open
-  std::condition_variable wake_;
-  std::optional<std::chrono::steady_clock::time_point> deadline_;
-  int depth_ = 0;  // calls may nest; the outermost one sets the deadline
-  bool killedAsHung_ = false;
-  bool stopping_ = false;
-  std::thread watchdog_;
+  // Kills the office when a call runs past its deadline. Declared after what it kills, so that
+  // its thread has ended before any of that goes.
+  CallWatchdog watchdog_;
 };
 
 template <typename F>
 auto OfficeProcess::call(F&& exchange) -> decltype(exchange()) {
-  beginCall();
+  ensureRunning();
   try {
-    if constexpr (std::is_void_v<decltype(exchange())>) {
-      exchange();
-      endCall();
-    } else {
-      auto result = exchange();
-      endCall();
-      return result;
-    }
+    // Unwatched again before a failure is looked into: that may kill and reap the office.
+    const CallWatchdog::WatchedCall watched(watchdog_);
+    return exchange();
   } catch (...) {
-    endCall();
     rethrowAsAutomationError();
   }
 }

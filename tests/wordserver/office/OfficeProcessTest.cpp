@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 #include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/util/theMacroExpander.hpp>
+#include <osl/file.hxx>
+#include <rtl/ustring.hxx>
 
 #include "base/Utf.h"
 #include "files/TempFolder.h"
@@ -181,24 +184,36 @@ TEST(OfficeProcess, ItsPipesAreTheOwnersAloneWhateverTheUmask) {
   for (const auto& pipe : pipes) EXPECT_FALSE(fs::exists(fs::symlink_status(pipe))) << pipe;
 }
 
-// Root's office made the installation's extension cache its own, and no other user's office
-// started after that.
-TEST(OfficeProcess, LeavesTheInstallationsSharedFilesAlone) {
-  if (getuid() != 0) GTEST_SKIP() << "only root may write into the installation";
-  std::error_code error;
-  const fs::path cache = fs::canonical(BATCHPRINT_LIBREOFFICE_PROGRAM "/../share/uno_packages/cache", error);
-  if (error) GTEST_SKIP() << "this installation has no shared extension cache";
-  const auto snapshot = [&] {
-    std::vector<std::string> entries{std::to_string(fs::last_write_time(cache).time_since_epoch().count())};
-    for (const auto& entry : fs::recursive_directory_iterator(cache)) entries.push_back(entry.path());
-    return entries;
+// Run by root, an office made the installation's cache of shared extensions under root's umask,
+// and no other user's office started after that. The office's own bootstrap is asked where it
+// keeps what it writes of extensions, whichever way that was handed to it; the installation's
+// cache itself is not looked at, since any other office on the machine may write to it.
+TEST(OfficeProcess, KeepsWhatItWritesOfExtensionsInItsPrivateFolder) {
+  OfficeProcess office;
+  const auto officePath = [&](const char* macro) {
+    const rtl::OUString url = office.call([&] {
+      return css::util::theMacroExpander::get(office.context())->expandMacros(rtl::OUString::createFromAscii(macro));
+    });
+    rtl::OUString path;
+    const bool isFile = osl::FileBase::getSystemPathFromFileURL(url, path) == osl::FileBase::E_None;
+    return fs::path((isFile ? path : url).toUtf8().getStr());
   };
-  const auto before = snapshot();
-  {
-    OfficeProcess office;
-    office.call([&] { office.desktop()->getComponents(); });
+  const fs::path folder = fs::canonical(office.folder().path());
+  const auto isPrivate = [&](const fs::path& path) {
+    const fs::path relative = fs::weakly_canonical(path).lexically_relative(folder);
+    return !relative.empty() && *relative.begin() != "..";
+  };
+  // Every folder its extension manager writes: the caches of the shared and the user's extensions,
+  // the registrations of the shared and the bundled ones, its temporary and its backup folder.
+  for (const char* macro : {"$UNO_SHARED_PACKAGES_CACHE", "$SHARED_EXTENSIONS_USER", "$BUNDLED_EXTENSIONS_USER",
+                            "$UNO_USER_PACKAGES_CACHE", "$TMP_EXTENSIONS", "$BAK_EXTENSIONS"}) {
+    EXPECT_TRUE(isPrivate(officePath(macro))) << macro << " is " << officePath(macro);
   }
-  EXPECT_EQ(snapshot(), before);
+  // The shared cache's folder of active extensions, which the office makes while it starts, is
+  // where it says.
+  const fs::path sharedCache = officePath("$UNO_SHARED_PACKAGES_CACHE");
+  ASSERT_TRUE(isPrivate(sharedCache)) << sharedCache;
+  EXPECT_TRUE(fs::is_directory(sharedCache / "uno_packages")) << sharedCache;
 }
 
 // A space and '#' broke the profile's URL; a "%41" sent the profile to a folder named with an A.

@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
+#include "app/windows/EmfHeader.h"
+#include "app/windows/GdiOwners.h"
 #include "base/Failure.h"
 #include "base/WideText.h"
 #include "wordauto/automation/AutomationError.h"
 
 namespace win32 {
+
+using app::GdiObject;
+using app::MemoryDc;
+using app::Selection;
+using app::WindowDc;
 
 namespace {
 
@@ -54,15 +59,6 @@ void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   windowClass.lpszClassName = kWindowClass;
   if (!RegisterClassExW(&windowClass)) throw windowFailure();
-}
-
-// Word's page picture: an EMF begins with its EMR_HEADER record.
-bool isEnhancedMetafile(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.size() < 44) return false;
-  std::uint32_t type = 0, signature = 0;
-  std::memcpy(&type, bytes.data(), 4);
-  std::memcpy(&signature, bytes.data() + 40, 4);
-  return type == 1 && signature == 0x464D4520;  // EMR_HEADER, " EMF"
 }
 
 HWND createChild(HWND parent, HINSTANCE instance, const wchar_t* className, const std::wstring& text, DWORD style,
@@ -266,7 +262,7 @@ void PreviewWindow::showPage(const batch::PagePreview& page, const std::vector<f
   marks_ = marks;
   metafile_.reset();
   bitmap_ = {};
-  if (isEnhancedMetafile(page.picture)) {
+  if (app::emf::isEmf(page.picture)) {
     metafile_.reset(SetEnhMetaFileBits(static_cast<UINT>(page.picture.size()), page.picture.data()));
   } else if (!page.picture.empty()) {
     bitmap_ = decodePicture(page.picture.data(), page.picture.size());

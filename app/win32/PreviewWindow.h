@@ -14,9 +14,9 @@
 
 #include "app/form/PageFit.h"
 #include "app/form/PreviewDialog.h"
-#include "app/win32/GdiObject.h"
 #include "app/win32/KeptFocus.h"
 #include "app/win32/WicPicture.h"
+#include "app/windows/GdiOwners.h"
 
 namespace win32 {
 
@@ -82,7 +82,7 @@ class PreviewWindow : private form::PreviewView {
 
   std::optional<batch::PagePreview> page_;
   std::vector<form::CellMark> marks_;
-  EnhMetaFile metafile_;
+  app::EnhMetaFile metafile_;
   DecodedPicture bitmap_;
   std::u16string note_ = u"正在打开模板……";
   std::vector<std::u16string> items_;  // the choice's, as last filled

@@ -8,10 +8,15 @@
 
 #include "app/form/FormTable.h"
 #include "app/form/SkinLook.h"
-#include "app/win32/GdiObject.h"
+#include "app/windows/GdiOwners.h"
 #include "base/WideText.h"
 
 namespace win32 {
+
+using app::GdiObject;
+using app::MemoryDc;
+using app::Selection;
+using app::WindowDc;
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <windows.h>
 
 #include "app/form/SkinGeometry.h"
-#include "app/win32/GdiObject.h"
 #include "app/win32/UserObject.h"
+#include "app/windows/GdiOwners.h"
 
 namespace win32 {
 
@@ -51,7 +51,7 @@ class SkinFrame {
 
   HWND window_ = nullptr;
   int dpi_ = 96;
-  GdiObject titleFont_;  // outlives the tooltip that shows in it
+  app::GdiObject titleFont_;  // outlives the tooltip that shows in it
   OwnedMenu menu_;
   OwnedWindow tooltip_;
   Part hot_ = Part::None;

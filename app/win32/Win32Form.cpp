@@ -16,6 +16,9 @@
 
 namespace win32 {
 
+using app::Selection;
+using app::WindowDc;
+
 namespace {
 
 // The system's reason, in the system's language, and what the user can do about it.

@@ -13,9 +13,9 @@
 #include "app/form/FormView.h"
 #include "app/form/MainForm.h"
 #include "app/win32/Banner.h"
-#include "app/win32/GdiObject.h"
 #include "app/win32/KeptFocus.h"
 #include "app/win32/SkinFrame.h"
+#include "app/windows/GdiOwners.h"
 
 namespace win32 {
 
@@ -90,7 +90,7 @@ class TForm1 : private form::FormView {
   int dpi_ = form::kDesignDpi;
   std::map<form::ControlId, HWND> controls_;
   KeptFocus keptFocus_;
-  GdiObject windowFont_, linkFont_;
+  app::GdiObject windowFont_, linkFont_;
   Banner banner_;
   SkinFrame skin_;
   form::MainForm logic_;

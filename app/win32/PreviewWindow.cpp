@@ -2,14 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
+#include "app/windows/EmfHeader.h"
+#include "app/windows/GdiOwners.h"
 #include "base/Failure.h"
 #include "base/WideText.h"
 #include "wordauto/automation/AutomationError.h"
 
 namespace win32 {
+
+using app::GdiObject;
+using app::MemoryDc;
+using app::Selection;
+using app::WindowDc;
 
 namespace {
 
@@ -43,26 +48,6 @@ constexpr DWORD kAndPattern = 0x00A000C9;  // DPa
 
 base::Failure windowFailure() {
   return base::Failure(u"无法打开预览窗口（" + automation::systemMessage(GetLastError()) + u"），请关闭一些程序后再试");
-}
-
-void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW windowClass{};
-  if (GetClassInfoExW(instance, kWindowClass, &windowClass)) return;
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  windowClass.lpszClassName = kWindowClass;
-  if (!RegisterClassExW(&windowClass)) throw windowFailure();
-}
-
-// Word's page picture: an EMF begins with its EMR_HEADER record.
-bool isEnhancedMetafile(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.size() < 44) return false;
-  std::uint32_t type = 0, signature = 0;
-  std::memcpy(&type, bytes.data(), 4);
-  std::memcpy(&signature, bytes.data() + 40, 4);
-  return type == 1 && signature == 0x464D4520;  // EMR_HEADER, " EMF"
 }
 
 HWND createChild(HWND parent, HINSTANCE instance, const wchar_t* className, const std::wstring& text, DWORD style,
@@ -99,14 +84,11 @@ RECT placeOver(HWND owner, SIZE size) {
 
 PreviewWindow::PreviewWindow(HINSTANCE instance, HWND owner, int dpi, HFONT font, form::PreviewDialog& dialog)
     : owner_(owner), dpi_(dpi), font_(font), dialog_(dialog) {
-  registerWindowClass(instance, &PreviewWindow::windowProc);
   const RECT place = placeOver(owner, {form::scaled(560, dpi), form::scaled(800, dpi)});
-  const std::wstring caption = base::wide(form::kPreviewCaption);
-  window_ = CreateWindowExW(0, kWindowClass, caption.c_str(), kWindowStyle, place.left, place.top,
-                            place.right - place.left, place.bottom - place.top, owner, nullptr, instance, this);
-  if (!window_) throw windowFailure();
+  create(instance, {.name = kWindowClass}, base::wide(form::kPreviewCaption), kWindowStyle, {place.left, place.top},
+         {place.right - place.left, place.bottom - place.top}, owner, &windowFailure);
   {
-    const WindowDc dc = WindowDc::client(window_);
+    const WindowDc dc = WindowDc::client(handle());
     const Selection selected(dc.get(), font_);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc.get(), &metrics);
@@ -123,38 +105,34 @@ PreviewWindow::PreviewWindow(HINSTANCE instance, HWND owner, int dpi, HFONT font
 
 void PreviewWindow::createControls(HINSTANCE instance) {
   // Made in tab order: the choice, then the button.
-  caption_ = createChild(window_, instance, L"STATIC", base::wide(form::kFieldChoiceCaption), SS_LEFT | SS_NOPREFIX,
+  caption_ = createChild(handle(), instance, L"STATIC", base::wide(form::kFieldChoiceCaption), SS_LEFT | SS_NOPREFIX,
                          kCaptionId, font_);
-  choice_ = createChild(window_, instance, L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kChoiceId,
+  choice_ = createChild(handle(), instance, L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kChoiceId,
                         font_);
   // A push button, never the default: Enter clears nothing.
-  clear_ = createChild(window_, instance, L"BUTTON", base::wide(form::kClearFurtherCaption),
+  clear_ = createChild(handle(), instance, L"BUTTON", base::wide(form::kClearFurtherCaption),
                        WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, kClearId, font_);
 }
 
 PreviewWindow::~PreviewWindow() { close(); }
 
-PreviewWindow* PreviewWindow::of(HWND window) {
-  wchar_t name[64] = {};
-  if (!GetClassNameW(window, name, 64) || std::wstring_view(name) != kWindowClass) return nullptr;
-  return reinterpret_cast<PreviewWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
+PreviewWindow* PreviewWindow::of(HWND window) { return static_cast<PreviewWindow*>(behind(window, kWindowClass)); }
 
 void PreviewWindow::runModal() {
   EnableWindow(owner_, FALSE);
-  ShowWindow(window_, SW_SHOWNORMAL);
+  ShowWindow(handle(), SW_SHOWNORMAL);
   SetFocus(choice_);
-  UpdateWindow(window_);
+  UpdateWindow(handle());
   std::optional<int> quit;
   MSG msg;
-  while (window_) {
+  while (handle()) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got == -1) break;
     if (got == 0) {
       quit = static_cast<int>(msg.wParam);
       break;
     }
-    if (IsDialogMessageW(window_, &msg)) continue;
+    if (IsDialogMessageW(handle(), &msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -164,31 +142,20 @@ void PreviewWindow::runModal() {
 }
 
 void PreviewWindow::close() {
-  if (!window_) return;
+  if (!handle()) return;
   // The owner first: otherwise the system activates some other program's window.
   EnableWindow(owner_, TRUE);
-  DestroyWindow(window_);
+  DestroyWindow(handle());
 }
 
-LRESULT CALLBACK PreviewWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<PreviewWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->window_ = window;
-  }
-  auto* self = reinterpret_cast<PreviewWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  return self->handle(message, wParam, lParam);
-}
-
-LRESULT PreviewWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND: return 1;  // painted whole, from a buffer
     case WM_PAINT:
       paintBuffered();
       if (!openPosted_) {
         openPosted_ = true;
-        PostMessageW(window_, kOpened, 0, 0);
+        PostMessageW(handle(), kOpened, 0, 0);
       }
       return 0;
     case kOpened: looking([this] { dialog_.opened(*this); }); return 0;
@@ -199,7 +166,7 @@ LRESULT PreviewWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       clicked({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}, (wParam & MK_CONTROL) != 0);
       return 0;
     case WM_COMMAND: command(wParam); return 0;
-    case WM_ACTIVATE: keptFocus_.activated(window_, wParam); break;
+    case WM_ACTIVATE: keptFocus_.activated(handle(), wParam); break;
     case WM_SETFOCUS:
       if (choice_) keptFocus_.giveBack(choice_);
       return 0;
@@ -211,13 +178,12 @@ LRESULT PreviewWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-      window_ = caption_ = choice_ = clear_ = nullptr;  // the controls went with it
+      caption_ = choice_ = clear_ = nullptr;  // they went with the window
       keptFocus_.forget();
       return 0;
     default: break;
   }
-  return DefWindowProcW(window_, message, wParam, lParam);
+  return DefWindowProcW(handle(), message, wParam, lParam);
 }
 
 template <typename Action>
@@ -241,7 +207,7 @@ void PreviewWindow::looking(Look look) {
 void PreviewWindow::command(WPARAM wParam) {
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (id == IDCANCEL) {
-    PostMessageW(window_, WM_CLOSE, 0, 0);  // Esc, through the dialog keys
+    PostMessageW(handle(), WM_CLOSE, 0, 0);  // Esc, through the dialog keys
   } else if (id == kChoiceId && code == CBN_SELCHANGE) {
     // The user's pick only: CB_SETCURSEL sends none. No look, so also while one is under way.
     const auto item = static_cast<int>(SendMessageW(choice_, CB_GETCURSEL, 0, 0));
@@ -254,7 +220,7 @@ void PreviewWindow::command(WPARAM wParam) {
 void PreviewWindow::clicked(POINT at, bool nextField) {
   if (looking_ || !page_) return;
   RECT client{};
-  GetClientRect(window_, &client);
+  GetClientRect(handle(), &client);
   const auto fitted = fit(client);
   if (!fitted) return;
   const form::PointF point = fitted->onPage({double(at.x), double(at.y)});
@@ -266,23 +232,23 @@ void PreviewWindow::showPage(const batch::PagePreview& page, const std::vector<f
   marks_ = marks;
   metafile_.reset();
   bitmap_ = {};
-  if (isEnhancedMetafile(page.picture)) {
+  if (app::emf::isEmf(page.picture)) {
     metafile_.reset(SetEnhMetaFileBits(static_cast<UINT>(page.picture.size()), page.picture.data()));
   } else if (!page.picture.empty()) {
     bitmap_ = decodePicture(page.picture.data(), page.picture.size());
   }
-  if (window_) InvalidateRect(window_, nullptr, FALSE);
+  if (handle()) InvalidateRect(handle(), nullptr, FALSE);
 }
 
 void PreviewWindow::showNote(const std::u16string& text) {
   const bool otherHeight = lineCount(text) != lineCount(note_);
   note_ = text;
-  if (!window_) return;
+  if (!handle()) return;
   // Another number of lines moves the choice and resizes the page.
   if (otherHeight) {
     layout();
   } else {
-    InvalidateRect(window_, nullptr, FALSE);
+    InvalidateRect(handle(), nullptr, FALSE);
   }
 }
 
@@ -318,9 +284,9 @@ RECT PreviewWindow::choiceStrip(const RECT& client) const {
 }
 
 void PreviewWindow::layout() {
-  if (!window_ || !choice_) return;
+  if (!handle() || !choice_) return;
   RECT client{};
-  GetClientRect(window_, &client);
+  GetClientRect(handle(), &client);
   const RECT strip = choiceStrip(client);
   const int row = form::scaled(kRowHeight, dpi_), gap = form::scaled(kGap, dpi_);
   const int top = strip.top + margin();
@@ -336,7 +302,7 @@ void PreviewWindow::layout() {
                form::scaled(kChoiceListHeight, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
   left += form::scaled(kChoiceWidth, dpi_) + 2 * gap;
   SetWindowPos(clear_, nullptr, left, top, form::scaled(kClearWidth, dpi_), row, SWP_NOZORDER | SWP_NOACTIVATE);
-  InvalidateRect(window_, nullptr, FALSE);
+  InvalidateRect(handle(), nullptr, FALSE);
 }
 
 std::optional<form::PageFit> PreviewWindow::fit(const RECT& client) const {
@@ -350,7 +316,7 @@ std::optional<form::PageFit> PreviewWindow::fit(const RECT& client) const {
 
 std::optional<RECT> PreviewWindow::clientRectOf(const batch::PageBox& box) const {
   RECT client{};
-  GetClientRect(window_, &client);
+  GetClientRect(handle(), &client);
   const auto fitted = fit(client);
   if (!fitted) return std::nullopt;
   return pixels(fitted->drawn(box));
@@ -358,9 +324,9 @@ std::optional<RECT> PreviewWindow::clientRectOf(const batch::PageBox& box) const
 
 void PreviewWindow::paintBuffered() {
   PAINTSTRUCT ps;
-  HDC target = BeginPaint(window_, &ps);
+  HDC target = BeginPaint(handle(), &ps);
   RECT client{};
-  GetClientRect(window_, &client);
+  GetClientRect(handle(), &client);
   if (client.right > 0 && client.bottom > 0) {
     const MemoryDc buffer(CreateCompatibleDC(target));
     const GdiObject bitmap(CreateCompatibleBitmap(target, client.right, client.bottom));
@@ -370,7 +336,7 @@ void PreviewWindow::paintBuffered() {
       BitBlt(target, 0, 0, client.right, client.bottom, buffer.get(), 0, 0, SRCCOPY);
     }
   }
-  EndPaint(window_, &ps);
+  EndPaint(handle(), &ps);
 }
 
 void PreviewWindow::paint(HDC dc, const RECT& client) const {

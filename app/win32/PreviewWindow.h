@@ -14,13 +14,14 @@
 
 #include "app/form/PageFit.h"
 #include "app/form/PreviewDialog.h"
-#include "app/win32/GdiObject.h"
 #include "app/win32/KeptFocus.h"
 #include "app/win32/WicPicture.h"
+#include "app/win32/WindowBase.h"
+#include "app/windows/GdiOwners.h"
 
 namespace win32 {
 
-class PreviewWindow : private form::PreviewView {
+class PreviewWindow : public WindowBase, private form::PreviewView {
  public:
   // Made hidden; font is the main window's, which outlives the dialog.
   PreviewWindow(HINSTANCE instance, HWND owner, int dpi, HFONT font, form::PreviewDialog& dialog);
@@ -34,7 +35,6 @@ class PreviewWindow : private form::PreviewView {
 
   // The dialog behind a window of its class, or null: for tests in the same process.
   static PreviewWindow* of(HWND window);
-  HWND handle() const { return window_; }
   HWND fieldChoice() const { return choice_; }
   HWND clearFurther() const { return clear_; }
   const std::u16string& note() const { return note_; }
@@ -45,8 +45,7 @@ class PreviewWindow : private form::PreviewView {
   void paint(HDC dc, const RECT& client) const;
 
  private:
-  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   void showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks) override;
   void showNote(const std::u16string& text) override;
@@ -74,15 +73,14 @@ class PreviewWindow : private form::PreviewView {
   int dpi_;
   HFONT font_;
   form::PreviewDialog& dialog_;
-  HWND window_ = nullptr;
-  // Children of window_, which they go with.
+  // Children of the window, which they go with.
   HWND caption_ = nullptr, choice_ = nullptr, clear_ = nullptr;
   KeptFocus keptFocus_;
   int lineHeight_ = 0;
 
   std::optional<batch::PagePreview> page_;
   std::vector<form::CellMark> marks_;
-  EnhMetaFile metafile_;
+  app::EnhMetaFile metafile_;
   DecodedPicture bitmap_;
   std::u16string note_ = u"正在打开模板……";
   std::vector<std::u16string> items_;  // the choice's, as last filled

@@ -4,14 +4,20 @@
 #include <dwmapi.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "app/form/FormTable.h"
 #include "app/form/SkinLook.h"
-#include "app/win32/GdiObject.h"
+#include "app/windows/GdiOwners.h"
 #include "base/WideText.h"
 
 namespace win32 {
+
+using app::GdiObject;
+using app::MemoryDc;
+using app::Selection;
+using app::WindowDc;
 
 namespace {
 
@@ -50,6 +56,18 @@ void line(HDC dc, int x0, int y0, int x1, int y1, COLORREF colour, int width = 1
 }
 
 RECT rectOf(const form::Rect& r) { return {r.left, r.top, r.left + r.width, r.top + r.height}; }
+
+// The sizing edge or corner a point on the border stands at.
+LRESULT borderHit(const look::Edges& e) {
+  return e.left    ? (e.top      ? HTTOPLEFT
+                      : e.bottom ? HTBOTTOMLEFT
+                                 : HTLEFT)
+         : e.right ? (e.top      ? HTTOPRIGHT
+                      : e.bottom ? HTBOTTOMRIGHT
+                                 : HTRIGHT)
+         : e.top   ? HTTOP
+                   : HTBOTTOM;
+}
 
 }  // namespace
 
@@ -259,163 +277,197 @@ void SkinFrame::draw(HDC dc, int w, int h) const {
 
 bool SkinFrame::handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (!window_) return false;
-  result = 0;
+  std::optional<LRESULT> answer;
   switch (message) {
-    case WM_NCCALCSIZE: {
-      // The client area is the window less the skin's frame and caption bar.
-      auto* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
-      const int f = form::scaled(look::frameWidth, dpi_);
-      r->left += f;
-      r->right -= f;
-      r->bottom -= f;
-      r->top += form::scaled(look::captionHeight, dpi_);
-      if (r->right < r->left) r->right = r->left;
-      if (r->bottom < r->top) r->bottom = r->top;
-      return true;
-    }
-    case WM_NCPAINT: paint(); return true;
-    case WM_NCACTIVATE:
-      // Nothing of the system's caption is drawn; the skin looks the same either way.
-      redraw();
-      result = TRUE;
-      return true;
+    case WM_NCCALCSIZE: answer = onNcCalcSize(wParam, lParam); break;
+    case WM_NCPAINT: answer = onNcPaint(); break;
+    case WM_NCACTIVATE: answer = onNcActivate(); break;
     case WM_SETTEXT:
-    case WM_SETICON:
-      result = DefWindowProcW(window_, message, wParam, lParam);
-      redraw();
-      return true;
-    case WM_NCHITTEST: {
-      RECT window{};
-      GetWindowRect(window_, &window);
-      const POINT at{static_cast<short>(LOWORD(lParam)) - window.left, static_cast<short>(HIWORD(lParam)) - window.top};
-      const form::Size size{window.right - window.left, window.bottom - window.top};
-      const int f = form::scaled(look::frameWidth, dpi_);
-      const int grip = form::scaled(look::cornerGrip, dpi_);
-      switch (look::areaAt({at.x, at.y}, size, f, grip, form::scaled(look::captionHeight, dpi_))) {
-        case look::Area::Border: {
-          const look::Edges e = look::edgesAt({at.x, at.y}, size, f, grip);
-          result = e.left    ? (e.top      ? HTTOPLEFT
-                                : e.bottom ? HTBOTTOMLEFT
-                                           : HTLEFT)
-                   : e.right ? (e.top      ? HTTOPRIGHT
-                                : e.bottom ? HTBOTTOMRIGHT
-                                           : HTRIGHT)
-                   : e.top   ? HTTOP
-                             : HTBOTTOM;
-          return true;
-        }
-        case look::Area::Caption: {
-          const Part part = partAt(at);
-          const RECT icon = rectOf(layout().icon);
-          result = part == Part::Close      ? HTCLOSE
-                   : part == Part::Minimize ? HTMINBUTTON
-                   : PtInRect(&icon, at)    ? HTSYSMENU
-                                            : HTCAPTION;
-          return true;
-        }
-        case look::Area::Client: result = HTCLIENT; return true;
-      }
-      return false;
-    }
-    case WM_NCMOUSEMOVE: {
-      const Part part = wParam == HTCLOSE ? Part::Close : wParam == HTMINBUTTON ? Part::Minimize : Part::None;
-      if (!tracking_) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, window_, 0};
-        tracking_ = TrackMouseEvent(&track);
-      }
-      if (part != hot_) {
-        hot_ = part;
-        showTip(part);
-        redraw();
-      }
-      return false;
-    }
-    case WM_NCMOUSELEAVE:
-      tracking_ = false;
-      if (hot_ != Part::None && pressed_ == Part::None) {
-        hot_ = Part::None;
-        showTip(Part::None);
-        redraw();
-      }
-      return true;
-    case WM_NCLBUTTONDOWN:
-      if (wParam == HTCLOSE || wParam == HTMINBUTTON) {
-        // The skin's own buttons: pressed until the release, which acts only over the same button.
-        pressed_ = hot_ = wParam == HTCLOSE ? Part::Close : Part::Minimize;
-        showTip(Part::None);
-        SetCapture(window_);
-        redraw();
-        return true;
-      }
-      if (wParam == HTSYSMENU) {
-        popupSystemMenuAtCaption();
-        return true;
-      }
-      return false;
-    case WM_MOUSEMOVE:
-      if (pressed_ != Part::None) {
-        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        ClientToScreen(window_, &at);
-        RECT window{};
-        GetWindowRect(window_, &window);
-        const Part over = partAt({at.x - window.left, at.y - window.top});
-        const Part shown = over == pressed_ ? pressed_ : Part::None;
-        if (shown != hot_) {
-          hot_ = shown;
-          redraw();
-        }
-        return true;
-      }
-      return false;
-    case WM_LBUTTONUP:
-      if (pressed_ != Part::None) {
-        const Part released = hot_ == pressed_ ? pressed_ : Part::None;
-        pressed_ = hot_ = Part::None;
-        ReleaseCapture();
-        redraw();
-        if (released == Part::Close) PostMessageW(window_, WM_CLOSE, 0, 0);
-        if (released == Part::Minimize) ShowWindow(window_, SW_MINIMIZE);
-        return true;
-      }
-      return false;
-    case WM_CAPTURECHANGED:
-      if (pressed_ != Part::None && reinterpret_cast<HWND>(lParam) != window_) {
-        pressed_ = hot_ = Part::None;
-        redraw();
-      }
-      return false;
-    case WM_NCLBUTTONDBLCLK:
-      // No maximise: a double click on the caption or the frame does nothing.
-      return wParam != HTCLIENT;
-    case WM_NCRBUTTONUP:
-      if (wParam == HTCAPTION || wParam == HTSYSMENU) {
-        popupSystemMenu({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
-        return true;
-      }
-      return false;
-    case WM_NCRBUTTONDOWN: return wParam == HTCAPTION || wParam == HTSYSMENU;
-    case WM_SYSCOMMAND:
-      if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == L' ') {
-        // Alt+Space: the skin's menu under the caption's left end.
-        popupSystemMenuAtCaption();
-        return true;
-      }
-      if ((wParam & 0xFFF0) == SC_MAXIMIZE) return true;  // never maximised
-      return false;
-    case WM_GETMINMAXINFO: {
-      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-      const int f = form::scaled(look::frameWidth, dpi_);
-      limits->ptMinTrackSize.x = form::scaled(look::minimumClientWidth, dpi_) + 2 * f;
-      limits->ptMinTrackSize.y = form::scaled(look::captionHeight, dpi_) + f;
-      // As large as the layout needs, also on a screen smaller than the window.
-      const SIZE full =
-          windowSizeFor({form::scaled(form::kClientSize.width, dpi_), form::scaled(form::kClientSize.height, dpi_)});
-      limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, full.cx);
-      limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, full.cy);
-      return true;
-    }
-    default: return false;
+    case WM_SETICON: answer = onCaptionChange(message, wParam, lParam); break;
+    case WM_NCHITTEST: answer = onNcHitTest(lParam); break;
+    case WM_NCMOUSEMOVE: answer = onNcMouseMove(wParam); break;
+    case WM_NCMOUSELEAVE: answer = onNcMouseLeave(); break;
+    case WM_NCLBUTTONDOWN: answer = onNcLButtonDown(wParam); break;
+    case WM_MOUSEMOVE: answer = onMouseMove(lParam); break;
+    case WM_LBUTTONUP: answer = onLButtonUp(); break;
+    case WM_CAPTURECHANGED: answer = onCaptureChanged(lParam); break;
+    case WM_NCLBUTTONDBLCLK: answer = onNcLButtonDblClk(wParam); break;
+    case WM_NCRBUTTONUP: answer = onNcRButtonUp(wParam, lParam); break;
+    case WM_NCRBUTTONDOWN: answer = onNcRButtonDown(wParam); break;
+    case WM_SYSCOMMAND: answer = onSysCommand(wParam, lParam); break;
+    case WM_GETMINMAXINFO: answer = onGetMinMaxInfo(lParam); break;
+    default: break;
   }
+  result = answer.value_or(0);
+  return answer.has_value();
+}
+
+std::optional<LRESULT> SkinFrame::onNcCalcSize(WPARAM wParam, LPARAM lParam) const {
+  // The client area is the window less the skin's frame and caption bar.
+  auto* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+  const int f = form::scaled(look::frameWidth, dpi_);
+  r->left += f;
+  r->right -= f;
+  r->bottom -= f;
+  r->top += form::scaled(look::captionHeight, dpi_);
+  if (r->right < r->left) r->right = r->left;
+  if (r->bottom < r->top) r->bottom = r->top;
+  return 0;
+}
+
+std::optional<LRESULT> SkinFrame::onNcPaint() {
+  paint();
+  return 0;
+}
+
+std::optional<LRESULT> SkinFrame::onNcActivate() {
+  // Nothing of the system's caption is drawn; the skin looks the same either way.
+  redraw();
+  return TRUE;
+}
+
+std::optional<LRESULT> SkinFrame::onCaptionChange(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = DefWindowProcW(window_, message, wParam, lParam);
+  redraw();
+  return result;
+}
+
+std::optional<LRESULT> SkinFrame::onNcHitTest(LPARAM lParam) const {
+  RECT window{};
+  GetWindowRect(window_, &window);
+  const POINT at{static_cast<short>(LOWORD(lParam)) - window.left, static_cast<short>(HIWORD(lParam)) - window.top};
+  const form::Size size{window.right - window.left, window.bottom - window.top};
+  const int f = form::scaled(look::frameWidth, dpi_);
+  const int grip = form::scaled(look::cornerGrip, dpi_);
+  switch (look::areaAt({at.x, at.y}, size, f, grip, form::scaled(look::captionHeight, dpi_))) {
+    case look::Area::Border: return borderHit(look::edgesAt({at.x, at.y}, size, f, grip));
+    case look::Area::Caption: return captionHit(at);
+    case look::Area::Client: return HTCLIENT;
+  }
+  return std::nullopt;
+}
+
+LRESULT SkinFrame::captionHit(POINT at) const {
+  const Part part = partAt(at);
+  const RECT icon = rectOf(layout().icon);
+  return part == Part::Close      ? HTCLOSE
+         : part == Part::Minimize ? HTMINBUTTON
+         : PtInRect(&icon, at)    ? HTSYSMENU
+                                  : HTCAPTION;
+}
+
+std::optional<LRESULT> SkinFrame::onNcMouseMove(WPARAM wParam) {
+  const Part part = wParam == HTCLOSE ? Part::Close : wParam == HTMINBUTTON ? Part::Minimize : Part::None;
+  if (!tracking_) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, window_, 0};
+    tracking_ = TrackMouseEvent(&track);
+  }
+  if (part != hot_) {
+    hot_ = part;
+    showTip(part);
+    redraw();
+  }
+  return std::nullopt;
+}
+
+std::optional<LRESULT> SkinFrame::onNcMouseLeave() {
+  tracking_ = false;
+  if (hot_ != Part::None && pressed_ == Part::None) {
+    hot_ = Part::None;
+    showTip(Part::None);
+    redraw();
+  }
+  return 0;
+}
+
+std::optional<LRESULT> SkinFrame::onNcLButtonDown(WPARAM wParam) {
+  if (wParam == HTCLOSE || wParam == HTMINBUTTON) {
+    // The skin's own buttons: pressed until the release, which acts only over the same button.
+    pressed_ = hot_ = wParam == HTCLOSE ? Part::Close : Part::Minimize;
+    showTip(Part::None);
+    SetCapture(window_);
+    redraw();
+    return 0;
+  }
+  if (wParam == HTSYSMENU) {
+    popupSystemMenuAtCaption();
+    return 0;
+  }
+  return std::nullopt;
+}
+
+std::optional<LRESULT> SkinFrame::onMouseMove(LPARAM lParam) {
+  if (pressed_ == Part::None) return std::nullopt;
+  POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  ClientToScreen(window_, &at);
+  RECT window{};
+  GetWindowRect(window_, &window);
+  const Part over = partAt({at.x - window.left, at.y - window.top});
+  const Part shown = over == pressed_ ? pressed_ : Part::None;
+  if (shown != hot_) {
+    hot_ = shown;
+    redraw();
+  }
+  return 0;
+}
+
+std::optional<LRESULT> SkinFrame::onLButtonUp() {
+  if (pressed_ == Part::None) return std::nullopt;
+  const Part released = hot_ == pressed_ ? pressed_ : Part::None;
+  pressed_ = hot_ = Part::None;
+  ReleaseCapture();
+  redraw();
+  if (released == Part::Close) PostMessageW(window_, WM_CLOSE, 0, 0);
+  if (released == Part::Minimize) ShowWindow(window_, SW_MINIMIZE);
+  return 0;
+}
+
+std::optional<LRESULT> SkinFrame::onCaptureChanged(LPARAM lParam) {
+  if (pressed_ != Part::None && reinterpret_cast<HWND>(lParam) != window_) {
+    pressed_ = hot_ = Part::None;
+    redraw();
+  }
+  return std::nullopt;
+}
+
+std::optional<LRESULT> SkinFrame::onNcLButtonDblClk(WPARAM wParam) const {
+  // No maximise: a double click on the caption or the frame does nothing.
+  if (wParam == HTCLIENT) return std::nullopt;
+  return 0;
+}
+
+std::optional<LRESULT> SkinFrame::onNcRButtonUp(WPARAM wParam, LPARAM lParam) {
+  if (wParam != HTCAPTION && wParam != HTSYSMENU) return std::nullopt;
+  popupSystemMenu({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+  return 0;
+}
+
+std::optional<LRESULT> SkinFrame::onNcRButtonDown(WPARAM wParam) const {
+  if (wParam != HTCAPTION && wParam != HTSYSMENU) return std::nullopt;
+  return 0;
+}
+
+std::optional<LRESULT> SkinFrame::onSysCommand(WPARAM wParam, LPARAM lParam) {
+  if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == L' ') {
+    // Alt+Space: the skin's menu under the caption's left end.
+    popupSystemMenuAtCaption();
+    return 0;
+  }
+  if ((wParam & 0xFFF0) == SC_MAXIMIZE) return 0;  // never maximised
+  return std::nullopt;
+}
+
+std::optional<LRESULT> SkinFrame::onGetMinMaxInfo(LPARAM lParam) const {
+  auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+  const int f = form::scaled(look::frameWidth, dpi_);
+  limits->ptMinTrackSize.x = form::scaled(look::minimumClientWidth, dpi_) + 2 * f;
+  limits->ptMinTrackSize.y = form::scaled(look::captionHeight, dpi_) + f;
+  // As large as the layout needs, also on a screen smaller than the window.
+  const SIZE full =
+      windowSizeFor({form::scaled(form::kClientSize.width, dpi_), form::scaled(form::kClientSize.height, dpi_)});
+  limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, full.cx);
+  limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, full.cy);
+  return 0;
 }
 
 }  // namespace win32

@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "app/form/SkinGeometry.h"
-#include "app/win32/GdiObject.h"
 #include "app/win32/UserObject.h"
+#include "app/windows/GdiOwners.h"
 
 namespace win32 {
 
@@ -39,6 +41,28 @@ class SkinFrame {
   void popupSystemMenu(POINT screen);
 
  private:
+  // One handler per message the skin takes: the window procedure's answer, or nothing when the
+  // window's own handling follows.
+  std::optional<LRESULT> onNcCalcSize(WPARAM wParam, LPARAM lParam) const;
+  std::optional<LRESULT> onNcPaint();
+  std::optional<LRESULT> onNcActivate();
+  // WM_SETTEXT and WM_SETICON: the caption bar shows both.
+  std::optional<LRESULT> onCaptionChange(UINT message, WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> onNcHitTest(LPARAM lParam) const;
+  std::optional<LRESULT> onNcMouseMove(WPARAM wParam);
+  std::optional<LRESULT> onNcMouseLeave();
+  std::optional<LRESULT> onNcLButtonDown(WPARAM wParam);
+  std::optional<LRESULT> onMouseMove(LPARAM lParam);
+  std::optional<LRESULT> onLButtonUp();
+  std::optional<LRESULT> onCaptureChanged(LPARAM lParam);
+  std::optional<LRESULT> onNcLButtonDblClk(WPARAM wParam) const;
+  std::optional<LRESULT> onNcRButtonUp(WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> onNcRButtonDown(WPARAM wParam) const;
+  std::optional<LRESULT> onSysCommand(WPARAM wParam, LPARAM lParam);
+  std::optional<LRESULT> onGetMinMaxInfo(LPARAM lParam) const;
+
+  // What a point of the caption bar, in window coordinates, is to the system.
+  LRESULT captionHit(POINT at) const;
   // The system menu under the caption's left end: for a click on the icon and for Alt+Space.
   void popupSystemMenuAtCaption();
   void paint();
@@ -51,7 +75,7 @@ class SkinFrame {
 
   HWND window_ = nullptr;
   int dpi_ = 96;
-  GdiObject titleFont_;  // outlives the tooltip that shows in it
+  app::GdiObject titleFont_;  // outlives the tooltip that shows in it
   OwnedMenu menu_;
   OwnedWindow tooltip_;
   Part hot_ = Part::None;

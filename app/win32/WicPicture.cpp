@@ -6,6 +6,9 @@
 
 namespace win32 {
 
+using app::GdiObject;
+using app::MemoryDc;
+using app::Selection;
 using automation::com::ComPtr;
 
 DecodedPicture decodePicture(const void* data, std::size_t length) {

@@ -6,12 +6,12 @@
 
 #include <cstddef>
 
-#include "app/win32/GdiObject.h"
+#include "app/windows/GdiOwners.h"
 
 namespace win32 {
 
 struct DecodedPicture {
-  GdiObject bitmap;  // a 32-bit top-down DIB section; empty when WIC cannot read the bytes
+  app::GdiObject bitmap;  // a 32-bit top-down DIB section; empty when WIC cannot read the bytes
   SIZE size{};
 };
 

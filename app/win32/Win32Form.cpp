@@ -16,6 +16,9 @@
 
 namespace win32 {
 
+using app::Selection;
+using app::WindowDc;
+
 namespace {
 
 // The system's reason, in the system's language, and what the user can do about it.
@@ -75,22 +78,6 @@ std::wstring windowText(HWND window) {
   return text;
 }
 
-void registerWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXW windowClass{};
-  if (GetClassInfoExW(instance, kWindowClass, &windowClass)) return;
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.hIcon = LoadIconW(instance, L"MAINICON");
-  if (!windowClass.hIcon) windowClass.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
-  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                      GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kWindowClass;
-  if (!RegisterClassExW(&windowClass)) throw windowFailure();
-}
-
 }  // namespace
 
 TForm1::TForm1(HINSTANCE instance, bool quitWhenClosed)
@@ -102,25 +89,25 @@ TForm1::TForm1(HINSTANCE instance, bool quitWhenClosed)
       quitWhenClosed_(quitWhenClosed),
       banner_(instance),
       logic_(*this) {
-  registerWindowClass(instance, &TForm1::windowProc);
-  const std::wstring caption = base::wide(form::kCaption);
-  window_ = CreateWindowExW(0, kWindowClass, caption.c_str(), kWindowStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                            form::kClientSize.width, form::kClientSize.height, nullptr, nullptr, instance, this);
-  if (!window_) throw windowFailure();
-  dpi_ = static_cast<int>(GetDpiForWindow(window_));
+  const WindowClass windowClass{
+      .name = kWindowClass, .icon = L"MAINICON", .background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)};
+  create(instance, windowClass, base::wide(form::kCaption), kWindowStyle, {CW_USEDEFAULT, CW_USEDEFAULT},
+         {form::kClientSize.width, form::kClientSize.height}, nullptr, &windowFailure);
+  dpi_ = static_cast<int>(GetDpiForWindow(handle()));
   if (dpi_ <= 0) dpi_ = form::kDesignDpi;
-  skin_.attach(window_, dpi_);
+  skin_.attach(handle(), dpi_);
   makeFonts();
   createControls();
   const SIZE size =
       skin_.windowSizeFor({form::scaled(form::kClientSize.width, dpi_), form::scaled(form::kClientSize.height, dpi_)});
-  SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(handle(), nullptr, 0, 0, size.cx, size.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 TForm1::~TForm1() {
-  if (window_) {
+  if (handle()) {
     quitWhenClosed_ = false;  // a window that goes with its owner ends no message loop
-    DestroyWindow(window_);
+    DestroyWindow(handle());
   }
 }
 
@@ -145,7 +132,7 @@ void TForm1::createControls() {
     const DWORD style = entry.startsHidden ? kind.style & ~WS_VISIBLE : kind.style;
     HWND child =
         CreateWindowExW(kind.extendedStyle, kind.className, caption.c_str(), style, bounds.left, bounds.top,
-                        bounds.width, windowHeightOf(entry, bounds), window_,
+                        bounds.width, windowHeightOf(entry, bounds), handle(),
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlIdOf(entry.id))), instance_, nullptr);
     if (!child) throw windowFailure();
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(entry)), FALSE);
@@ -169,7 +156,7 @@ void TForm1::createControls() {
 
 void TForm1::layout() {
   RECT client{};
-  GetClientRect(window_, &client);
+  GetClientRect(handle(), &client);
   for (const form::ControlEntry& entry : form::controls()) {
     HWND child = controls_[entry.id];
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(fontOf(entry)), FALSE);
@@ -179,7 +166,7 @@ void TForm1::layout() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (entry.kind == form::ControlKind::Label || entry.kind == form::ControlKind::Link) fitLabel(entry.id);
   }
-  InvalidateRect(window_, nullptr, TRUE);
+  InvalidateRect(handle(), nullptr, TRUE);
 }
 
 void TForm1::followWidth(int clientWidth) {
@@ -201,8 +188,8 @@ void TForm1::fitLabel(form::ControlId id) {
   const SIZE extent = textExtent(id, windowText(label), &metrics);
   RECT old{};
   GetWindowRect(label, &old);
-  MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&old), 2);
-  InvalidateRect(window_, &old, TRUE);  // what a shorter caption leaves behind
+  MapWindowPoints(nullptr, handle(), reinterpret_cast<POINT*>(&old), 2);
+  InvalidateRect(handle(), &old, TRUE);  // what a shorter caption leaves behind
   SetWindowPos(label, nullptr, 0, 0, extent.cx, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(label, nullptr, TRUE);
 }
@@ -218,31 +205,20 @@ SIZE TForm1::textExtent(form::ControlId id, const std::wstring& text, TEXTMETRIC
 
 void TForm1::show(int showCommand) {
   RECT frame{};
-  GetWindowRect(window_, &frame);
+  GetWindowRect(handle(), &frame);
   const form::Rect desktop{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
                            GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
   const form::Point place = form::centredOn(desktop, {frame.right - frame.left, frame.bottom - frame.top});
-  SetWindowPos(window_, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ShowWindow(window_, showCommand);
-  UpdateWindow(window_);
+  SetWindowPos(handle(), nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ShowWindow(handle(), showCommand);
+  UpdateWindow(handle());
   SetFocus(controls_[form::tabOrder().front()]);
 }
 
 void TForm1::dispatch(MSG& msg) {
-  if (window_ && IsDialogMessageW(window_, &msg)) return;
+  if (handle() && IsDialogMessageW(handle(), &msg)) return;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
-}
-
-LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    self->window_ = window;
-  }
-  auto* self = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(window, message, wParam, lParam);
-  return self->handle(message, wParam, lParam);
 }
 
 LRESULT CALLBACK TForm1::memoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self) {
@@ -262,7 +238,7 @@ LRESULT CALLBACK TForm1::memoProc(HWND memo, UINT message, WPARAM wParam, LPARAM
   return result;
 }
 
-LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TForm1::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (LRESULT answer = 0; skin_.handle(message, wParam, lParam, answer)) return answer;
   switch (message) {
     case WM_COMMAND: {
@@ -315,12 +291,12 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       skin_.setDpi(dpi_);
       makeFonts();
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+      SetWindowPos(handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       layout();
       return 0;
     }
-    case WM_ACTIVATE: keptFocus_.activated(window_, wParam); break;
+    case WM_ACTIVATE: keptFocus_.activated(handle(), wParam); break;
     case WM_SETFOCUS:
       if (!controls_.empty()) keptFocus_.giveBack(controls_.at(form::tabOrder().front()));
       return 0;
@@ -332,14 +308,12 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (quitWhenClosed_) PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
-      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
-      window_ = nullptr;
       keptFocus_.forget();
       controls_.clear();
       return 0;
     default: break;
   }
-  return DefWindowProcW(window_, message, wParam, lParam);
+  return DefWindowProcW(handle(), message, wParam, lParam);
 }
 
 std::u16string TForm1::text(form::ControlId control) { return base::utf16(windowText(controls_.at(control))); }
@@ -377,11 +351,11 @@ void TForm1::pasteIntoMemo() {
 }
 
 std::optional<std::u16string> TForm1::chooseFile(const form::FileFilter& filter) {
-  return fileChooser(window_, filter);
+  return fileChooser(handle(), filter);
 }
 
 std::optional<std::u16string> TForm1::chooseFolder(std::u16string_view title, const std::u16string& start) {
-  return folderChooser(window_, title, start);
+  return folderChooser(handle(), title, start);
 }
 
 std::u16string TForm1::documentsFolder() { return win32::documentsFolder(); }
@@ -389,7 +363,7 @@ std::u16string TForm1::documentsFolder() { return win32::documentsFolder(); }
 void TForm1::openLink(std::u16string_view target) { linkOpener(std::u16string(target), std::u16string()); }
 
 void TForm1::showPreview(form::PreviewDialog& dialog) {
-  PreviewWindow window(instance_, window_, dpi_, static_cast<HFONT>(windowFont_.get()), dialog);
+  PreviewWindow window(instance_, handle(), dpi_, static_cast<HFONT>(windowFont_.get()), dialog);
   window.runModal();
 }
 
@@ -421,12 +395,12 @@ void TForm1::processMessages() {
 void TForm1::sleep(std::chrono::milliseconds duration) { sleeper(duration); }
 
 bool TForm1::closeAskedWhileWaiting() {
-  if (!window_) return false;
+  if (!handle()) return false;
   // The first message of each kind in the queue decides; each is removed when it asks to close.
   const auto taken = [&](UINT message, const auto& asksToClose) {
     MSG msg;
-    if (!PeekMessageW(&msg, window_, message, message, PM_NOREMOVE) || !asksToClose(msg)) return false;
-    PeekMessageW(&msg, window_, message, message, PM_REMOVE);
+    if (!PeekMessageW(&msg, handle(), message, message, PM_NOREMOVE) || !asksToClose(msg)) return false;
+    PeekMessageW(&msg, handle(), message, message, PM_REMOVE);
     return true;
   };
   return taken(WM_CLOSE, [](const MSG&) { return true; }) ||
@@ -436,7 +410,7 @@ bool TForm1::closeAskedWhileWaiting() {
 }
 
 void TForm1::closeWindow() {
-  if (window_) DestroyWindow(window_);
+  if (handle()) DestroyWindow(handle());
 }
 
 }  // namespace win32

@@ -13,13 +13,14 @@
 #include "app/form/FormView.h"
 #include "app/form/MainForm.h"
 #include "app/win32/Banner.h"
-#include "app/win32/GdiObject.h"
 #include "app/win32/KeptFocus.h"
 #include "app/win32/SkinFrame.h"
+#include "app/win32/WindowBase.h"
+#include "app/windows/GdiOwners.h"
 
 namespace win32 {
 
-class TForm1 : private form::FormView {
+class TForm1 : public WindowBase, private form::FormView {
  public:
   // quitWhenClosed: closing the window ends the thread's message loop (the program's window).
   TForm1(HINSTANCE instance, bool quitWhenClosed);
@@ -27,7 +28,6 @@ class TForm1 : private form::FormView {
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
-  HWND handle() const { return window_; }
   HWND control(form::ControlId id) const;
   int dpi() const { return dpi_; }
   bool isPrinting() const { return logic_.isPrinting(); }
@@ -51,9 +51,8 @@ class TForm1 : private form::FormView {
   std::function<bool(const std::u16string& target, const std::u16string& parameters)> linkOpener;
 
  private:
-  static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK memoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   void createControls();
   void makeFonts();
@@ -86,11 +85,10 @@ class TForm1 : private form::FormView {
 
   HINSTANCE instance_;
   bool quitWhenClosed_;
-  HWND window_ = nullptr;
   int dpi_ = form::kDesignDpi;
   std::map<form::ControlId, HWND> controls_;
   KeptFocus keptFocus_;
-  GdiObject windowFont_, linkFont_;
+  app::GdiObject windowFont_, linkFont_;
   Banner banner_;
   SkinFrame skin_;
   form::MainForm logic_;

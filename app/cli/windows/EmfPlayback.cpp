@@ -5,26 +5,27 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/cli/windows/GdiOwners.h"
+#include "app/windows/EmfHeader.h"
+#include "app/windows/GdiOwners.h"
 
 namespace cli {
 
+using app::EnhMetaFile;
+using app::GdiObject;
+using app::MemoryDc;
+using app::Selection;
+using app::emf::fieldAt;
+using app::emf::isEmf;
+using app::emf::kFileSizeAt;
+using app::emf::kFrameAt;
+using app::emf::kHeaderSize;
+using app::emf::kRecordSizeAt;
+
 namespace {
 
-// The header record's fields, at their offsets in the file (little-endian).
-constexpr std::size_t kTypeAt = 0, kRecordSizeAt = 4, kFrameAt = 24, kSignatureAt = 40, kFileSizeAt = 48;
-constexpr std::size_t kHeaderSize = 88;
-constexpr std::uint32_t kHeaderType = 1;            // EMR_HEADER
-constexpr std::uint32_t kSignature = 0x464D4520;    // " EMF"
 constexpr double kHundredthsOfMmPerInch = 2540;
 // Word's largest page is 22 inches a side: anything far beyond it is no page.
 constexpr long kLargestSide = 10000;
-
-std::int32_t fieldAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-  std::int32_t value = 0;
-  std::memcpy(&value, bytes.data() + offset, sizeof value);
-  return value;
-}
 
 // The frame's side in pixels: the frame is in hundredths of a millimetre.
 long pixelsOf(std::int32_t from, std::int32_t to, double dotsPerInch) {
@@ -40,11 +41,6 @@ bool isWhole(const std::vector<std::uint8_t>& emf) {
 }
 
 }  // namespace
-
-bool isEmf(const std::vector<std::uint8_t>& bytes) {
-  return bytes.size() >= kHeaderSize && static_cast<std::uint32_t>(fieldAt(bytes, kTypeAt)) == kHeaderType &&
-         static_cast<std::uint32_t>(fieldAt(bytes, kSignatureAt)) == kSignature;
-}
 
 std::optional<PagePixels> playEmf(const std::vector<std::uint8_t>& emf, double dotsPerInch) {
   if (!isEmf(emf) || !isWhole(emf)) return std::nullopt;

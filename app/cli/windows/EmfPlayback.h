@@ -10,9 +10,6 @@
 
 namespace cli {
 
-// Whether the bytes start with an EMF's header record (EMR_HEADER and the " EMF" signature).
-bool isEmf(const std::vector<std::uint8_t>& bytes);
-
 // Nothing when GDI cannot read the picture or its frame is empty or beyond any page.
 std::optional<PagePixels> playEmf(const std::vector<std::uint8_t>& emf, double dotsPerInch);
 

@@ -2,6 +2,7 @@
 
 #include "app/cli/windows/EmfPlayback.h"
 #include "app/cli/windows/PngEncoding.h"
+#include "app/windows/EmfHeader.h"
 #include "base/Failure.h"
 
 namespace cli {
@@ -15,7 +16,7 @@ constexpr double kDotsPerInch = 150;
 
 std::vector<std::uint8_t> pngOfPagePicture(const std::vector<std::uint8_t>& picture) {
   if (isPng(picture)) return picture;
-  if (isEmf(picture)) {
+  if (app::emf::isEmf(picture)) {
     if (const auto pixels = playEmf(picture, kDotsPerInch)) {
       if (auto png = pngOfPixels(*pixels)) return std::move(*png);
     }

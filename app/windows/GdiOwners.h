@@ -6,7 +6,7 @@
 
 #include "base/UniqueHandle.h"
 
-namespace win32 {
+namespace app {
 
 // A pen, brush, font, region or bitmap: freed by DeleteObject.
 inline void deleteGdiObject(HGDIOBJ object) { DeleteObject(object); }
@@ -54,4 +54,4 @@ class Selection {
   HGDIOBJ previous_;
 };
 
-}  // namespace win32
+}  // namespace app

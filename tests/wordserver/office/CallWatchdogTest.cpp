@@ -8,23 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Within.h"
+
 using namespace std::chrono_literals;
+using testsupport::within;
 using wordserver::CallWatchdog;
-
-namespace {
-
-// Polls until the condition holds, at most a minute: long enough for a loaded machine.
-template <typename Condition>
-bool within(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
-
-}  // namespace
 
 TEST(CallWatchdog, EndsACallPastItsLimitOnceWhileTheCallLasts) {
   std::atomic<int> expiries = 0;

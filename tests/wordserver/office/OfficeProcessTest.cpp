@@ -28,6 +28,7 @@
 #include "files/TempFolder.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/Within.h"
 #include "wordauto/automation/AutomationError.h"
 #include "wordserver/office/OfficeSockets.h"
 #include "wordserver/office/OfficeStandby.h"
@@ -36,6 +37,7 @@ using namespace std::chrono_literals;
 using automation::AutomationError;
 using testsupport::goneWithin;
 using testsupport::processExists;
+using testsupport::within;
 using wordserver::OfficeProcess;
 namespace fs = std::filesystem;
 
@@ -84,17 +86,6 @@ class OwnTemporaryFolder {
 mode_t modeOf(const fs::path& path) {
   struct stat status {};
   return lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 07777;
-}
-
-// Polls until the condition holds, at most a minute: long enough for a loaded machine.
-template <typename Condition>
-bool within(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
 }
 
 // A process started with a pid chosen by the test (clone3's set_tid, for root only), that

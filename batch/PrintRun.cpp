@@ -7,8 +7,10 @@
 #include "batch/CopyCheck.h"
 #include "batch/CopySteps.h"
 #include "batch/NameLines.h"
+#include "batch/PlaceholderFill.h"
 #include "batch/RunWatch.h"
 #include "batch/TemplateSession.h"
+#include "batch/TextRules.h"
 #include "files/CopyFileNames.h"
 
 namespace batch {
@@ -35,6 +37,11 @@ bool pausedUntilStopped(RunHost& host, std::chrono::milliseconds length) {
   return false;
 }
 
+// With both boxes left empty, a template that has placeholders for the name takes it there alone.
+bool nameOnlyInPlaceholders(RunHost& host, const TemplatePlaceholders& placeholders) {
+  return placeholders.fills(0) && trimText(host.rowText()).empty() && trimText(host.columnText()).empty();
+}
+
 std::u16string stoppedStatus(int printed) {
   return u"状态：已停止，打印了 " + base::fromUtf8(std::to_string(printed)) + u" 份";
 }
@@ -57,8 +64,11 @@ class CopyRun {
     CopyOutput& output = settings_.output ? *settings_.output : printed;
     output.begin(word);
     requireFieldCells(word, settings_.furtherFields);
+    const TemplatePlaceholders placeholders = TemplatePlaceholders::inTemplate(
+        word, [&] { return NameLines(host_, true, settings_.headerRow).columns(); });
 
-    const NameLines lines(host_, !settings_.furtherFields.empty());
+    const NameLines lines(host_, !settings_.furtherFields.empty() || placeholders.takesFurtherFields(),
+                          settings_.headerRow);
     Progress progress{.number = 0, .total = lines.nameCount()};
     counted_ = progress.total;
     // The numbers in the copies' names all have as many digits as the last one needs.
@@ -77,12 +87,17 @@ class CopyRun {
       progress.total = std::max(progress.total, progress.number);
       counted_ = progress.total;
       host_.nameStarted(progress);
-      CopyRecord copy = recordFor(host_, line->fields, settings_.furtherFields);
+      CopyRecord copy =
+          recordFor(host_, line->fields, settings_.furtherFields, !nameOnlyInPlaceholders(host_, placeholders));
       copy.number = ordinal;
       copy.title = files::copyStem(ordinal, numberWidth, name);
-      // Nothing goes out that Word does not hold as it was written; Word's cells are let go
-      // again once read.
-      requireFilledAsWritten(word, copy, fill(word, copy), output.heldBack());
+      {
+        const std::vector<word::WrittenCell> written = fill(word, copy);
+        placeholders.fill(copy.fields);
+        // Nothing goes out that Word does not hold as it was written; Word's cells are let go
+        // again once read.
+        requireFilledAsWritten(word, copy, written, placeholders, output.heldBack());
+      }
       watch_.callReturned();
       output.output(word, copy);
       watch_.callReturned();

@@ -1,0 +1,166 @@
+#include "batch/PlaceholderFill.h"
+
+#include <algorithm>
+#include <map>
+
+#include "base/Utf.h"
+#include "batch/Placeholders.h"
+#include "wordauto/qozWord.h"
+
+namespace batch {
+
+namespace {
+
+using word::StoryKind;
+
+// Word's Find takes no longer text; a key this long names no column anyway.
+constexpr std::size_t kLongestPlaceholder = 120;
+
+std::u16string number(std::size_t value) { return base::fromUtf8(std::to_string(value)); }
+
+std::size_t occurrences(std::u16string_view text, std::u16string_view of) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(of); !of.empty() && at != std::u16string_view::npos; at = text.find(of, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+std::u16string excerpt(std::u16string_view text, std::size_t at) {
+  const std::size_t end = std::min(text.size(), at + 20);
+  std::u16string shown;
+  for (std::size_t i = at; i < end && text[i] != u'\r' && text[i] != u'\v' && text[i] != u'\a'; ++i) shown += text[i];
+  return shown;
+}
+
+std::u16string columnsText(const ListColumns& columns) {
+  if (columns.names.empty()) return u"名单只有 " + number(columns.count) + u" 列";
+  std::u16string names;
+  for (const std::u16string& name : columns.names) names += (names.empty() ? u"“" : u"、“") + name + u"”";
+  return u"名单的列是 " + names;
+}
+
+}  // namespace
+
+std::u16string storyName(StoryKind kind) {
+  switch (kind) {
+    case StoryKind::Body: return u"正文";
+    case StoryKind::Footnotes: return u"脚注";
+    case StoryKind::Endnotes: return u"尾注";
+    case StoryKind::TextBox: return u"文本框";
+    case StoryKind::Header: return u"页眉";
+    case StoryKind::Footer: return u"页脚";
+    case StoryKind::TextBoxInHeader: return u"页眉或页脚中的文本框";
+  }
+  return u"文档";
+}
+
+std::u16string placeholderValue(const std::vector<std::u16string>& fields, std::size_t column) {
+  if (column >= fields.size()) return {};
+  std::u16string value;
+  const std::u16string& field = fields[column];
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == u'\r' && i + 1 < field.size() && field[i + 1] == u'\n') continue;
+    // In the middle of a sentence a new paragraph would break it: a line break stays a line break.
+    value += field[i] == u'\r' || field[i] == u'\n' ? u'\v' : field[i];
+  }
+  return value;
+}
+
+TemplatePlaceholders TemplatePlaceholders::inTemplate(const TqozWord& word,
+                                                      const std::function<ListColumns()>& listColumns) {
+  TemplatePlaceholders found;
+  std::optional<ListColumns> columns;
+  found.stories_ = word::storiesOf(word);
+  for (std::size_t index = 0; index < found.stories_.size(); ++index) {
+    const word::Story& story = found.stories_[index];
+    const std::u16string text = story.text();
+    const PlaceholderScan scan = scanPlaceholders(text);
+    if (!scan.unclosed.empty()) {
+      throw base::Failure(u"模板的" + storyName(story.kind()) + u"中有一个没有闭合的占位符“" +
+                          excerpt(text, scan.unclosed.front()) + u"”：请在模板中把它写完整，如“{{姓名}}”，再开始打印");
+    }
+    // Each placeholder once per story, in the order it first stands there.
+    std::map<std::u16string, std::size_t> counted;
+    for (const Placeholder& placeholder : scan.found) {
+      if (placeholder.text.size() > kLongestPlaceholder) {
+        throw base::Failure(u"模板的" + storyName(story.kind()) + u"中的占位符“" + placeholder.text.substr(0, 20) +
+                            u"…”太长：占位符里只写列名或列号，如“{{姓名}}”“{{2}}”");
+      }
+      if (!columns) columns = listColumns();
+      const auto column = columnOf(placeholder.key, columns->names, columns->count);
+      if (!column) {
+        throw base::Failure(u"模板的" + storyName(story.kind()) + u"中的占位符“" + placeholder.text +
+                            u"”没有对应的列：" + columnsText(*columns) +
+                            u"。请改正模板中的占位符，或在名单中加上这一列" +
+                            (columns->names.empty() ? u"（有列名时请说明第一行是列名）" : u""));
+      }
+      const auto [at, added] = counted.try_emplace(placeholder.text, found.uses_.size());
+      if (added) {
+        found.uses_.push_back(
+            {.text = placeholder.text, .column = *column, .where = story.kind(), .story = index, .count = 0});
+      }
+      ++found.uses_[at->second].count;
+    }
+    for (const auto& [text, use] : counted) {
+      const std::vector<word::TextSite> sites = story.find(text, found.uses_[use].count);
+      if (sites.size() < found.uses_[use].count) {
+        throw base::Failure(u"模板的" + storyName(story.kind()) + u"中有 " + number(found.uses_[use].count) + u" 处“" +
+                            text + u"”，" + word.applicationName() + u" 却只找到了 " + number(sites.size()) +
+                            u" 处：请检查模板中的这个占位符，它可能是由格式不同的几段文字拼成的，请重新输入它");
+      }
+      for (const word::TextSite& site : sites) found.sites_.push_back({.range = site, .use = use});
+    }
+  }
+  // Word's stories are kept to be read back only where there is something to read.
+  if (found.uses_.empty()) found.stories_.clear();
+  return found;
+}
+
+bool TemplatePlaceholders::fills(std::size_t column) const {
+  return std::ranges::any_of(uses_, [&](const PlaceholderUse& use) { return use.column == column; });
+}
+
+bool TemplatePlaceholders::takesFurtherFields() const {
+  return std::ranges::any_of(uses_, [](const PlaceholderUse& use) { return use.column > 0; });
+}
+
+void TemplatePlaceholders::fill(const std::vector<std::u16string>& fields) const {
+  for (const Site& site : sites_) site.range.write(placeholderValue(fields, uses_[site.use].column));
+}
+
+std::vector<PlaceholderMisfill> TemplatePlaceholders::misfills(const std::vector<std::u16string>& fields) const {
+  std::vector<PlaceholderMisfill> misfills;
+  for (const Site& site : sites_) {
+    const PlaceholderUse& use = uses_[site.use];
+    std::u16string written = placeholderValue(fields, use.column);
+    std::u16string held = site.range.text();
+    if (held != written) {
+      misfills.push_back({.use = &use, .written = std::move(written), .held = std::move(held)});
+    }
+  }
+  // A placeholder still standing after its occurrences were written over, beyond what the values
+  // written into that story hold themselves.
+  for (std::size_t index = 0; index < stories_.size(); ++index) {
+    std::vector<const PlaceholderUse*> used;
+    for (const PlaceholderUse& use : uses_) {
+      if (use.story == index) used.push_back(&use);
+    }
+    if (used.empty()) continue;
+    const std::u16string text = stories_[index].text();
+    for (const PlaceholderUse* use : used) {
+      std::size_t inValues = 0;
+      for (const PlaceholderUse& other : uses_) {
+        if (other.story == index) {
+          inValues += other.count * occurrences(placeholderValue(fields, other.column), use->text);
+        }
+      }
+      if (occurrences(text, use->text) > inValues) {
+        misfills.push_back({.use = use, .written = placeholderValue(fields, use->column), .held = {}, .left = true});
+      }
+    }
+  }
+  return misfills;
+}
+
+}  // namespace batch

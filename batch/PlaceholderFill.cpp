@@ -1,7 +1,6 @@
 #include "batch/PlaceholderFill.h"
 
 #include <algorithm>
-#include <map>
 
 #include "base/Utf.h"
 #include "batch/Placeholders.h"
@@ -81,7 +80,7 @@ TemplatePlaceholders TemplatePlaceholders::inTemplate(const TqozWord& word,
                           excerpt(text, scan.unclosed.front()) + u"”：请在模板中把它写完整，如“{{姓名}}”，再开始打印");
     }
     // Each placeholder once per story, in the order it first stands there.
-    std::map<std::u16string, std::size_t> counted;
+    std::vector<std::pair<std::u16string, std::size_t>> counted;
     for (const Placeholder& placeholder : scan.found) {
       if (placeholder.text.size() > kLongestPlaceholder) {
         throw base::Failure(u"模板的" + storyName(story.kind()) + u"中的占位符“" + placeholder.text.substr(0, 20) +
@@ -95,8 +94,10 @@ TemplatePlaceholders TemplatePlaceholders::inTemplate(const TqozWord& word,
                             u"。请改正模板中的占位符，或在名单中加上这一列" +
                             (columns->names.empty() ? u"（有列名时请说明第一行是列名）" : u""));
       }
-      const auto [at, added] = counted.try_emplace(placeholder.text, found.uses_.size());
-      if (added) {
+      auto at = std::ranges::find(counted, placeholder.text, &std::pair<std::u16string, std::size_t>::first);
+      if (at == counted.end()) {
+        counted.emplace_back(placeholder.text, found.uses_.size());
+        at = counted.end() - 1;
         found.uses_.push_back(
             {.text = placeholder.text, .column = *column, .where = story.kind(), .story = index, .count = 0});
       }

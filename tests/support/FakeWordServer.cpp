@@ -238,6 +238,11 @@ std::vector<std::string>& FakeWordServer::log() { return *state_->log; }
 
 void FakeWordServer::stories(std::vector<StoryText> stories) { state_->stories.set(std::move(stories)); }
 
+std::u16string FakeWordServer::storyText(int type, int index) const {
+  const std::optional<int> story = state_->stories.story(type, index);
+  return story ? state_->stories.text(*story) : std::u16string();
+}
+
 void FakeWordServer::failCreation(AutomationError error) { state_->creationFailure = std::move(error); }
 
 void FakeWordServer::answer(const std::string& target, Variant value) {

@@ -62,6 +62,8 @@ class FakeWordServer {
 
   // The document's stories, in place of an empty main text.
   void stories(std::vector<StoryText> stories);
+  // The index-th story of the type as it reads now, what was written over its ranges included.
+  std::u16string storyText(int type, int index = 0) const;
   // Creating "Word.application" fails with this error.
   void failCreation(AutomationError error);
   // The request to object path + "." + member answers with this value instead of a new object.

@@ -8,18 +8,18 @@
 
 namespace batch {
 
-std::vector<std::u16string> firstCopyFields(RunHost& host, bool split) {
-  if (std::optional<NameLine> first = NameLines(host, split).nextFrom(0)) return std::move(first->fields);
+std::vector<std::u16string> firstCopyFields(RunHost& host, bool split, bool headerRow) {
+  if (std::optional<NameLine> first = NameLines(host, split, headerRow).nextFrom(0)) return std::move(first->fields);
   return {u"姓名"};
 }
 
 std::u16string firstCopyName(RunHost& host) { return firstCopyFields(host, false).front(); }
 
-PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further) {
+PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further, bool headerRow) {
   PagePreview preview;
   preview.application = word.applicationName();
   try {
-    const CopyRecord copy = recordFor(host, firstCopyFields(host, !further.empty()), further);
+    const CopyRecord copy = recordFor(host, firstCopyFields(host, !further.empty(), headerRow), further);
     std::vector<word::WrittenCell> written{fill(word, copy.cells.front())};
     preview.filled = copy.cells.front();
     // A further cell may be gone since it was picked: another template.
@@ -54,10 +54,10 @@ std::optional<ListedCell> cellAt(const PagePreview& preview, double x, double y)
 }
 
 PreviewOutcome previewFirstCopy(RunHost& host, std::chrono::milliseconds slowCallNotice,
-                                const std::vector<FieldCell>& further) {
+                                const std::vector<FieldCell>& further, bool headerRow) {
   PreviewOutcome outcome;
   const SessionEnd end = lookAtTemplate(host, slowCallNotice, u"状态：正在预览第一份", [&](TqozWord& word) {
-    outcome.preview = lookAtFirstCopy(host, word, further);
+    outcome.preview = lookAtFirstCopy(host, word, further, headerRow);
   });
   outcome.stopped = end.stopped;
   outcome.wordLeftAsIs = end.wordLeftAsIs;

@@ -39,13 +39,14 @@ struct PagePreview {
 // The text the first copy gets: the prefix and the list's first non-blank name, or "姓名".
 std::u16string firstCopyName(RunHost& host);
 // The fields of the list's first line the run prints, split as the run splits them; {"姓名"}
-// when there is none.
-std::vector<std::u16string> firstCopyFields(RunHost& host, bool split);
+// when there is none. A header row is no such line.
+std::vector<std::u16string> firstCopyFields(RunHost& host, bool split, bool headerRow = false);
 
 // Fills the template that word holds open as the first copy (the boxes read as the run reads
 // them, and the further fields in their cells) and reads its page. A box that holds no integer,
 // or a cell that does not exist, leaves the page unfilled from there on, with the reason.
-PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further = {});
+PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further = {},
+                            bool headerRow = false);
 
 // The cell whose box holds the point (in points on the page); a position a merged cell covers
 // picks that cell; none outside the table.
@@ -60,6 +61,6 @@ struct PreviewOutcome {
 // Starts Word hidden, opens the template the host names, looks at the first copy and lets Word go
 // again, the template unsaved. Failures reach the caller with the user's text.
 PreviewOutcome previewFirstCopy(RunHost& host, std::chrono::milliseconds slowCallNotice,
-                                const std::vector<FieldCell>& further = {});
+                                const std::vector<FieldCell>& further = {}, bool headerRow = false);
 
 }  // namespace batch

@@ -97,11 +97,12 @@ CommandLine readCommandLine(const std::vector<std::string>& args, Output& out, O
   return badUsage;
 }
 
-std::u16string readNames(const std::string& file, bool header, const std::function<std::string()>& standardInput) {
+std::u16string readNames(const std::string& file, const std::function<std::string()>& standardInput) {
   const bool isStandardInput = file == "-";
   const std::string bytes = isStandardInput ? standardInput() : fileBytes(file);
   try {
-    return !isStandardInput && isCsvFile(file) ? namesFromCsvFile(bytes, header) : decodeNamesText(bytes);
+    // A header row stays in the list: the run takes the columns' names from it and prints no copy of it.
+    return !isStandardInput && isCsvFile(file) ? namesFromCsvFile(bytes, false) : decodeNamesText(bytes);
   } catch (const NotText& notText) {
     const std::u16string shown = isStandardInput ? u"标准输入" : base::fromUtf8(file);
     // A workbook as Excel or WPS saves it: a zip (.xlsx, .et) or an OLE file (.xls).
@@ -120,7 +121,7 @@ batch::RunOutcome runFromCommandLine(batch::RunHost& host, const CliOptions& opt
                                      batch::RunOutcome& soFar) {
   soFar.goOnFrom = options.firstName;
   if (options.firstName > 1) {
-    const int names = batch::NameLines(host, !options.furtherFields.empty()).nameCount();
+    const int names = batch::NameLines(host, !options.furtherFields.empty(), options.header).nameCount();
     if (options.firstName > names) {
       soFar.goOnFrom = 0;
       throw base::Failure(u"名单上只有 " + base::fromUtf8(std::to_string(names)) + u" 个姓名，没有第 " +
@@ -132,13 +133,20 @@ batch::RunOutcome runFromCommandLine(batch::RunHost& host, const CliOptions& opt
     batch::preparePdfFolder(pathOf(options.pdfFolder));
     pdf.emplace(pathOf(options.pdfFolder));
   }
-  const batch::RunOutcome outcome = batch::runBatchPrint(
-      host,
-      {.pause = options.pause,
-       .output = pdf ? &*pdf : nullptr,
-       .firstName = options.firstName,
-       .furtherFields = options.furtherFields},
-      &soFar);
+  const batch::RunSettings settings{.pause = options.pause,
+                                    .output = pdf ? &*pdf : nullptr,
+                                    .firstName = options.firstName,
+                                    .furtherFields = options.furtherFields,
+                                    .headerRow = options.header};
+  batch::RunOutcome outcome;
+  try {
+    outcome = batch::runBatchPrint(host, settings, &soFar);
+  } catch (const batch::ConversionError&) {
+    // Left out, the row and the column read empty: the template has nowhere else to put the name.
+    if (!options.row.empty() || !options.column.empty()) throw;
+    throw base::Failure(u"模板中没有姓名的占位符（如 {{1}} 或 {{姓名}}）：请用 --row 和 --column 指定姓名所在的单元格，"
+                        u"或在模板中写上占位符");
+  }
   if (pdf) {
     out.write(u"已在“" + base::fromUtf8(options.pdfFolder) + u"”中保存了 " +
               base::fromUtf8(std::to_string(pdf->written().size())) + u" 个 PDF 文件\n");

@@ -80,7 +80,7 @@ std::u16string misfillText(const Misfill& misfill, const std::u16string& applica
 }
 
 std::u16string misfillText(const PlaceholderMisfill& misfill, const std::u16string& application) {
-  const std::u16string where = storyName(misfill.use->where) + u"中的“" + cut(misfill.use->text, 0) + u"”";
+  const std::u16string where = storyName(misfill.use.where) + u"中的“" + cut(misfill.use.text, 0) + u"”";
   if (misfill.left) return where + u"在写入" + quoted(misfill.written, 0) + u"之后仍在" + application + u" 的文档中";
   const std::size_t start = shownFrom(misfill.written, misfill.held);
   return where + u"写入的是" + quoted(misfill.written, start) + u"，" + application + u" 中读出的却是" +

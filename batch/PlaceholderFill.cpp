@@ -66,6 +66,57 @@ std::u16string placeholderValue(const std::vector<std::u16string>& fields, std::
   return value;
 }
 
+PlaceholderListing listPlaceholders(const TqozWord& word) {
+  PlaceholderListing listing;
+  const std::vector<word::Story> stories = word::storiesOf(word);
+  for (std::size_t index = 0; index < stories.size(); ++index) {
+    const std::u16string text = stories[index].text();
+    const PlaceholderScan scan = scanPlaceholders(text);
+    for (const std::size_t at : scan.unclosed) listing.unclosed.emplace_back(stories[index].kind(), excerpt(text, at));
+    const std::size_t first = listing.found.size();
+    for (const Placeholder& placeholder : scan.found) {
+      const auto same = std::find_if(listing.found.begin() + static_cast<std::ptrdiff_t>(first), listing.found.end(),
+                                     [&](const PlaceholderUse& use) { return use.text == placeholder.text; });
+      if (same != listing.found.end()) {
+        ++same->count;
+      } else {
+        listing.found.push_back({.text = placeholder.text, .where = stories[index].kind(), .story = index, .count = 1});
+      }
+    }
+  }
+  return listing;
+}
+
+std::u16string placeholderListText(const PlaceholderListing& listing) {
+  // Each placeholder once, with every kind of story that holds it and how often.
+  std::vector<std::pair<std::u16string, std::vector<std::pair<StoryKind, std::size_t>>>> lines;
+  for (const PlaceholderUse& use : listing.found) {
+    auto line = std::ranges::find(lines, use.text, &decltype(lines)::value_type::first);
+    if (line == lines.end()) {
+      lines.push_back({use.text, {}});
+      line = lines.end() - 1;
+    }
+    auto where = std::ranges::find(line->second, use.where, &std::pair<StoryKind, std::size_t>::first);
+    if (where == line->second.end()) {
+      line->second.emplace_back(use.where, 0);
+      where = line->second.end() - 1;
+    }
+    where->second += use.count;
+  }
+  std::u16string text;
+  for (const auto& [placeholder, places] : lines) {
+    text += u"占位符 " + placeholder + u"：";
+    for (std::size_t i = 0; i < places.size(); ++i) {
+      text += (i ? u"，" : u"") + storyName(places[i].first) + u" " + number(places[i].second) + u" 处";
+    }
+    text += u"\n";
+  }
+  for (const auto& [where, start] : listing.unclosed) {
+    text += u"没有闭合的占位符（" + storyName(where) + u"）：" + start + u"\n";
+  }
+  return text;
+}
+
 TemplatePlaceholders TemplatePlaceholders::inTemplate(const TqozWord& word,
                                                       const std::function<ListColumns()>& listColumns) {
   TemplatePlaceholders found;
@@ -137,7 +188,7 @@ std::vector<PlaceholderMisfill> TemplatePlaceholders::misfills(const std::vector
     std::u16string written = placeholderValue(fields, use.column);
     std::u16string held = site.range.text();
     if (held != written) {
-      misfills.push_back({.use = &use, .written = std::move(written), .held = std::move(held)});
+      misfills.push_back({.use = use, .written = std::move(written), .held = std::move(held)});
     }
   }
   // A placeholder still standing after its occurrences were written over, beyond what the values
@@ -157,7 +208,7 @@ std::vector<PlaceholderMisfill> TemplatePlaceholders::misfills(const std::vector
         }
       }
       if (occurrences(text, use->text) > inValues) {
-        misfills.push_back({.use = use, .written = placeholderValue(fields, use->column), .held = {}, .left = true});
+        misfills.push_back({.use = *use, .written = placeholderValue(fields, use->column), .held = {}, .left = true});
       }
     }
   }

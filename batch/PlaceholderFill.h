@@ -36,11 +36,22 @@ std::u16string placeholderValue(const std::vector<std::u16string>& fields, std::
 
 // A copy's placeholder that Word holds otherwise than written, or that is still there.
 struct PlaceholderMisfill {
-  const PlaceholderUse* use = nullptr;
+  PlaceholderUse use;
   std::u16string written;
   std::u16string held;  // what its range holds; for one still there, empty
   bool left = false;    // still in its story after the copy was filled
 };
+
+// The placeholders each story holds, for a list of them: one entry per story and placeholder,
+// the column left unread (no list is at hand); unclosed ones as they begin.
+struct PlaceholderListing {
+  std::vector<PlaceholderUse> found;
+  std::vector<std::pair<word::StoryKind, std::u16string>> unclosed;
+};
+PlaceholderListing listPlaceholders(const TqozWord& word);
+
+// "{{奖项}}：正文 2 处，页眉 1 处", a line each, then the unclosed ones.
+std::u16string placeholderListText(const PlaceholderListing& listing);
 
 class TemplatePlaceholders {
  public:

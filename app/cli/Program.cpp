@@ -226,7 +226,8 @@ int cellListExitCodeOf(const std::function<batch::CellListOutcome()>& list, Outp
     err.write(outcome.wordLeftAsIs ? u"已中断：Word 没有响应，已保持原样。\n" : u"已中断：没有读完表格。\n");
     return kStopped;
   }
-  out.write(batch::cellListText(outcome.cells));
+  out.write((outcome.hasTable ? batch::cellListText(outcome.cells) : std::u16string(u"模板中没有表格\n")) +
+            batch::placeholderListText(outcome.placeholders));
   return kDone;
 }
 

@@ -19,17 +19,29 @@ PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<Fie
   PagePreview preview;
   preview.application = word.applicationName();
   try {
-    const CopyRecord copy = recordFor(host, firstCopyFields(host, !further.empty(), headerRow), further);
-    std::vector<word::WrittenCell> written{fill(word, copy.cells.front())};
-    preview.filled = copy.cells.front();
+    const TemplatePlaceholders placeholders = TemplatePlaceholders::inTemplate(
+        word, [&] { return NameLines(host, true, headerRow).columns(); });
+    const bool split = !further.empty() || placeholders.takesFurtherFields();
+    const bool nameCell = !nameOnlyInPlaceholders(host, placeholders);
+    const CopyRecord copy = recordFor(host, firstCopyFields(host, split, headerRow), further, nameCell);
+    std::vector<word::WrittenCell> written;
+    if (nameCell) {
+      written.push_back(fill(word, copy.cells.front()));
+      preview.filled = copy.cells.front();
+    }
     // A further cell may be gone since it was picked: another template.
     requireFieldCells(word, further);
-    for (auto cell = copy.cells.begin() + 1; cell != copy.cells.end(); ++cell) {
+    for (auto cell = copy.cells.begin() + (nameCell ? 1 : 0); cell != copy.cells.end(); ++cell) {
       written.push_back(fill(word, *cell));
       preview.further.push_back(*cell);
     }
+    placeholders.fill(copy.fields);
+    for (const PlaceholderUse& use : placeholders.uses()) {
+      preview.placeholders.push_back({.use = use, .value = placeholderValue(copy.fields, use.column)});
+    }
     // Read back as the run reads each copy back.
     preview.misfills = misfillsOf(copy.cells, written);
+    preview.placeholderMisfills = placeholders.misfills(copy.fields);
   } catch (const automation::AutomationError& e) {
     if (automation::status::isGivenUp(e.code())) throw;  // a stop, not a cell that is missing
     preview.problem = e.text();

@@ -12,6 +12,7 @@
 #include "batch/CellList.h"
 #include "batch/CopyCheck.h"
 #include "batch/CopySteps.h"
+#include "batch/PlaceholderFill.h"
 #include "batch/RunHost.h"
 #include "wordauto/TablePage.h"
 
@@ -30,9 +31,16 @@ struct PagePreview {
   std::vector<PreviewCell> cells;  // the first table's cells on that page
   std::optional<CellText> filled;  // what went where; none when the boxes name no cell
   std::vector<CellText> further;   // the further fields' cells as filled, in the fields' order
+  // The template's placeholders, each as one story holds it, and what the copy wrote over them.
+  struct FilledPlaceholder {
+    PlaceholderUse use;
+    std::u16string value;
+  };
+  std::vector<FilledPlaceholder> placeholders;
   std::u16string problem;          // why the copy is not filled (whole), in the words the run would use
   // The filled cells Word holds otherwise than written, which would stop the run at this copy.
   std::vector<Misfill> misfills;
+  std::vector<PlaceholderMisfill> placeholderMisfills;
   std::u16string application;  // what Word answered as, for the texts
 };
 
@@ -43,7 +51,7 @@ std::u16string firstCopyName(RunHost& host);
 std::vector<std::u16string> firstCopyFields(RunHost& host, bool split, bool headerRow = false);
 
 // Fills the template that word holds open as the first copy (the boxes read as the run reads
-// them, and the further fields in their cells) and reads its page. A box that holds no integer,
+// them, the further fields in their cells, every placeholder with its field) and reads its page. A box that holds no integer,
 // or a cell that does not exist, leaves the page unfilled from there on, with the reason.
 PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further = {},
                             bool headerRow = false);

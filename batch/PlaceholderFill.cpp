@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "base/Utf.h"
+#include "batch/CopyCheck.h"
 #include "batch/Placeholders.h"
+#include "batch/TextRules.h"
 #include "wordauto/qozWord.h"
 
 namespace batch {
@@ -87,6 +89,10 @@ PlaceholderListing listPlaceholders(const TqozWord& word) {
   return listing;
 }
 
+std::u16string placeholderFilledText(const PlaceholderUse& use, const std::u16string& value) {
+  return use.text + u"（" + storyName(use.where) + u" " + number(use.count) + u" 处）填写了“" + visibleText(value) + u"”";
+}
+
 std::u16string placeholderListText(const PlaceholderListing& listing) {
   // Each placeholder once, with every kind of story that holds it and how often.
   std::vector<std::pair<std::u16string, std::vector<std::pair<StoryKind, std::size_t>>>> lines;
@@ -167,6 +173,10 @@ TemplatePlaceholders TemplatePlaceholders::inTemplate(const TqozWord& word,
   // Word's stories are kept to be read back only where there is something to read.
   if (found.uses_.empty()) found.stories_.clear();
   return found;
+}
+
+bool nameOnlyInPlaceholders(RunHost& host, const TemplatePlaceholders& placeholders) {
+  return placeholders.fills(0) && trimText(host.rowText()).empty() && trimText(host.columnText()).empty();
 }
 
 bool TemplatePlaceholders::fills(std::size_t column) const {

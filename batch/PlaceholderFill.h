@@ -12,6 +12,7 @@
 
 #include "base/Failure.h"
 #include "batch/NameLines.h"
+#include "batch/RunHost.h"
 #include "wordauto/Stories.h"
 
 class TqozWord;
@@ -50,8 +51,16 @@ struct PlaceholderListing {
 };
 PlaceholderListing listPlaceholders(const TqozWord& word);
 
+// "{{奖项}}（正文 2 处）填写了“一等奖”", the value's line breaks and invisible characters shown.
+std::u16string placeholderFilledText(const PlaceholderUse& use, const std::u16string& value);
+
 // "{{奖项}}：正文 2 处，页眉 1 处", a line each, then the unclosed ones.
 std::u16string placeholderListText(const PlaceholderListing& listing);
+
+class TemplatePlaceholders;
+
+// With both boxes left empty, a template that has placeholders for the name takes it there alone.
+bool nameOnlyInPlaceholders(RunHost& host, const TemplatePlaceholders& placeholders);
 
 class TemplatePlaceholders {
  public:

@@ -10,7 +10,6 @@
 #include "batch/PlaceholderFill.h"
 #include "batch/RunWatch.h"
 #include "batch/TemplateSession.h"
-#include "batch/TextRules.h"
 #include "files/CopyFileNames.h"
 
 namespace batch {
@@ -35,11 +34,6 @@ bool pausedUntilStopped(RunHost& host, std::chrono::milliseconds length) {
     if (host.stopRequested()) return true;
   }
   return false;
-}
-
-// With both boxes left empty, a template that has placeholders for the name takes it there alone.
-bool nameOnlyInPlaceholders(RunHost& host, const TemplatePlaceholders& placeholders) {
-  return placeholders.fills(0) && trimText(host.rowText()).empty() && trimText(host.columnText()).empty();
 }
 
 std::u16string stoppedStatus(int printed) {

@@ -189,19 +189,29 @@ int previewExitCodeOf(const std::function<batch::PreviewOutcome()>& look, const 
     writeFileWhole(file, pngOfPagePicture(preview.picture));
     // A further cell the template lacks leaves the name filled, but the copy is not the run's;
     // neither is one whose cells Word holds otherwise than written, at which the run would stop.
-    if (!preview.misfills.empty()) {
-      problem = u"预览已保存为“" + base::fromUtf8(file) + u"”，但第一份没有按写入的内容填好：";
-      for (std::size_t i = 0; i < preview.misfills.size(); ++i) {
-        problem += (i ? u"；" : u"") + batch::misfillText(preview.misfills[i], preview.application);
+    if (!preview.misfills.empty() || !preview.placeholderMisfills.empty()) {
+      std::vector<std::u16string> misfills;
+      for (const auto& misfill : preview.misfills) misfills.push_back(batch::misfillText(misfill, preview.application));
+      for (const auto& misfill : preview.placeholderMisfills) {
+        misfills.push_back(batch::misfillText(misfill, preview.application));
       }
-      problem += u"。打印时会停在这一份：请检查模板中的这些单元格和名单的第一行";
-    } else if (preview.filled && preview.problem.empty()) {
+      problem = u"预览已保存为“" + base::fromUtf8(file) + u"”，但第一份没有按写入的内容填好：";
+      for (std::size_t i = 0; i < misfills.size(); ++i) problem += (i ? u"；" : u"") + misfills[i];
+      problem += preview.placeholderMisfills.empty() ? u"。打印时会停在这一份：请检查模板中的这些单元格和名单的第一行"
+                                                     : u"。打印时会停在这一份：请检查模板中的这些单元格、占位符和名单的第一行";
+    } else if ((preview.filled || !preview.placeholders.empty()) && preview.problem.empty()) {
       const auto filled = [](const batch::CellText& cell) {
         return u"第 " + base::fromUtf8(std::to_string(cell.row)) + u" 行第 " +
                base::fromUtf8(std::to_string(cell.column)) + u" 列填写了“" + batch::visibleText(cell.text) + u"”";
       };
-      std::u16string said = u"第一份的预览已保存为“" + base::fromUtf8(file) + u"”：" + filled(*preview.filled);
-      for (const batch::CellText& cell : preview.further) said += u"，" + filled(cell);
+      std::vector<std::u16string> parts;
+      if (preview.filled) parts.push_back(filled(*preview.filled));
+      for (const batch::CellText& cell : preview.further) parts.push_back(filled(cell));
+      for (const auto& placeholder : preview.placeholders) {
+        parts.push_back(batch::placeholderFilledText(placeholder.use, placeholder.value));
+      }
+      std::u16string said = u"第一份的预览已保存为“" + base::fromUtf8(file) + u"”：";
+      for (std::size_t i = 0; i < parts.size(); ++i) said += (i ? u"，" : u"") + parts[i];
       out.write(said + u"\n");
       return kDone;
     } else {

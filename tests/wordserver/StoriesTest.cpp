@@ -217,6 +217,12 @@ TEST_F(Stories, FindsEveryOccurrenceInItsStoryInOrder) {
   EXPECT_THAT(body, testing::StartsWith("致 甲：兹证明 乙 成绩优异。\r"));
   EXPECT_THAT(body, HasSubstr("姓名\r\a丙\r\a"));
   EXPECT_EQ(sitesOf(main, u"丙").size(), 1u);  // a site that starts its cell
+
+  // A range that is not collapsed is searched within itself, and stays as it was without a match.
+  const Variant within = ones[0].get(u"Duplicate");
+  EXPECT_FALSE(execute(within.get(u"Find"), u"乙"));
+  EXPECT_EQ(within.get(u"Text").asString(), u"甲");
+  EXPECT_TRUE(execute(within.get(u"Find"), u"甲"));
 }
 
 // Per copy each site gets its value and reads it back; the next copy's value replaces it
@@ -229,18 +235,24 @@ TEST_F(Stories, EachCopysValuesReplaceTheLastCopysInEveryStory) {
     Variant story;
   };
   std::vector<Site> sites;
-  for (const auto& [type, placeholder] : std::vector<std::pair<std::int32_t, std::u16string>>{
-           {kMainText, u"{{1}}"}, {kMainText, u"{{2}}"}, {kTextFrame, u"{{姓名}}"}, {kTextFrame, u"{{2}}"},
-           {kPrimaryHeader, u"{{1}}"}, {kFirstPageHeader, u"{{首页}}"}, {kPrimaryFooter, u"{{2}}"},
-           {kFootnotes, u"{{2}}"}}) {
+  for (const auto& [type, placeholder] :
+       std::vector<std::pair<std::int32_t, std::u16string>>{{kMainText, u"{{1}}"},
+                                                            {kMainText, u"{{2}}"},
+                                                            {kTextFrame, u"{{姓名}}"},
+                                                            {kTextFrame, u"{{2}}"},
+                                                            {kPrimaryHeader, u"{{1}}"},
+                                                            {kFirstPageHeader, u"{{首页}}"},
+                                                            {kPrimaryFooter, u"{{2}}"},
+                                                            {kFootnotes, u"{{2}}"}}) {
     for (const Variant& story : chain(type)) {
       for (Variant& range : sitesOf(story, placeholder)) sites.push_back({type, placeholder, std::move(range), story});
     }
   }
   ASSERT_EQ(sites.size(), 11u);  // body 2 + 1, boxes 1 + 1, headers 2, first page 1, footers 2, footnote 1
-  const Variant headerBox = chain(kPrimaryHeader)[0].get(u"ShapeRange").call(u"Item", {{Variant(1)}}).get(u"TextFrame").get(
-      u"TextRange");
-  for (Variant& range : sitesOf(headerBox, u"{{页眉框}}")) sites.push_back({kTextFrame, u"{{页眉框}}", range, headerBox});
+  const Variant headerBox =
+      chain(kPrimaryHeader)[0].get(u"ShapeRange").call(u"Item", {{Variant(1)}}).get(u"TextFrame").get(u"TextRange");
+  for (Variant& range : sitesOf(headerBox, u"{{页眉框}}"))
+    sites.push_back({kTextFrame, u"{{页眉框}}", range, headerBox});
   ASSERT_EQ(sites.size(), 12u);
   // Each site's value apart from the others', on the page too.
   // (Chinese, so that the page's text keeps it beside the value.)
@@ -270,14 +282,15 @@ TEST_F(Stories, EachCopysValuesReplaceTheLastCopysInEveryStory) {
   document.callDropping(u"ExportAsFixedFormat", {{Variant(fromUtf8(pdf.string())), Variant(17)}});
   const std::string printed = wordservertest::pdfText(pdf);
   EXPECT_THAT(printed, HasSubstr("A^B：兹证明 李四乙")) << printed;
-  for (std::size_t i = 1; i < sites.size(); ++i) EXPECT_THAT(printed, HasSubstr(toUtf8(u"李四" + suffix(i)))) << printed;
+  for (std::size_t i = 1; i < sites.size(); ++i)
+    EXPECT_THAT(printed, HasSubstr(toUtf8(u"李四" + suffix(i)))) << printed;
   EXPECT_THAT(printed, Not(HasSubstr("{{"))) << printed;
 }
 
 // The XML of the run that holds text, up to the text, in the saved package's parts: its
 // properties. The first such run at or after from.
 std::string runPropertiesOf(const std::string& xml, const std::string& text, std::size_t from = 0) {
-  const auto at = xml.find(">" + text + "<", from);
+  const auto at = xml.find(text, from);
   if (at == std::string::npos) return "(no run with " + text + ")";
   std::size_t run = 0;
   for (const char* start : {"<w:r>", "<w:r "}) {
@@ -334,7 +347,7 @@ TEST_F(Stories, ValuesTakeTheFormatOfTheirPlaceholders) {
     for (const std::string& part : c.hasNot) EXPECT_THAT(properties, Not(HasSubstr(part))) << c.value;
   }
   // The second occurrence of {{1}} was plain and stays so.
-  const std::string plain = runPropertiesOf(xml, "正文值", xml.find(">正文值<") + 1);
+  const std::string plain = runPropertiesOf(xml, "正文值", xml.find("正文值") + 1);
   EXPECT_THAT(plain, testing::StartsWith("<w:r"));
   EXPECT_THAT(plain, Not(HasSubstr("<w:b/>")));
   EXPECT_THAT(xml, Not(HasSubstr("旧值")));

@@ -15,7 +15,11 @@ class HeaderFooter : public ModelObject {
  public:
   HeaderFooter(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document, std::size_t section,
                bool footer, HeaderFooterIndex index)
-      : session_(std::move(session)), document_(std::move(document)), section_(section), footer_(footer), index_(index) {}
+      : session_(std::move(session)),
+        document_(std::move(document)),
+        section_(section),
+        footer_(footer),
+        index_(index) {}
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
@@ -75,13 +79,13 @@ class HeadersFooters : public ModelObject {
     const std::int32_t index = ArgumentReader(args, {u"Index"}).int32(0);
     if (index < static_cast<std::int32_t>(HeaderFooterIndex::Primary) ||
         index > static_cast<std::int32_t>(HeaderFooterIndex::EvenPages)) {
-      throw AutomationError::serverException(u"页眉页脚的类型只能是 1（主要）、2（首页）或 3（偶数页），而不是 " +
-                                                 toU16(std::to_string(index)),
-                                             status::word::kNoSuchMember);
+      throw AutomationError::serverException(
+          u"页眉页脚的类型只能是 1（主要）、2（首页）或 3（偶数页），而不是 " + toU16(std::to_string(index)),
+          status::word::kNoSuchMember);
     }
     session_->requireRunning();
-    return Variant(std::make_shared<HeaderFooter>(session_, document_, section_, footers_,
-                                                  static_cast<HeaderFooterIndex>(index)));
+    return Variant(
+        std::make_shared<HeaderFooter>(session_, document_, section_, footers_, static_cast<HeaderFooterIndex>(index)));
   }
 
   std::shared_ptr<WordSession> session_;

@@ -121,9 +121,8 @@ class Range : public ModelObject, public SearchedRange, public std::enable_share
   Variant duplicate(Request, const Arguments&) {
     auto copy = std::make_shared<Range>(*this);
     if (range_.is()) {
-      copy->range_ = session_->call([&] {
-        return Reference<css::text::XTextRange>(range_->getText()->createTextCursorByRange(range_).get());
-      });
+      copy->range_ = session_->call(
+          [&] { return Reference<css::text::XTextRange>(range_->getText()->createTextCursorByRange(range_).get()); });
     }
     return Variant(std::move(copy));
   }
@@ -251,15 +250,15 @@ Variant makeStoryRange(std::shared_ptr<WordSession> session, std::shared_ptr<Ope
     story.text = document->document->getText();
     return wholeTextOf(story.text);
   });
-  return Variant(std::make_shared<Range>(std::move(session), std::move(range), std::move(document), std::move(story),
-                                         true));
+  return Variant(
+      std::make_shared<Range>(std::move(session), std::move(range), std::move(document), std::move(story), true));
 }
 
 Variant makeStoryRange(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document, Story story) {
   Reference<css::text::XTextRange> range;
   if (story.text.is()) range = session->call([&] { return wholeTextOf(story.text); });
-  return Variant(std::make_shared<Range>(std::move(session), std::move(range), std::move(document), std::move(story),
-                                         true));
+  return Variant(
+      std::make_shared<Range>(std::move(session), std::move(range), std::move(document), std::move(story), true));
 }
 
 Reference<css::text::XTextRange> textRangeOf(const Variant& range) {

@@ -69,8 +69,9 @@ std::vector<SectionStyles> sectionsOf(const Reference<css::text::XTextDocument>&
     const rtl::OUString follow = stringProperty(section.firstPage, "FollowStyle");
     const bool firstDiffers = !follow.isEmpty() && follow != name && pageStyles->hasByName(follow);
     section.otherPagesName = firstDiffers ? follow : name;
-    section.otherPages = firstDiffers ? Reference<css::beans::XPropertySet>(pageStyles->getByName(follow), UNO_QUERY_THROW)
-                                      : section.firstPage;
+    section.otherPages = firstDiffers
+                             ? Reference<css::beans::XPropertySet>(pageStyles->getByName(follow), UNO_QUERY_THROW)
+                             : section.firstPage;
     sections.push_back(std::move(section));
   }
   return sections;

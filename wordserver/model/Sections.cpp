@@ -67,9 +67,9 @@ class Sections : public ModelObject {
     const std::int32_t index = ArgumentReader(args, {u"Index"}).int32(0);
     const std::int32_t count = sectionCount();
     if (index < 1 || index > count) {
-      throw AutomationError::serverException(u"文档中没有第 " + toU16(std::to_string(index)) + u" 节（共有 " +
-                                                 toU16(std::to_string(count)) + u" 节）",
-                                             status::word::kNoSuchMember);
+      throw AutomationError::serverException(
+          u"文档中没有第 " + toU16(std::to_string(index)) + u" 节（共有 " + toU16(std::to_string(count)) + u" 节）",
+          status::word::kNoSuchMember);
     }
     return Variant(std::make_shared<Section>(session_, document_, static_cast<std::size_t>(index - 1)));
   }

@@ -27,10 +27,9 @@ enum class StoryType : std::int32_t {
   FirstPageFooter = 11,
 };
 inline constexpr StoryType kStoryTypes[] = {
-    StoryType::MainText,        StoryType::Footnotes,     StoryType::Endnotes,
-    StoryType::TextFrame,       StoryType::EvenPagesHeader, StoryType::PrimaryHeader,
-    StoryType::EvenPagesFooter, StoryType::PrimaryFooter, StoryType::FirstPageHeader,
-    StoryType::FirstPageFooter};
+    StoryType::MainText,        StoryType::Footnotes,      StoryType::Endnotes,        StoryType::TextFrame,
+    StoryType::EvenPagesHeader, StoryType::PrimaryHeader,  StoryType::EvenPagesFooter, StoryType::PrimaryFooter,
+    StoryType::FirstPageHeader, StoryType::FirstPageFooter};
 
 // One story: its type, and its text in the office (none for a header or footer the section
 // does not show, which Word still hands out, empty).

@@ -5,7 +5,8 @@
 
 namespace wordserver {
 
-bool liesIn(const css::uno::Reference<css::text::XText>& story, const css::uno::Reference<css::text::XTextRange>& range) {
+bool liesIn(const css::uno::Reference<css::text::XText>& story,
+            const css::uno::Reference<css::text::XTextRange>& range) {
   const css::uno::Reference<css::text::XTextRangeCompare> compare(story, css::uno::UNO_QUERY_THROW);
   try {
     compare->compareRegionStarts(range, range);

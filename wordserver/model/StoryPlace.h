@@ -9,6 +9,7 @@
 namespace wordserver {
 
 // Within one exchange with the office.
-bool liesIn(const css::uno::Reference<css::text::XText>& story, const css::uno::Reference<css::text::XTextRange>& range);
+bool liesIn(const css::uno::Reference<css::text::XText>& story,
+            const css::uno::Reference<css::text::XTextRange>& range);
 
 }  // namespace wordserver

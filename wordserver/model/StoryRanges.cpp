@@ -44,8 +44,8 @@ class StoryRanges : public ModelObject {
       return stories.empty() ? nullptr : stories.front();
     });
     if (!text.is()) {
-      throw AutomationError::serverException(u"文档中没有这种文字部分（WdStoryType " + toU16(std::to_string(number)) + u"）",
-                                             status::word::kNoSuchMember);
+      throw AutomationError::serverException(
+          u"文档中没有这种文字部分（WdStoryType " + toU16(std::to_string(number)) + u"）", status::word::kNoSuchMember);
     }
     return makeStoryRange(session_, document_, Story{*type, std::move(text)});
   }

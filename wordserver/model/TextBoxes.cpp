@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/beans/UnknownPropertyException.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
@@ -47,7 +47,7 @@ Reference<css::text::XText> boxText(const Reference<css::uno::XInterface>& shape
 }  // namespace
 
 std::vector<Reference<css::text::XText>> textBoxesIn(const Reference<css::text::XTextDocument>& document,
-                                                      const Reference<css::text::XText>& text) {
+                                                     const Reference<css::text::XText>& text) {
   const Reference<css::drawing::XDrawPageSupplier> supplier(document, UNO_QUERY_THROW);
   // The API marks the supplier as old, but a text document has its one draw page only from it.
 #pragma GCC diagnostic push

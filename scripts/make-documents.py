@@ -370,6 +370,31 @@ def text_box_paragraph_xml(inner, text):
             f"<w:r><w:t>{text}</w:t></w:r></w:p>")
 
 
+def drawing_text_box_run_xml(inner, number, left_mm):
+    """A run holding a DrawingML text box (the form Word writes now) around inner, floating
+    beside its paragraph."""
+    wp = 'xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"'
+    a = 'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"'
+    wps = 'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"'
+    cx, cy = Mm(45).emu, Mm(12).emu
+    return (f'<w:r {W_NS} {wp} {a} {wps}><w:drawing><wp:anchor distT="0" distB="0" distL="114300" distR="114300" '
+            f'simplePos="0" relativeHeight="{number + 1}" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1">'
+            '<wp:simplePos x="0" y="0"/>'
+            f'<wp:positionH relativeFrom="margin"><wp:posOffset>{Mm(left_mm).emu}</wp:posOffset></wp:positionH>'
+            '<wp:positionV relativeFrom="paragraph"><wp:posOffset>0</wp:posOffset></wp:positionV>'
+            f'<wp:extent cx="{cx}" cy="{cy}"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapNone/>'
+            f'<wp:docPr id="{number}" name="Text Box {number}"/><wp:cNvGraphicFramePr/>'
+            '<a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">'
+            '<wps:wsp><wps:cNvSpPr txBox="1"/><wps:spPr>'
+            f'<a:xfrm><a:off x="0" y="0"/><a:ext cx="{cx}" cy="{cy}"/></a:xfrm>'
+            '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/>'
+            '<a:ln w="6350"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:ln></wps:spPr>'
+            f'<wps:txbx><w:txbxContent>{inner}</w:txbxContent></wps:txbx>'
+            '<wps:bodyPr rot="0" vert="horz" wrap="square" lIns="91440" tIns="45720" rIns="91440" bIns="45720" '
+            'anchor="t"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic></wp:anchor>'
+            '</w:drawing></w:r>')
+
+
 def make_floating(path):
     """Positioned tables among normal ones, with tables in a text box and in the header too."""
     doc = new_document("Floating tables")
@@ -392,6 +417,95 @@ def make_floating(path):
     section = body[-1]
     for part in parts:
         section.addprevious(parse_xml(part))
+    save_deterministic(doc, path)
+
+
+def run_xml(text, properties=""):
+    rpr = f"<w:rPr>{properties}</w:rPr>" if properties else ""
+    return f'<w:r>{rpr}<w:t xml:space="preserve">{text}</w:t></w:r>'
+
+
+def paragraph_xml(*runs):
+    return f"<w:p {W_NS}>" + "".join(runs) + "</w:p>"
+
+
+BOLD_RED_20 = '<w:b/><w:bCs/><w:color w:val="FF0000"/><w:sz w:val="40"/><w:szCs w:val="40"/>'
+ITALIC_UNDERLINED = '<w:i/><w:iCs/><w:u w:val="single"/>'
+MONO_CJK_BLUE = '<w:rFonts w:eastAsia="WenQuanYi Micro Hei Mono"/><w:color w:val="0000FF"/>'
+
+
+def replace_paragraph(paragraph, xml):
+    paragraph._p.addprevious(parse_xml(xml))
+    paragraph._p.getparent().remove(paragraph._p)
+
+
+def add_footnote(doc, paragraph, text):
+    """One footnote, and the separators Word writes before any."""
+    from docx.opc.constants import RELATIONSHIP_TYPE
+    from docx.opc.packuri import PackURI
+    from docx.opc.part import Part
+
+    notes = (f'<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<w:footnotes {W_NS}>'
+             '<w:footnote w:type="separator" w:id="-1"><w:p><w:r><w:separator/></w:r></w:p></w:footnote>'
+             '<w:footnote w:type="continuationSeparator" w:id="0"><w:p><w:r><w:continuationSeparator/></w:r>'
+             '</w:p></w:footnote>'
+             '<w:footnote w:id="1"><w:p><w:r><w:rPr><w:vertAlign w:val="superscript"/></w:rPr><w:footnoteRef/>'
+             f'</w:r>{run_xml(" " + text)}</w:p></w:footnote></w:footnotes>')
+    part = Part(PackURI("/word/footnotes.xml"),
+                "application/vnd.openxmlformats-officedocument.wordprocessingml.footnotes+xml",
+                notes.encode("utf-8"), doc.part.package)
+    doc.part.relate_to(part, RELATIONSHIP_TYPE.FOOTNOTES)
+    paragraph._p.append(parse_xml(f'<w:r {W_NS}><w:rPr><w:vertAlign w:val="superscript"/></w:rPr>'
+                                  '<w:footnoteReference w:id="1"/></w:r>'))
+
+
+def make_placeholders(path):
+    """Placeholders wherever Word shows text: body, a table that is not the first, two text boxes
+    (one of each form), the first-page and primary headers (the latter with a text box), the
+    footer, a footnote, and a second section's header; some of them formatted."""
+    from docx.enum.section import WD_SECTION
+
+    doc = new_document("Placeholders")
+    set_cjk_defaults(doc, 12)
+    body = doc.element.body
+    section = body[-1]
+    for part in [
+        paragraph_xml(run_xml("致 "), run_xml("{{1}}", BOLD_RED_20), run_xml("：兹证明 "), run_xml("{{1}}"),
+                      run_xml(" 成绩优异。")),
+    ]:
+        section.addprevious(parse_xml(part))
+    first = doc.add_table(rows=2, cols=2)
+    first.style = doc.styles["Table Grid"]
+    fill(first, [["科目", "成绩"], ["语文", "优"]])
+    doc.add_paragraph("第二个表格：")
+    second = doc.add_table(rows=2, cols=2)
+    second.style = doc.styles["Table Grid"]
+    fill(second, [["姓名", ""], ["日期", "2026年"]])
+    replace_paragraph(second.cell(0, 1).paragraphs[0], paragraph_xml(run_xml("{{2}}", ITALIC_UNDERLINED)))
+    body_box = doc.add_paragraph()
+    replace_paragraph(body_box, text_box_paragraph_xml(paragraph_xml(run_xml("{{姓名}}", MONO_CJK_BLUE)),
+                                                       "右边的文本框里是姓名。"))
+    replace_paragraph(doc.add_paragraph(), paragraph_xml(
+        run_xml("下面的文本框是新式的。"), drawing_text_box_run_xml(paragraph_xml(run_xml("盒 {{2}}")), 20, 110)))
+    noted = doc.add_paragraph("这里有一个脚注。")
+    add_footnote(doc, noted, "脚注 {{2}}")
+    doc.add_page_break()
+    doc.add_paragraph("第二页正文。")
+
+    first_section = doc.sections[0]
+    first_section.different_first_page_header_footer = True
+    replace_paragraph(first_section.first_page_header.paragraphs[0],
+                      paragraph_xml(run_xml("首页页眉 "), run_xml("{{首页}}", BOLD_RED_20)))
+    replace_paragraph(first_section.header.paragraphs[0],
+                      paragraph_xml(run_xml("页眉 {{1}}"),
+                                    drawing_text_box_run_xml(paragraph_xml(run_xml("{{页眉框}}")), 21, 110)))
+    first_section.footer.paragraphs[0].text = "页脚 {{2}}"
+
+    second_section = doc.add_section(WD_SECTION.NEW_PAGE)
+    second_section.different_first_page_header_footer = False
+    second_section.header.is_linked_to_previous = False
+    second_section.header.paragraphs[0].text = "第二节页眉 {{1}}"
+    doc.add_paragraph("第二节正文。")
     save_deterministic(doc, path)
 
 
@@ -532,6 +646,7 @@ def main():
     make_vmerge(FIXTURES / "vmerge.docx")
     convert_to_doc(FIXTURES / "vmerge.docx", FIXTURES / "vmerge.doc")
     make_floating(FIXTURES / "floating.docx")
+    make_placeholders(FIXTURES / "placeholders.docx")
     make_reviewed(FIXTURES / "reviewed.docx")
     make_reviewed(FIXTURES / "tracked.docx", comments=False)
     convert_to_doc(FIXTURES / "reviewed.docx", FIXTURES / "reviewed.doc")
@@ -545,8 +660,8 @@ def main():
                FIXTURES / "merged.docx", FIXTURES / "nested-first.docx",
                FIXTURES / "no-table.docx", FIXTURES / "not-a-document.docx",
                FIXTURES / "uneven.docx", FIXTURES / "vmerge.docx", FIXTURES / "vmerge.doc",
-               FIXTURES / "floating.docx", FIXTURES / "reviewed.docx", FIXTURES / "reviewed.doc",
-               FIXTURES / "tracked.docx"])
+               FIXTURES / "floating.docx", FIXTURES / "placeholders.docx",
+               FIXTURES / "reviewed.docx", FIXTURES / "reviewed.doc", FIXTURES / "tracked.docx"])
 
 
 if __name__ == "__main__":

@@ -16,6 +16,7 @@
 #include "tests/support/RecordingHost.h"
 #include "tests/windows/support/ComApartment.h"
 #include "tests/windows/support/RecordingServer.h"
+#include "tests/windows/support/StoryWalk.h"
 #include "wordauto/qozWord.h"
 
 using testsupport::Lines;
@@ -177,7 +178,7 @@ TEST_F(WordTraffic, PrintRunOfTwoNames) {
            Lines{get("Doc.tables.Item.Cell.Range"), get("Doc.tables.Item.Cell.Range.Text"), kPrint} +
            fake::pauseEntries();
   };
-  EXPECT_EQ(log, (Lines{"stop?"} + kStart + Lines{"read Edit1"} + opening("D:\\证书.docx") +
+  EXPECT_EQ(log, (Lines{"stop?"} + kStart + Lines{"read Edit1"} + opening("D:\\证书.docx") + wintest::kStoryWalk +
                   Lines{"count lines", "read line 0", "read line 1"} +
                   turn(0, "张三") + turn(1, "李四") + kClosing + Lines{"status 状态：完成任务"}));
   EXPECT_EQ(host.status, u"状态：完成任务");

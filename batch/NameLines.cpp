@@ -36,7 +36,7 @@ ListColumns NameLines::columns() const {
     return columns;
   }
   for (auto line = nextFrom(0); line; line = nextFrom(line->index + 1)) {
-    columns.count = std::max(columns.count, fieldsOf(host_.nameLine(line->index)).size());
+    columns.count = std::max(columns.count, split_ ? line->fields.size() : fieldsOf(host_.nameLine(line->index)).size());
   }
   return columns;
 }

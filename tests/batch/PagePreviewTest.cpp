@@ -88,8 +88,8 @@ TEST_F(PagePreviewTest, FillsTheFirstCopyAsTheRunWouldAndReadsItsPageWithWordHid
 
   Lines expected = Lines{"stop?"} + fake::startLines(false) + Lines{"read Edit1"} +
                    fake::openLines(base::toUtf8(batch::templatePathForWord(u"D:\\证书.docx"))) +
-                   Lines{"status 状态：正在预览第一份",
-                         "count lines",
+                   Lines{"status 状态：正在预览第一份"} + fake::kStoryWalkLines +
+                   Lines{"count lines",
                          "read line 0",
                          "read line 1",
                          "read Edit3",

@@ -8,7 +8,9 @@
 #include <com/sun/star/drawing/XDrawPageSupplier.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/text/XTextRangeCompare.hpp>
+#include <com/sun/star/uno/RuntimeException.hpp>
 
 #include "wordserver/model/StoryPlace.h"
 
@@ -44,6 +46,17 @@ Reference<css::text::XText> boxText(const Reference<css::uno::XInterface>& shape
   return content;
 }
 
+// A floating table that the office imported into a frame of its own may leave the frame with no
+// text at all: the office then answers any cursor in it with "no text available".
+bool holdsText(const Reference<css::text::XText>& box) {
+  try {
+    box->createTextCursor();
+    return true;
+  } catch (const css::uno::RuntimeException&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 std::vector<Reference<css::text::XText>> textBoxesIn(const Reference<css::text::XTextDocument>& document,
@@ -62,7 +75,8 @@ std::vector<Reference<css::text::XText>> textBoxesIn(const Reference<css::text::
     const Reference<css::text::XTextRange> anchor = content->getAnchor();
     if (!anchor.is()) continue;  // anchored at the page: in no text
     if (!liesIn(text, anchor)) continue;
-    if (const Reference<css::text::XText> box = boxText(shape); box.is()) boxes.push_back({box, anchor});
+    const Reference<css::text::XText> box = boxText(shape);
+    if (box.is() && holdsText(box)) boxes.push_back({box, anchor});
   }
   // The draw page lists shapes by how they stack, not by where they stand.
   const Reference<css::text::XTextRangeCompare> compare(text, UNO_QUERY_THROW);

@@ -1,5 +1,7 @@
 #include "batch/PagePreview.h"
 
+#include <algorithm>
+
 #include "base/Failure.h"
 #include "batch/TemplateSession.h"
 #include "batch/NameLines.h"
@@ -18,9 +20,10 @@ std::u16string firstCopyName(RunHost& host) { return firstCopyFields(host, false
 PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further, bool headerRow) {
   PagePreview preview;
   preview.application = word.applicationName();
+  TemplatePlaceholders placeholders;
   try {
-    const TemplatePlaceholders placeholders = TemplatePlaceholders::inTemplate(
-        word, [&] { return NameLines(host, true, headerRow).columns(); });
+    placeholders =
+        TemplatePlaceholders::inTemplate(word, [&] { return NameLines(host, true, headerRow).columns(); });
     const bool split = !further.empty() || placeholders.takesFurtherFields();
     const bool nameCell = !nameOnlyInPlaceholders(host, placeholders);
     const CopyRecord copy = recordFor(host, firstCopyFields(host, split, headerRow), further, nameCell);
@@ -49,7 +52,18 @@ PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<Fie
     preview.problem = e.text();  // a box that holds no integer, a further cell that is missing
   }
   std::optional<word::TablePage> page = word::firstTablePage(word);
-  if (!page) throw noTableFailure();
+  std::vector<TemplatePlaceholders::Placed> placed;
+  if (page) {
+    placed = placeholders.placed();
+  } else {
+    // Without a table, the page is the first placeholder's.
+    if (placeholders.empty()) throw preview.problem.empty() ? noTableFailure() : RunError(preview.problem);
+    placed = placeholders.placed();
+    page = word::documentPage(word, placed.empty() ? 1 : std::max(1, placed.front().site.page));
+  }
+  for (const auto& [use, site] : placed) {
+    if (site.page == page->page) preview.placeholderBoxes.push_back({.use = use, .box = site.box});
+  }
   preview.picture = std::move(page->picture);
   preview.page = page->page;
   preview.pageWidth = page->pageWidth;

@@ -37,6 +37,12 @@ struct PagePreview {
     std::u16string value;
   };
   std::vector<FilledPlaceholder> placeholders;
+  // Each occurrence on that page, as filled, with its box.
+  struct PlaceholderOnPage {
+    PlaceholderUse use;
+    PageBox box;
+  };
+  std::vector<PlaceholderOnPage> placeholderBoxes;
   std::u16string problem;          // why the copy is not filled (whole), in the words the run would use
   // The filled cells Word holds otherwise than written, which would stop the run at this copy.
   std::vector<Misfill> misfills;

@@ -187,6 +187,12 @@ bool TemplatePlaceholders::takesFurtherFields() const {
   return std::ranges::any_of(uses_, [](const PlaceholderUse& use) { return use.column > 0; });
 }
 
+std::vector<TemplatePlaceholders::Placed> TemplatePlaceholders::placed() const {
+  std::vector<Placed> placed;
+  for (const Site& site : sites_) placed.push_back({.use = uses_[site.use], .site = site.range.onPage()});
+  return placed;
+}
+
 void TemplatePlaceholders::fill(const std::vector<std::u16string>& fields) const {
   for (const Site& site : sites_) site.range.write(placeholderValue(fields, uses_[site.use].column));
 }

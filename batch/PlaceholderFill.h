@@ -77,6 +77,13 @@ class TemplatePlaceholders {
   bool takesFurtherFields() const;
   const std::vector<PlaceholderUse>& uses() const { return uses_; }
 
+  // Where each occurrence stands, in the order they were found.
+  struct Placed {
+    PlaceholderUse use;
+    word::SiteOnPage site;
+  };
+  std::vector<Placed> placed() const;
+
   // Writes each occurrence over with its field.
   void fill(const std::vector<std::u16string>& fields) const;
   // The occurrences that do not hold what fill wrote, then the placeholders still standing.

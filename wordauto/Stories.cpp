@@ -1,5 +1,6 @@
 #include "wordauto/Stories.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -67,6 +68,25 @@ void addTextBoxesIn(const Variant& story, std::vector<Story>& stories) {
 void TextSite::write(const std::u16string& text) const { Variant(range_).put(u"Text", Variant(text)); }
 
 std::u16string TextSite::text() const { return Variant(range_).get(u"Text").asString(); }
+
+SiteOnPage TextSite::onPage() const {
+  const Variant range(range_);
+  const auto information = [](const Variant& of, std::int32_t type) {
+    return of.call(u"Information", {{Variant(type)}});
+  };
+  SiteOnPage site;
+  site.page = information(range, wdActiveEndPageNumber).asInt32();
+  site.box.left = information(range, wdHorizontalPositionRelativeToPage).asInt32();
+  site.box.top = information(range, wdVerticalPositionRelativeToPage).asInt32();
+  const Variant end = range.get(u"Duplicate");
+  end.callDropping(u"Collapse", {{Variant(wdCollapseEnd)}});
+  const std::int32_t right = information(end, wdHorizontalPositionRelativeToPage).asInt32();
+  site.box.height = std::max(1, range.get(u"Font").get(u"Size").asInt32());
+  // A text that wraps ends left of where it starts: a square at its start then marks it.
+  site.box.width = right > site.box.left ? right - site.box.left : site.box.height;
+  site.inTable = information(range, wdWithInTable).asBool();
+  return site;
+}
 
 std::u16string Story::text() const { return Variant(range_).get(u"Text").asString(); }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "wordauto/TablePage.h"
+
 class TqozWord;
 
 namespace automation {
@@ -19,6 +21,14 @@ namespace word {
 
 enum class StoryKind { Body, Footnotes, Endnotes, TextBox, Header, Footer, TextBoxInHeader };
 
+// Where an occurrence stands as Word lays it out: its page, and a box from its start to its end
+// on the line it starts on, as high as its first character's font.
+struct SiteOnPage {
+  std::int32_t page = 0;
+  PageBox box;
+  bool inTable = false;
+};
+
 // An occurrence of a text in a story, kept to be written over and read back: Word's range over
 // it, which after a write covers what was written.
 class TextSite {
@@ -27,6 +37,8 @@ class TextSite {
 
   void write(const std::u16string& text) const;
   std::u16string text() const;
+  // In the print layout only, where Word has pages.
+  SiteOnPage onPage() const;
 
  private:
   std::shared_ptr<automation::Dispatch> range_;

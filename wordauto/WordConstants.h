@@ -54,6 +54,7 @@ constexpr std::int32_t wdReplaceAll = 2;
 constexpr std::int32_t wdActiveEndPageNumber = 3;
 constexpr std::int32_t wdHorizontalPositionRelativeToPage = 5;
 constexpr std::int32_t wdVerticalPositionRelativeToPage = 6;
+constexpr std::int32_t wdWithInTable = 12;
 
 // View.Type's print layout.
 constexpr std::int32_t wdPrintView = 3;

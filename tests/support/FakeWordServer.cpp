@@ -181,12 +181,31 @@ class FakeObject : public Dispatch {
         }
         return Variant::boolean(false);
       }
-    } else if (kind == "site" && member == "text") {
-      if (request.kind == "put") {
-        stories.write(id, request.positional.at(0).asString());
-        return Variant();
+    } else if (kind == "site" || kind == "siteend") {
+      // Laid out on page 1, a site to a line from 200 pt down, 12 pt high, 12 pt a character.
+      constexpr int left = 100;
+      if (kind == "site" && member == "text") {
+        if (request.kind == "put") {
+          stories.write(id, request.positional.at(0).asString());
+          return Variant();
+        }
+        return Variant(stories.siteText(id));
       }
-      return Variant(stories.siteText(id));
+      if (member == "duplicate") return object(target, "siteend", id);
+      if (member == "collapse") return Variant();
+      if (member == "font") return object(target, "sitefont", id);
+      if (member == "information") {
+        switch (std::stoi(keyOf(request.positional.at(0)))) {
+          case 3: return Variant(1);
+          case 5:
+            return Variant(kind == "site" ? left : left + 12 * static_cast<int>(stories.siteText(id).size()));
+          case 6: return Variant(200 + 20 * id);
+          case 12: return Variant::boolean(false);
+          default: break;
+        }
+      }
+    } else if (kind == "sitefont" && member == "size") {
+      return Variant(12);
     }
     return std::nullopt;
   }

@@ -17,13 +17,14 @@ std::vector<std::u16string> firstCopyFields(RunHost& host, bool split, bool head
 
 std::u16string firstCopyName(RunHost& host) { return firstCopyFields(host, false).front(); }
 
-PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further, bool headerRow) {
+PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further, bool headerRow,
+                            const std::vector<PlaceholderField>& placeholderFields) {
   PagePreview preview;
   preview.application = word.applicationName();
   TemplatePlaceholders placeholders;
   try {
     placeholders =
-        TemplatePlaceholders::inTemplate(word, [&] { return NameLines(host, true, headerRow).columns(); });
+        TemplatePlaceholders::inTemplate(word, [&] { return NameLines(host, true, headerRow).columns(); }, placeholderFields);
     const bool split = !further.empty() || placeholders.takesFurtherFields();
     const bool nameCell = !nameOnlyInPlaceholders(host, placeholders);
     const CopyRecord copy = recordFor(host, firstCopyFields(host, split, headerRow), further, nameCell);
@@ -72,6 +73,13 @@ PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<Fie
   return preview;
 }
 
+std::optional<std::u16string> placeholderAt(const PagePreview& preview, double x, double y) {
+  for (const auto& placed : preview.placeholderBoxes) {
+    if (placed.box.holds(x, y)) return placed.use.text;
+  }
+  return std::nullopt;
+}
+
 std::optional<ListedCell> cellAt(const PagePreview& preview, double x, double y) {
   for (const PreviewCell& c : preview.cells) {
     if (c.box.holds(x, y)) return c.cell;
@@ -80,10 +88,11 @@ std::optional<ListedCell> cellAt(const PagePreview& preview, double x, double y)
 }
 
 PreviewOutcome previewFirstCopy(RunHost& host, std::chrono::milliseconds slowCallNotice,
-                                const std::vector<FieldCell>& further, bool headerRow) {
+                                const std::vector<FieldCell>& further, bool headerRow,
+                                const std::vector<PlaceholderField>& placeholderFields) {
   PreviewOutcome outcome;
   const SessionEnd end = lookAtTemplate(host, slowCallNotice, u"状态：正在预览第一份", [&](TqozWord& word) {
-    outcome.preview = lookAtFirstCopy(host, word, further, headerRow);
+    outcome.preview = lookAtFirstCopy(host, word, further, headerRow, placeholderFields);
   });
   outcome.stopped = end.stopped;
   outcome.wordLeftAsIs = end.wordLeftAsIs;

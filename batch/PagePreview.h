@@ -60,7 +60,11 @@ std::vector<std::u16string> firstCopyFields(RunHost& host, bool split, bool head
 // them, the further fields in their cells, every placeholder with its field) and reads its page. A box that holds no integer,
 // or a cell that does not exist, leaves the page unfilled from there on, with the reason.
 PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further = {},
-                            bool headerRow = false);
+                            bool headerRow = false, const std::vector<PlaceholderField>& placeholderFields = {});
+
+// The placeholder whose box on the page holds the point (in points), as it stands in the
+// template; none outside them. A placeholder inside a cell is picked before the cell.
+std::optional<std::u16string> placeholderAt(const PagePreview& preview, double x, double y);
 
 // The cell whose box holds the point (in points on the page); a position a merged cell covers
 // picks that cell; none outside the table.
@@ -75,6 +79,7 @@ struct PreviewOutcome {
 // Starts Word hidden, opens the template the host names, looks at the first copy and lets Word go
 // again, the template unsaved. Failures reach the caller with the user's text.
 PreviewOutcome previewFirstCopy(RunHost& host, std::chrono::milliseconds slowCallNotice,
-                                const std::vector<FieldCell>& further = {}, bool headerRow = false);
+                                const std::vector<FieldCell>& further = {}, bool headerRow = false,
+                                const std::vector<PlaceholderField>& placeholderFields = {});
 
 }  // namespace batch

@@ -124,7 +124,8 @@ std::u16string placeholderListText(const PlaceholderListing& listing) {
 }
 
 TemplatePlaceholders TemplatePlaceholders::inTemplate(const TqozWord& word,
-                                                      const std::function<ListColumns()>& listColumns) {
+                                                      const std::function<ListColumns()>& listColumns,
+                                                      const std::vector<PlaceholderField>& mapped) {
   TemplatePlaceholders found;
   std::optional<ListColumns> columns;
   found.stories_ = word::storiesOf(word);
@@ -143,8 +144,11 @@ TemplatePlaceholders TemplatePlaceholders::inTemplate(const TqozWord& word,
         throw base::Failure(u"模板的" + storyName(story.kind()) + u"中的占位符“" + placeholder.text.substr(0, 20) +
                             u"…”太长：占位符里只写列名或列号，如“{{姓名}}”“{{2}}”");
       }
-      if (!columns) columns = listColumns();
-      const auto column = columnOf(placeholder.key, columns->names, columns->count);
+      const auto byHand = std::ranges::find(mapped, placeholder.text, &PlaceholderField::placeholder);
+      if (byHand == mapped.end() && !columns) columns = listColumns();
+      const auto column = byHand != mapped.end()
+                              ? std::optional<std::size_t>(static_cast<std::size_t>(std::max(byHand->field, 1) - 1))
+                              : columnOf(placeholder.key, columns->names, columns->count);
       if (!column) {
         throw base::Failure(u"模板的" + storyName(story.kind()) + u"中的占位符“" + placeholder.text +
                             u"”没有对应的列：" + columnsText(*columns) +

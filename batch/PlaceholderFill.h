@@ -19,6 +19,14 @@ class TqozWord;
 
 namespace batch {
 
+// A placeholder given a field by hand, whatever it names: the field's number, from 1.
+struct PlaceholderField {
+  std::u16string placeholder;  // as it stands, "{{奖项}}"
+  int field = 1;
+
+  bool operator==(const PlaceholderField&) const = default;
+};
+
 // One placeholder as one story holds it.
 struct PlaceholderUse {
   std::u16string text;    // as it stands, "{{奖项}}"
@@ -69,7 +77,9 @@ class TemplatePlaceholders {
   // Every placeholder of the template that word holds open, with the column it names; the list's
   // columns are asked for once a placeholder is found. Refuses, with the user's text, a
   // placeholder that is not closed and one of a column the list lacks.
-  static TemplatePlaceholders inTemplate(const TqozWord& word, const std::function<ListColumns()>& listColumns);
+  // One given a field by hand takes that field's column, whether or not the list has it.
+  static TemplatePlaceholders inTemplate(const TqozWord& word, const std::function<ListColumns()>& listColumns,
+                                         const std::vector<PlaceholderField>& mapped = {});
 
   bool empty() const { return uses_.empty(); }
   bool fills(std::size_t column) const;

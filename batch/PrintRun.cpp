@@ -59,7 +59,7 @@ class CopyRun {
     output.begin(word);
     requireFieldCells(word, settings_.furtherFields);
     const TemplatePlaceholders placeholders = TemplatePlaceholders::inTemplate(
-        word, [&] { return NameLines(host_, true, settings_.headerRow).columns(); });
+        word, [&] { return NameLines(host_, true, settings_.headerRow).columns(); }, settings_.placeholderFields);
 
     const NameLines lines(host_, !settings_.furtherFields.empty() || placeholders.takesFurtherFields(),
                           settings_.headerRow);

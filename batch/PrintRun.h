@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/CopySteps.h"
+#include "batch/PlaceholderFill.h"
 #include "batch/RunHost.h"
 #include "batch/TemplateSession.h"
 
@@ -30,6 +31,8 @@ struct RunSettings {
   std::vector<FieldCell> furtherFields{};
   // The list's first line names its columns, as placeholders may name them: it is no name.
   bool headerRow = false;
+  // Placeholders given a field by hand (in the preview), whatever they name.
+  std::vector<PlaceholderField> placeholderFields{};
 };
 
 struct RunOutcome {

@@ -213,3 +213,16 @@ TEST_F(PlaceholderRun, OneWordFindsLessOftenThanItsTextHoldsIsRefused) {
   EXPECT_EQ(executed, 2);
   EXPECT_TRUE(copies.stories.empty());
 }
+
+// Given a field by hand, a placeholder takes it whatever it names, with or without a header row.
+TEST_F(PlaceholderRun, APlaceholderGivenAFieldByHandTakesItWhateverItNames) {
+  word.stories({{1, u"{{姓名}}：{{奖}}\r"}});
+  copies.read = {{1, 0}};
+  host.memo = u"张三\t一等奖\n";
+  settings.placeholderFields = {{.placeholder = u"{{奖}}", .field = 2}, {.placeholder = u"{{姓名}}", .field = 1}};
+  EXPECT_EQ(runFailure(), u"");
+  EXPECT_EQ(copies.stories, std::vector<std::vector<std::u16string>>{{u"张三：一等奖\r"}});
+  // The list's columns are never asked for: no line is read before the names are counted.
+  const Lines finding = between("get Doc.StoryRanges.Item.Text", "count lines");
+  EXPECT_TRUE(std::ranges::none_of(finding, [](const std::string& line) { return line.starts_with("read line"); }));
+}

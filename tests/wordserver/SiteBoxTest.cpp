@@ -201,13 +201,15 @@ TEST_F(Sites, EachValueStandsInItsSitesBox) {
   }
 }
 
-// A header and a footer that repeat on later pages answer for the first page that shows them,
-// wherever the selection stands, and at the place where each of their pages shows them.
+// A header, its text box and a footer that repeat on later pages answer for the first page that
+// shows them, wherever the selection stands, and at the place where each of their pages shows them.
 TEST_F(Sites, ARepeatedHeaderAnswersForTheFirstPageThatShowsIt) {
   const Variant header = sitesOf(story(kPrimaryHeader, 0), u"{{1}}").at(0);
   const Variant footer = sitesOf(story(kPrimaryFooter, 0), u"{{2}}").at(0);
+  const Variant inBox = sitesOf(headerBox(), u"{{页眉框}}").at(0);
   header.put(u"Text", Variant(u"值己"));
   footer.put(u"Text", Variant(u"值壬"));
+  inBox.put(u"Text", Variant(u"值庚"));
   const SiteBox headerAlone = boxOf(header), footerAlone = boxOf(footer);
 
   // Lines enough to carry the first page's text over to the next (its 20-point lines), not over
@@ -218,16 +220,23 @@ TEST_F(Sites, ARepeatedHeaderAnswersForTheFirstPageThatShowsIt) {
   app.get(u"Selection").callDropping(u"EndKey", {{Variant(6)}});  // to the document's last page
 
   const auto printed = printedWords();
+  // The office places the header's box anew once the pages change (from its paragraph's left to
+  // the offset it has), and the box is measured where the pages show it now.
   for (const auto& [what, site, alone, value] :
-       {std::tuple{"header", header, headerAlone, "值己"}, std::tuple{"footer", footer, footerAlone, "值壬"}}) {
+       {std::tuple{"header", header, std::optional(headerAlone), "值己"},
+        std::tuple{"footer", footer, std::optional(footerAlone), "值壬"},
+        std::tuple{"the header's text box", inBox, std::optional<SiteBox>(), "值庚"}}) {
     const SiteBox box = boxOf(site);
-    EXPECT_EQ(describe(box), describe(alone)) << what;
+    if (alone) {
+      EXPECT_EQ(describe(box), describe(*alone)) << what;
+    }
     std::vector<std::int32_t> pages;
     const auto [from, to] = printed.equal_range(value);
     for (auto it = from; it != to; ++it) {
       pages.push_back(it->second.page);
       EXPECT_NEAR(box.left, it->second.xMin, kSlack) << what << " on page " << it->second.page;
       EXPECT_LE(box.top, it->second.yMin + kSlack) << what << " on page " << it->second.page;
+      EXPECT_GT(box.top + box.size, it->second.yMin) << what << " on page " << it->second.page;
     }
     EXPECT_EQ(pages, (std::vector<std::int32_t>{2, 3})) << what;
   }

@@ -184,9 +184,8 @@ class Range : public ModelObject, public SearchedRange, public std::enable_share
   // The page the range ends on, where its start lies on its page, whether it lies in a table. A
   // cell's whole range lies where its box does.
   Variant information(Request, const Arguments& args) {
-    constexpr std::int32_t kWithInTable = 12;  // Word's wdWithInTable
     const std::int32_t type = ArgumentReader(args, {u"Type"}).int32(0);
-    if (type == kWithInTable) {
+    if (type == wdWithInTable) {
       if (inTable_) return Variant::boolean(true);
       if (absentStory()) return Variant::boolean(false);
       requireText();

@@ -661,32 +661,8 @@ std::vector<std::u16string> placeholderFields(int round) {
 PlaceholderFigures placeholderCopies(const fs::path& templatePath, int rounds) {
   PlaceholderFigures figures;
   figures.templateName = templatePath.filename().string();
-  {
-    const auto registration = wordserver::registerWordApplication();
-    TqozWord word(true);
-    word.openfile(base::fromUtf8(templatePath.string()));
-    if (!word.isDocumentOpen()) {
-      throw std::runtime_error("cannot open " + templatePath.string() + ": " + base::toUtf8(word.lastFailure()));
-    }
-    const auto placeholders = batch::TemplatePlaceholders::inTemplate(
-        word, [] { return batch::ListColumns{.names = kPlaceholderColumns, .count = kPlaceholderColumns.size()}; });
-    for (const auto& use : placeholders.uses()) figures.sites += use.count;
-    figures.placeholders = placeholders.uses().size();
-    for (int i = -2; i < rounds; ++i) {  // two rounds to warm up
-      const std::vector<std::u16string> fields = placeholderFields(i);
-      double fill = 0, read = 0;
-      const double copy = millisecondsOf([&] {
-        fill = millisecondsOf([&] { placeholders.fill(fields); });
-        read = millisecondsOf([&] { figures.misfilled += static_cast<int>(placeholders.misfills(fields).size()); });
-        word.Print();
-      });
-      if (i < 0) continue;
-      figures.perCopy.push_back(copy), figures.fill.push_back(fill), figures.readBack.push_back(read);
-    }
-    word.closefile();
-    word.free();
-  }
-  // The office finds each placeholder once, in every text it shows, and writes over what it found.
+  // The office's own: it finds each placeholder once, in every text it shows, and writes over
+  // what it found.
   wordserver::OfficeProcess office;
   Reference<css::frame::XComponentLoader> loader(office.desktop(), css::uno::UNO_QUERY_THROW);
   const auto document = loader->loadComponentFromURL(
@@ -703,19 +679,51 @@ PlaceholderFigures placeholderCopies(const fs::path& templatePath, int rounds) {
       sites.emplace_back(column, Reference<css::text::XTextRange>(found->getByIndex(i), css::uno::UNO_QUERY_THROW));
     }
   }
-  if (sites.size() != figures.sites) {
-    std::fprintf(stderr, "the office finds %zu placeholders where Word found %zu\n", sites.size(), figures.sites);
-  }
   Reference<css::frame::XStorable> storable(document, css::uno::UNO_QUERY_THROW);
   const auto pdf = urlOf(templatePath.parent_path() / "placeholders.pdf");
-  for (int i = -2; i < rounds; ++i) {
-    const std::vector<std::u16string> fields = placeholderFields(i);
-    const double ms = millisecondsOf([&] {
+  const auto ownCopy = [&](const std::vector<std::u16string>& fields) {
+    return millisecondsOf([&] {
       for (const auto& [column, range] : sites) range->setString(wordserver::toOU(fields[column]));
       storable->storeToURL(pdf, properties({{"FilterName", Any(rtl::OUString("writer_pdf_Export"))}}));
     });
-    if (i >= 0) figures.ownExport.push_back(ms);
+  };
+
+  // The run's, through the automation layer, in the same rounds: the load falls on both alike.
+  const auto registration = wordserver::registerWordApplication();
+  TqozWord word(true);
+  word.openfile(base::fromUtf8(templatePath.string()));
+  if (!word.isDocumentOpen()) {
+    throw std::runtime_error("cannot open " + templatePath.string() + ": " + base::toUtf8(word.lastFailure()));
   }
+  const auto placeholders = batch::TemplatePlaceholders::inTemplate(
+      word, [] { return batch::ListColumns{.names = kPlaceholderColumns, .count = kPlaceholderColumns.size()}; });
+  for (const auto& use : placeholders.uses()) figures.sites += use.count;
+  figures.placeholders = placeholders.uses().size();
+  if (sites.size() != figures.sites) {
+    std::fprintf(stderr, "the office finds %zu placeholders where Word found %zu\n", sites.size(), figures.sites);
+  }
+  for (int i = -2; i < rounds; ++i) {  // two rounds to warm up
+    const std::vector<std::u16string> fields = placeholderFields(i);
+    double fill = 0, read = 0, copy = 0, own = 0;
+    const auto runs = [&] {
+      copy = millisecondsOf([&] {
+        fill = millisecondsOf([&] { placeholders.fill(fields); });
+        read = millisecondsOf([&] { figures.misfilled += static_cast<int>(placeholders.misfills(fields).size()); });
+        word.Print();
+      });
+    };
+    // Each goes first in every other round.
+    if (i % 2) {
+      runs(), own = ownCopy(fields);
+    } else {
+      own = ownCopy(fields), runs();
+    }
+    if (i < 0) continue;
+    figures.perCopy.push_back(copy), figures.fill.push_back(fill), figures.readBack.push_back(read);
+    figures.ownExport.push_back(own);
+  }
+  word.closefile();
+  word.free();
   for (const auto& [column, range] : sites) {
     if (wordserver::toU16(range->getString()) != placeholderFields(rounds - 1)[column]) ++figures.misfilled;
   }
@@ -731,7 +739,7 @@ void printPlaceholderFigures(const PlaceholderFigures& figures, int rounds) {
   std::printf("per copy, placeholders + read-back + Print: %5.1f ms (median of %d)\n", copy, rounds);
   std::printf("  of which the placeholders written:     %8.1f ms\n", median(figures.fill));
   std::printf("  of which their read-back:              %8.1f ms\n", median(figures.readBack));
-  std::printf("office's own: same texts written + PDF:  %8.1f ms (median of %d)\n", own, rounds);
+  std::printf("office's own: same texts written + PDF:  %8.1f ms (median of %d, same rounds)\n", own, rounds);
   std::printf("per copy / own export:                   %8.2f\n", copy / own);
 }
 

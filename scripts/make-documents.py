@@ -188,7 +188,7 @@ def png_bytes(width, height, palette, rows):
 
 CREAM, RED, GOLD, PALE_GOLD = 0, 1, 2, 3
 BORDER_PALETTE = [(255, 251, 240), (168, 30, 36), (196, 150, 60), (232, 208, 150)]
-# One 回 of the fret band, a cell a character; the last row and column part it from the next.
+# One 回 of the fret band, a cell a character; the last row and column set it off from the next.
 FRET = ["#######.",
         "#.....#.",
         "#.###.#.",

@@ -61,7 +61,14 @@ std::u16string cellListText(const std::vector<ListedCell>& cells) {
 CellListOutcome listTemplateCells(RunHost& host, std::chrono::milliseconds slowCallNotice) {
   CellListOutcome outcome;
   const SessionEnd end = lookAtTemplate(host, slowCallNotice, u"状态：正在读取表格", [&](TqozWord& word) {
-    outcome.cells = readFirstTableCells(word);
+    std::optional<std::vector<ListedCell>> cells = word::firstTableCells(word);
+    outcome.placeholders = listPlaceholders(word);
+    if (!cells && outcome.placeholders.found.empty() && outcome.placeholders.unclosed.empty()) {
+      throw RunError(u"模板中既没有表格，也没有 {{1}} 或 {{姓名}} 这样的占位符：要填写的单元格须在模板的第一个表格里，"
+                     u"或在模板中要填写的地方写上占位符");
+    }
+    outcome.hasTable = cells.has_value();
+    if (cells) outcome.cells = std::move(*cells);
   });
   outcome.stopped = end.stopped;
   outcome.wordLeftAsIs = end.wordLeftAsIs;

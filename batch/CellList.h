@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/RunHost.h"
+#include "batch/PlaceholderFill.h"
 #include "batch/TemplateSession.h"
 #include "wordauto/FirstTable.h"
 
@@ -29,12 +30,15 @@ std::u16string cellListText(const std::vector<ListedCell>& cells);
 
 struct CellListOutcome {
   std::vector<ListedCell> cells;
+  bool hasTable = true;
+  PlaceholderListing placeholders;
   bool stopped = false;       // asked to stop while Word worked
   bool wordLeftAsIs = false;  // ... and a call Word did not answer was given up
 };
 
-// Starts Word hidden, opens the template the host names, reads its first table's cells and lets
-// Word go again; nothing is written or printed. Failures reach the caller with the user's text.
+// Starts Word hidden, opens the template the host names, reads its first table's cells and its
+// placeholders and lets Word go again; nothing is written or printed. A template with neither
+// fails with the user's text, as other failures reach the caller.
 CellListOutcome listTemplateCells(RunHost& host, std::chrono::milliseconds slowCallNotice);
 
 }  // namespace batch

@@ -66,25 +66,52 @@ std::vector<Misfill> misfillsOf(const std::vector<CellText>& cells, const std::v
   return misfills;
 }
 
+// Where two texts part, and from where to show them when either is too long to show whole.
+std::size_t shownFrom(const std::u16string& meant, const std::u16string& held) {
+  const std::size_t differs = std::mismatch(meant.begin(), meant.end(), held.begin(), held.end()).first - meant.begin();
+  return std::max(meant.size(), held.size()) > kShownLength && differs > 10 ? differs - 10 : 0;
+}
+
 std::u16string misfillText(const Misfill& misfill, const std::u16string& application) {
   const std::u16string meant = word::asCellHolds(misfill.written.text);
-  const std::size_t differs =
-      std::mismatch(meant.begin(), meant.end(), misfill.held.begin(), misfill.held.end()).first - meant.begin();
-  // Both from a little before where they part, when either is too long to show whole.
-  const std::size_t start =
-      std::max(meant.size(), misfill.held.size()) > kShownLength && differs > 10 ? differs - 10 : 0;
+  const std::size_t start = shownFrom(meant, misfill.held);
   return u"第 " + number(misfill.written.row) + u" 行第 " + number(misfill.written.column) + u" 列写入的是" +
          quoted(meant, start) + u"，" + application + u" 中读出的却是" + quoted(misfill.held, start);
 }
+
+std::u16string misfillText(const PlaceholderMisfill& misfill, const std::u16string& application) {
+  const std::u16string where = storyName(misfill.use.where) + u"中的“" + cut(misfill.use.text, 0) + u"”";
+  if (misfill.left) return where + u"在写入" + quoted(misfill.written, 0) + u"之后仍在" + application + u" 的文档中";
+  const std::size_t start = shownFrom(misfill.written, misfill.held);
+  return where + u"写入的是" + quoted(misfill.written, start) + u"，" + application + u" 中读出的却是" +
+         quoted(misfill.held, start);
+}
+
+namespace {
+
+[[noreturn]] void refuse(TqozWord& word, const CopyRecord& copy, std::u16string_view heldBack,
+                         const std::u16string& what, std::u16string_view check) {
+  throw CopyMisfilled(u"第 " + number(copy.number) + u" 份（" + cut(copy.name, 0) + u"）" + std::u16string(heldBack) +
+                      u"：" + what + u"。请检查模板中的" + std::u16string(check) + u"和名单中的这一行，改正后从第 " +
+                      number(copy.number) + u" 个姓名继续");
+}
+
+}  // namespace
 
 void requireFilledAsWritten(TqozWord& word, const CopyRecord& copy, const std::vector<word::WrittenCell>& written,
                             std::u16string_view heldBack) {
   const std::vector<Misfill> misfills = misfillsOf(copy.cells, written);
   if (misfills.empty()) return;
-  throw CopyMisfilled(u"第 " + number(copy.number) + u" 份（" + cut(copy.name, 0) + u"）" + std::u16string(heldBack) +
-                      u"：" + misfillText(misfills.front(), word.applicationName()) +
-                      u"。请检查模板中的这个单元格和名单中的这一行，改正后从第 " + number(copy.number) +
-                      u" 个姓名继续");
+  refuse(word, copy, heldBack, misfillText(misfills.front(), word.applicationName()), u"这个单元格");
+}
+
+void requireFilledAsWritten(TqozWord& word, const CopyRecord& copy, const std::vector<word::WrittenCell>& written,
+                            const TemplatePlaceholders& placeholders, std::u16string_view heldBack) {
+  requireFilledAsWritten(word, copy, written, heldBack);
+  if (placeholders.empty()) return;
+  const std::vector<PlaceholderMisfill> misfills = placeholders.misfills(copy.fields);
+  if (misfills.empty()) return;
+  refuse(word, copy, heldBack, misfillText(misfills.front(), word.applicationName()), u"这个占位符");
 }
 
 }  // namespace batch

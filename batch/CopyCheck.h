@@ -8,6 +8,7 @@
 
 #include "base/Failure.h"
 #include "batch/CopySteps.h"
+#include "batch/PlaceholderFill.h"
 
 class TqozWord;
 
@@ -35,6 +36,9 @@ std::u16string visibleText(std::u16string_view text);
 // and invisible characters shown, long ones cut around where they first differ.
 std::u16string misfillText(const Misfill& misfill, const std::u16string& application);
 
+// "正文中的“{{奖项}}”写入的是“…”，Word 中读出的却是“…”", or "…仍在正文中" for one still there.
+std::u16string misfillText(const PlaceholderMisfill& misfill, const std::u16string& application);
+
 class CopyMisfilled : public base::Failure {
  public:
   using Failure::Failure;
@@ -45,5 +49,8 @@ class CopyMisfilled : public base::Failure {
 // not get ("没有打印").
 void requireFilledAsWritten(TqozWord& word, const CopyRecord& copy, const std::vector<word::WrittenCell>& written,
                             std::u16string_view heldBack);
+// The same, the copy's placeholders read back too once its cells hold what was written.
+void requireFilledAsWritten(TqozWord& word, const CopyRecord& copy, const std::vector<word::WrittenCell>& written,
+                            const TemplatePlaceholders& placeholders, std::u16string_view heldBack);
 
 }  // namespace batch

@@ -21,8 +21,11 @@ CopyRecord recordFor(RunHost& host, const std::u16string& name) {
   return {.name = name, .cells = {{.row = row, .column = column, .text = std::move(text)}}, .number = 0, .title = {}};
 }
 
-CopyRecord recordFor(RunHost& host, const std::vector<std::u16string>& fields, const std::vector<FieldCell>& further) {
-  CopyRecord copy = recordFor(host, fields.empty() ? std::u16string() : fields.front());
+CopyRecord recordFor(RunHost& host, const std::vector<std::u16string>& fields, const std::vector<FieldCell>& further,
+                     bool nameCell) {
+  const std::u16string name = fields.empty() ? std::u16string() : fields.front();
+  CopyRecord copy = nameCell ? recordFor(host, name) : CopyRecord{.name = name};
+  copy.fields = fields;
   for (std::size_t i = 0; i < further.size(); ++i) {
     copy.cells.push_back(
         {.row = further[i].row, .column = further[i].column, .text = i + 1 < fields.size() ? fields[i + 1] : u""});

@@ -25,6 +25,7 @@ struct CellText {
 struct CopyRecord {
   std::u16string name;
   std::vector<CellText> cells;
+  std::vector<std::u16string> fields;  // the line's fields, the name first, for its placeholders
   std::int64_t number = 0;  // its place among the list's names, from 1, which numbers its output
   std::u16string title;     // "0001-张三": what its file or print job is called
 };
@@ -40,8 +41,10 @@ struct FieldCell {
 // the row. A box that holds no integer fails here with the window's message.
 CopyRecord recordFor(RunHost& host, const std::u16string& name);
 // The same for a line's fields: the first is the name; each further cell gets its field, or
-// nothing (its text replaced by none) where the line has fewer fields.
-CopyRecord recordFor(RunHost& host, const std::vector<std::u16string>& fields, const std::vector<FieldCell>& further);
+// nothing (its text replaced by none) where the line has fewer fields. Without the name's cell
+// (the name goes only where its placeholders are) the boxes are not read.
+CopyRecord recordFor(RunHost& host, const std::vector<std::u16string>& fields, const std::vector<FieldCell>& further,
+                     bool nameCell = true);
 
 // Fails, before the first copy, for a further cell the template's first table lacks, naming the
 // field it is for; Word's other failures go through as they are.

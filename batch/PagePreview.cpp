@@ -1,5 +1,7 @@
 #include "batch/PagePreview.h"
 
+#include <algorithm>
+
 #include "base/Failure.h"
 #include "batch/TemplateSession.h"
 #include "batch/NameLines.h"
@@ -8,28 +10,42 @@
 
 namespace batch {
 
-std::vector<std::u16string> firstCopyFields(RunHost& host, bool split) {
-  if (std::optional<NameLine> first = NameLines(host, split).nextFrom(0)) return std::move(first->fields);
+std::vector<std::u16string> firstCopyFields(RunHost& host, bool split, bool headerRow) {
+  if (std::optional<NameLine> first = NameLines(host, split, headerRow).nextFrom(0)) return std::move(first->fields);
   return {u"姓名"};
 }
 
 std::u16string firstCopyName(RunHost& host) { return firstCopyFields(host, false).front(); }
 
-PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further) {
+PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further, bool headerRow,
+                            const std::vector<PlaceholderField>& placeholderFields) {
   PagePreview preview;
   preview.application = word.applicationName();
+  TemplatePlaceholders placeholders;
   try {
-    const CopyRecord copy = recordFor(host, firstCopyFields(host, !further.empty()), further);
-    std::vector<word::WrittenCell> written{fill(word, copy.cells.front())};
-    preview.filled = copy.cells.front();
+    placeholders =
+        TemplatePlaceholders::inTemplate(word, [&] { return NameLines(host, true, headerRow).columns(); }, placeholderFields);
+    const bool split = !further.empty() || placeholders.takesFurtherFields();
+    const bool nameCell = !nameOnlyInPlaceholders(host, placeholders);
+    const CopyRecord copy = recordFor(host, firstCopyFields(host, split, headerRow), further, nameCell);
+    std::vector<word::WrittenCell> written;
+    if (nameCell) {
+      written.push_back(fill(word, copy.cells.front()));
+      preview.filled = copy.cells.front();
+    }
     // A further cell may be gone since it was picked: another template.
     requireFieldCells(word, further);
-    for (auto cell = copy.cells.begin() + 1; cell != copy.cells.end(); ++cell) {
+    for (auto cell = copy.cells.begin() + (nameCell ? 1 : 0); cell != copy.cells.end(); ++cell) {
       written.push_back(fill(word, *cell));
       preview.further.push_back(*cell);
     }
+    placeholders.fill(copy.fields);
+    for (const PlaceholderUse& use : placeholders.uses()) {
+      preview.placeholders.push_back({.use = use, .value = placeholderValue(copy.fields, use.column)});
+    }
     // Read back as the run reads each copy back.
     preview.misfills = misfillsOf(copy.cells, written);
+    preview.placeholderMisfills = placeholders.misfills(copy.fields);
   } catch (const automation::AutomationError& e) {
     if (automation::status::isGivenUp(e.code())) throw;  // a stop, not a cell that is missing
     preview.problem = e.text();
@@ -37,13 +53,31 @@ PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<Fie
     preview.problem = e.text();  // a box that holds no integer, a further cell that is missing
   }
   std::optional<word::TablePage> page = word::firstTablePage(word);
-  if (!page) throw noTableFailure();
+  std::vector<TemplatePlaceholders::Placed> placed;
+  if (page) {
+    placed = placeholders.placed();
+  } else {
+    // Without a table, the page is the first placeholder's.
+    if (placeholders.empty()) throw preview.problem.empty() ? noTableFailure() : RunError(preview.problem);
+    placed = placeholders.placed();
+    page = word::documentPage(word, placed.empty() ? 1 : std::max(1, placed.front().site.page));
+  }
+  for (const auto& [use, site] : placed) {
+    if (site.page == page->page) preview.placeholderBoxes.push_back({.use = use, .box = site.box});
+  }
   preview.picture = std::move(page->picture);
   preview.page = page->page;
   preview.pageWidth = page->pageWidth;
   preview.pageHeight = page->pageHeight;
   preview.cells = std::move(page->cells);
   return preview;
+}
+
+std::optional<std::u16string> placeholderAt(const PagePreview& preview, double x, double y) {
+  for (const auto& placed : preview.placeholderBoxes) {
+    if (placed.box.holds(x, y)) return placed.use.text;
+  }
+  return std::nullopt;
 }
 
 std::optional<ListedCell> cellAt(const PagePreview& preview, double x, double y) {
@@ -54,10 +88,11 @@ std::optional<ListedCell> cellAt(const PagePreview& preview, double x, double y)
 }
 
 PreviewOutcome previewFirstCopy(RunHost& host, std::chrono::milliseconds slowCallNotice,
-                                const std::vector<FieldCell>& further) {
+                                const std::vector<FieldCell>& further, bool headerRow,
+                                const std::vector<PlaceholderField>& placeholderFields) {
   PreviewOutcome outcome;
   const SessionEnd end = lookAtTemplate(host, slowCallNotice, u"状态：正在预览第一份", [&](TqozWord& word) {
-    outcome.preview = lookAtFirstCopy(host, word, further);
+    outcome.preview = lookAtFirstCopy(host, word, further, headerRow, placeholderFields);
   });
   outcome.stopped = end.stopped;
   outcome.wordLeftAsIs = end.wordLeftAsIs;

@@ -7,6 +7,7 @@
 #include "batch/CopyCheck.h"
 #include "batch/CopySteps.h"
 #include "batch/NameLines.h"
+#include "batch/PlaceholderFill.h"
 #include "batch/RunWatch.h"
 #include "batch/TemplateSession.h"
 #include "files/CopyFileNames.h"
@@ -57,8 +58,11 @@ class CopyRun {
     CopyOutput& output = settings_.output ? *settings_.output : printed;
     output.begin(word);
     requireFieldCells(word, settings_.furtherFields);
+    const TemplatePlaceholders placeholders = TemplatePlaceholders::inTemplate(
+        word, [&] { return NameLines(host_, true, settings_.headerRow).columns(); }, settings_.placeholderFields);
 
-    const NameLines lines(host_, !settings_.furtherFields.empty());
+    const NameLines lines(host_, !settings_.furtherFields.empty() || placeholders.takesFurtherFields(),
+                          settings_.headerRow);
     Progress progress{.number = 0, .total = lines.nameCount()};
     counted_ = progress.total;
     // The numbers in the copies' names all have as many digits as the last one needs.
@@ -77,12 +81,17 @@ class CopyRun {
       progress.total = std::max(progress.total, progress.number);
       counted_ = progress.total;
       host_.nameStarted(progress);
-      CopyRecord copy = recordFor(host_, line->fields, settings_.furtherFields);
+      CopyRecord copy =
+          recordFor(host_, line->fields, settings_.furtherFields, !nameOnlyInPlaceholders(host_, placeholders));
       copy.number = ordinal;
       copy.title = files::copyStem(ordinal, numberWidth, name);
-      // Nothing goes out that Word does not hold as it was written; Word's cells are let go
-      // again once read.
-      requireFilledAsWritten(word, copy, fill(word, copy), output.heldBack());
+      {
+        const std::vector<word::WrittenCell> written = fill(word, copy);
+        placeholders.fill(copy.fields);
+        // Nothing goes out that Word does not hold as it was written; Word's cells are let go
+        // again once read.
+        requireFilledAsWritten(word, copy, written, placeholders, output.heldBack());
+      }
       watch_.callReturned();
       output.output(word, copy);
       watch_.callReturned();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/CopySteps.h"
+#include "batch/PlaceholderFill.h"
 #include "batch/RunHost.h"
 #include "batch/TemplateSession.h"
 
@@ -25,8 +26,13 @@ struct RunSettings {
   // The run starts with this one of the list's non-blank names, from 1, and numbers the copies
   // from it, so that a run that went on from where another stopped numbers its copies alike.
   int firstName = 1;
-  // The cells a line's second, third, … fields go into. None: a line is one name, tabs and all.
+  // The cells a line's second, third, … fields go into. None, and no placeholder of the
+  // template's takes a further field: a line is one name, tabs and all.
   std::vector<FieldCell> furtherFields{};
+  // The list's first line names its columns, as placeholders may name them: it is no name.
+  bool headerRow = false;
+  // Placeholders given a field by hand (in the preview), whatever they name.
+  std::vector<PlaceholderField> placeholderFields{};
 };
 
 struct RunOutcome {

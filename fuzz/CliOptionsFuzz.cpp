@@ -61,8 +61,9 @@ Expected refused() {
 }
 
 // The usage: "--name value" or "--name=value" (split at the first "="), the last of each option
-// counting; --help, -h and --version take no value and end the reading; --template, --row and
-// --column must be there, and the column is read before the row. --cells (no value) lists the
+// counting; --help, -h and --version take no value and end the reading; --template must be
+// there, and --row and --column both or neither (the name then goes to placeholders alone), the
+// column read before the row. --cells (no value) lists the
 // cells and needs only the template; --preview FILE (not empty) saves a picture and needs what a
 // print needs; the two exclude each other.
 Expected reading(const Args& args) {
@@ -152,6 +153,7 @@ Expected reading(const Args& args) {
     if (end != ".csv") return refused();
   }
   if (e.kind == Expected::Kind::cells) return e;
+  if (!haveRow && !haveColumn) return e;
   if (!haveRow || !haveColumn) return refused();
   for (const std::string* box : {&e.column, &e.row}) {
     if (!fuzz::referenceInteger(base::fromUtf8(*box))) {
@@ -224,9 +226,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(options.pause.count() == expected.pauseMilliseconds,
           "the pause is the one given last, or 5 s, or none for PDF files");
     check(options.pause.count() >= 0 && options.pause.count() <= 3'600'000, "the pause lies within an hour");
-    // The row and the column are what the run will convert.
-    check(batch::toInteger(options.row) == fuzz::referenceInteger(options.row), "the row is an integer");
-    check(batch::toInteger(options.column) == fuzz::referenceInteger(options.column), "the column is an integer");
+    // The row and the column are what the run will convert, or both left out.
+    if (!options.row.empty() || !options.column.empty()) {
+      check(batch::toInteger(options.row) == fuzz::referenceInteger(options.row), "the row is an integer");
+      check(batch::toInteger(options.column) == fuzz::referenceInteger(options.column), "the column is an integer");
+    }
     checkPlainPause(expected.pauseText, options);
     check(options.pdfFolder == expected.pdfFolder, "the PDF folder is the one given last, or none");
     check(options.header == expected.header, "--header is given or not");

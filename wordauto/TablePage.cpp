@@ -54,14 +54,8 @@ std::vector<CellOnPage> cellsOnFirstPage(const Variant& cells, std::int32_t& pag
   return listed;
 }
 
-}  // namespace
-
-std::optional<TablePage> firstTablePage(const TqozWord& word) {
-  const Variant& document = word.document();
-  const std::optional<Variant> cells = firstTableCellList(document);
-  if (!cells) return std::nullopt;
-  TablePage page;
-  page.cells = cellsOnFirstPage(*cells, page.page);
+// The page's size, the print layout, and the page as Word draws it.
+void drawPage(const Variant& document, TablePage& page) {
   const Variant setup = document.get(u"PageSetup");
   page.pageWidth = setup.get(u"PageWidth").asInt32();
   page.pageHeight = setup.get(u"PageHeight").asInt32();
@@ -78,6 +72,24 @@ std::optional<TablePage> firstTablePage(const TqozWord& word) {
                      .call(u"Item", {{Variant(page.page)}})
                      .get(u"EnhMetaFileBits")
                      .asBytes();
+}
+
+}  // namespace
+
+std::optional<TablePage> firstTablePage(const TqozWord& word) {
+  const Variant& document = word.document();
+  const std::optional<Variant> cells = firstTableCellList(document);
+  if (!cells) return std::nullopt;
+  TablePage page;
+  page.cells = cellsOnFirstPage(*cells, page.page);
+  drawPage(document, page);
+  return page;
+}
+
+TablePage documentPage(const TqozWord& word, std::int32_t number) {
+  TablePage page;
+  page.page = number;
+  drawPage(word.document(), page);
   return page;
 }
 

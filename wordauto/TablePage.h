@@ -36,5 +36,8 @@ struct TablePage {
 // The page that the first table's first cell ends on, in the print layout; none when the
 // document has no table.
 std::optional<TablePage> firstTablePage(const TqozWord& word);
+// The page of that number as Word draws it in the print layout, without cells: for a document
+// that has no table.
+TablePage documentPage(const TqozWord& word, std::int32_t number);
 
 }  // namespace word

@@ -27,6 +27,24 @@ constexpr std::int32_t wdPageBreak = 7;
 constexpr std::int32_t wdCollapseEnd = 0;
 constexpr std::int32_t wdCollapseStart = 1;
 
+// Find.Execute's Wrap: the search ends at the end of the range or story.
+constexpr std::int32_t wdFindStop = 0;
+
+// StoryRanges' story types, and the headers and footers of a section.
+constexpr std::int32_t wdMainTextStory = 1;
+constexpr std::int32_t wdFootnotesStory = 2;
+constexpr std::int32_t wdEndnotesStory = 3;
+constexpr std::int32_t wdTextFrameStory = 5;
+constexpr std::int32_t wdEvenPagesHeaderStory = 6;
+constexpr std::int32_t wdPrimaryHeaderStory = 7;
+constexpr std::int32_t wdEvenPagesFooterStory = 8;
+constexpr std::int32_t wdPrimaryFooterStory = 9;
+constexpr std::int32_t wdFirstPageHeaderStory = 10;
+constexpr std::int32_t wdFirstPageFooterStory = 11;
+constexpr std::int32_t wdHeaderFooterPrimary = 1;
+constexpr std::int32_t wdHeaderFooterFirstPage = 2;
+constexpr std::int32_t wdHeaderFooterEvenPages = 3;
+
 // Find.Execute's Replace.
 constexpr std::int32_t wdReplaceNone = 0;
 constexpr std::int32_t wdReplaceOne = 1;
@@ -36,6 +54,7 @@ constexpr std::int32_t wdReplaceAll = 2;
 constexpr std::int32_t wdActiveEndPageNumber = 3;
 constexpr std::int32_t wdHorizontalPositionRelativeToPage = 5;
 constexpr std::int32_t wdVerticalPositionRelativeToPage = 6;
+constexpr std::int32_t wdWithInTable = 12;
 
 // View.Type's print layout.
 constexpr std::int32_t wdPrintView = 3;

@@ -11,14 +11,16 @@
 namespace cli {
 
 const char* const kUsage =
-    "用法：batchprint-cli --template 模板 --row 行 --column 列 [--prefix 前缀] [--names 文件] [--pause 秒]\n"
+    "用法：batchprint-cli --template 模板 [--row 行 --column 列] [--prefix 前缀] [--names 文件] [--pause 秒]\n"
     "                     [--header] [--cell 行,列 ...] [--pdf 文件夹] [--from N]\n"
     "      batchprint-cli --template 模板 --cells\n"
-    "      batchprint-cli --template 模板 --row 行 --column 列 [--prefix 前缀] [--names 文件] --preview 图片.png\n"
+    "      batchprint-cli --template 模板 [--row 行 --column 列] [--prefix 前缀] [--names 文件] --preview 图片.png\n"
     "  为名单上的每个姓名，把“前缀+姓名”写入模板第一个表格的指定单元格并打印一份。\n"
+    "  模板中任何位置（正文、表格、文本框、页眉页脚）的占位符也会填写：{{1}} 是每行的第 1 列（姓名），\n"
+    "  {{2}} 是第 2 列，有列名时 {{奖项}} 是名为“奖项”的列；省略 --row 和 --column 时姓名只写入占位符\n"
     "  --names  每行一个姓名的文本文件（UTF-8、带 BOM 的 UTF-16，或 GBK/GB18030）；省略或为 - 时从标准输入读取；\n"
     "           也可以是从 Excel 或 WPS 表格另存为 CSV（逗号分隔）的 .csv 文件，各列如同从表格复制粘贴\n"
-    "  --header  CSV 文件的第一行是列名，跳过它\n"
+    "  --header  CSV 文件的第一行是列名，不打印它；占位符可以用这些列名\n"
     "  --pause  每打印一个姓名后的等待时间，默认 5 秒；用 --pdf 保存为文件时默认不等待\n"
     "  --cell 行,列  名单每行用 Tab 分隔的第 2、3…列依次写入这些单元格（不加前缀），可多次给出；\n"
     "           从 Excel 或 WPS 表格复制的多列名单就是这样分隔的\n"
@@ -124,6 +126,8 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
   }
   if (options.header && !isCsvFile(options.namesFile)) throw UsageError("--header 只用于 .csv 名单");
   if (options.action == CliOptions::Action::listCells) return options;
+  // Without both, the name goes only where the template's placeholders for it are.
+  if (!haveRow && !haveColumn) return options;
   if (!haveRow) throw UsageError("缺少 --row");
   if (!haveColumn) throw UsageError("缺少 --column");
   // As the run reads them, the column first: a bad box is told before the office starts, and

@@ -97,11 +97,12 @@ CommandLine readCommandLine(const std::vector<std::string>& args, Output& out, O
   return badUsage;
 }
 
-std::u16string readNames(const std::string& file, bool header, const std::function<std::string()>& standardInput) {
+std::u16string readNames(const std::string& file, const std::function<std::string()>& standardInput) {
   const bool isStandardInput = file == "-";
   const std::string bytes = isStandardInput ? standardInput() : fileBytes(file);
   try {
-    return !isStandardInput && isCsvFile(file) ? namesFromCsvFile(bytes, header) : decodeNamesText(bytes);
+    // A header row stays in the list: the run takes the columns' names from it and prints no copy of it.
+    return !isStandardInput && isCsvFile(file) ? namesFromCsvFile(bytes, false) : decodeNamesText(bytes);
   } catch (const NotText& notText) {
     const std::u16string shown = isStandardInput ? u"标准输入" : base::fromUtf8(file);
     // A workbook as Excel or WPS saves it: a zip (.xlsx, .et) or an OLE file (.xls).
@@ -120,7 +121,7 @@ batch::RunOutcome runFromCommandLine(batch::RunHost& host, const CliOptions& opt
                                      batch::RunOutcome& soFar) {
   soFar.goOnFrom = options.firstName;
   if (options.firstName > 1) {
-    const int names = batch::NameLines(host, !options.furtherFields.empty()).nameCount();
+    const int names = batch::NameLines(host, !options.furtherFields.empty(), options.header).nameCount();
     if (options.firstName > names) {
       soFar.goOnFrom = 0;
       throw base::Failure(u"名单上只有 " + base::fromUtf8(std::to_string(names)) + u" 个姓名，没有第 " +
@@ -132,13 +133,20 @@ batch::RunOutcome runFromCommandLine(batch::RunHost& host, const CliOptions& opt
     batch::preparePdfFolder(pathOf(options.pdfFolder));
     pdf.emplace(pathOf(options.pdfFolder));
   }
-  const batch::RunOutcome outcome = batch::runBatchPrint(
-      host,
-      {.pause = options.pause,
-       .output = pdf ? &*pdf : nullptr,
-       .firstName = options.firstName,
-       .furtherFields = options.furtherFields},
-      &soFar);
+  const batch::RunSettings settings{.pause = options.pause,
+                                    .output = pdf ? &*pdf : nullptr,
+                                    .firstName = options.firstName,
+                                    .furtherFields = options.furtherFields,
+                                    .headerRow = options.header};
+  batch::RunOutcome outcome;
+  try {
+    outcome = batch::runBatchPrint(host, settings, &soFar);
+  } catch (const batch::ConversionError&) {
+    // Left out, the row and the column read empty: the template has nowhere else to put the name.
+    if (!options.row.empty() || !options.column.empty()) throw;
+    throw base::Failure(u"模板中没有姓名的占位符（如 {{1}} 或 {{姓名}}）：请用 --row 和 --column 指定姓名所在的单元格，"
+                        u"或在模板中写上占位符");
+  }
   if (pdf) {
     out.write(u"已在“" + base::fromUtf8(options.pdfFolder) + u"”中保存了 " +
               base::fromUtf8(std::to_string(pdf->written().size())) + u" 个 PDF 文件\n");
@@ -181,19 +189,29 @@ int previewExitCodeOf(const std::function<batch::PreviewOutcome()>& look, const 
     writeFileWhole(file, pngOfPagePicture(preview.picture));
     // A further cell the template lacks leaves the name filled, but the copy is not the run's;
     // neither is one whose cells Word holds otherwise than written, at which the run would stop.
-    if (!preview.misfills.empty()) {
-      problem = u"预览已保存为“" + base::fromUtf8(file) + u"”，但第一份没有按写入的内容填好：";
-      for (std::size_t i = 0; i < preview.misfills.size(); ++i) {
-        problem += (i ? u"；" : u"") + batch::misfillText(preview.misfills[i], preview.application);
+    if (!preview.misfills.empty() || !preview.placeholderMisfills.empty()) {
+      std::vector<std::u16string> misfills;
+      for (const auto& misfill : preview.misfills) misfills.push_back(batch::misfillText(misfill, preview.application));
+      for (const auto& misfill : preview.placeholderMisfills) {
+        misfills.push_back(batch::misfillText(misfill, preview.application));
       }
-      problem += u"。打印时会停在这一份：请检查模板中的这些单元格和名单的第一行";
-    } else if (preview.filled && preview.problem.empty()) {
+      problem = u"预览已保存为“" + base::fromUtf8(file) + u"”，但第一份没有按写入的内容填好：";
+      for (std::size_t i = 0; i < misfills.size(); ++i) problem += (i ? u"；" : u"") + misfills[i];
+      problem += preview.placeholderMisfills.empty() ? u"。打印时会停在这一份：请检查模板中的这些单元格和名单的第一行"
+                                                     : u"。打印时会停在这一份：请检查模板中的这些单元格、占位符和名单的第一行";
+    } else if ((preview.filled || !preview.placeholders.empty()) && preview.problem.empty()) {
       const auto filled = [](const batch::CellText& cell) {
         return u"第 " + base::fromUtf8(std::to_string(cell.row)) + u" 行第 " +
                base::fromUtf8(std::to_string(cell.column)) + u" 列填写了“" + batch::visibleText(cell.text) + u"”";
       };
-      std::u16string said = u"第一份的预览已保存为“" + base::fromUtf8(file) + u"”：" + filled(*preview.filled);
-      for (const batch::CellText& cell : preview.further) said += u"，" + filled(cell);
+      std::vector<std::u16string> parts;
+      if (preview.filled) parts.push_back(filled(*preview.filled));
+      for (const batch::CellText& cell : preview.further) parts.push_back(filled(cell));
+      for (const auto& placeholder : preview.placeholders) {
+        parts.push_back(batch::placeholderFilledText(placeholder.use, placeholder.value));
+      }
+      std::u16string said = u"第一份的预览已保存为“" + base::fromUtf8(file) + u"”：";
+      for (std::size_t i = 0; i < parts.size(); ++i) said += (i ? u"，" : u"") + parts[i];
       out.write(said + u"\n");
       return kDone;
     } else {
@@ -218,7 +236,8 @@ int cellListExitCodeOf(const std::function<batch::CellListOutcome()>& list, Outp
     err.write(outcome.wordLeftAsIs ? u"已中断：Word 没有响应，已保持原样。\n" : u"已中断：没有读完表格。\n");
     return kStopped;
   }
-  out.write(batch::cellListText(outcome.cells));
+  out.write((outcome.hasTable ? batch::cellListText(outcome.cells) : std::u16string(u"模板中没有表格\n")) +
+            batch::placeholderListText(outcome.placeholders));
   return kDone;
 }
 

@@ -30,9 +30,8 @@ struct CommandLine {
 CommandLine readCommandLine(const std::vector<std::string>& args, Output& out, Output& err);
 
 // The names in the file given on the command line, or in standardInput() for "-", decoded as
-// NamesText.h says; a .csv file is then read as CSV, without its first record for header
-// (CsvNames.h). Fails with a message naming the file when it cannot be read, is no text or no CSV.
-std::u16string readNames(const std::string& file, bool header, const std::function<std::string()>& standardInput);
+// NamesText.h says; a .csv file is then read as CSV, a header record and all (CsvNames.h). Fails with a message naming the file when it cannot be read, is no text or no CSV.
+std::u16string readNames(const std::string& file, const std::function<std::string()>& standardInput);
 
 // The print run as the command line asks for it, on the host's names: to Word's printer, or with
 // --pdf each copy a PDF file in the folder, made and tried before Word starts; from the name

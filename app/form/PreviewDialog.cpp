@@ -97,19 +97,27 @@ int PreviewDialog::fieldHolding(std::int32_t row, std::int32_t column) const {
 }
 
 std::u16string PreviewDialog::noteOf(const batch::PagePreview& page) const {
-  if (!page.filled) return page.problem;
-  std::u16string note;
-  if (further_.empty()) {
-    note = cellName(page.filled->row, page.filled->column);
+  if (!page.filled && page.placeholders.empty()) return page.problem;
+  std::vector<std::u16string> lines;
+  if (!page.filled) {
+    // The name goes to its placeholders alone.
+  } else if (further_.empty()) {
+    lines.push_back(cellName(page.filled->row, page.filled->column));
   } else {
-    note = fieldLine(1, *page.filled);
+    lines.push_back(fieldLine(1, *page.filled));
     for (std::size_t i = 0; i < page.further.size(); ++i) {
-      note += u"\n" + fieldLine(static_cast<int>(i) + 2, page.further[i]);
+      lines.push_back(fieldLine(static_cast<int>(i) + 2, page.further[i]));
     }
   }
-  if (!page.problem.empty()) note += u"\n" + page.problem;
-  // What the run would stop at: a cell that does not hold what was written.
-  for (const batch::Misfill& misfill : page.misfills) note += u"\n" + batch::misfillText(misfill, page.application);
+  for (const auto& filled : page.placeholders) lines.push_back(batch::placeholderFilledText(filled.use, filled.value));
+  if (!page.problem.empty()) lines.push_back(page.problem);
+  // What the run would stop at: a cell or a placeholder that does not hold what was written.
+  for (const batch::Misfill& misfill : page.misfills) lines.push_back(batch::misfillText(misfill, page.application));
+  for (const batch::PlaceholderMisfill& misfill : page.placeholderMisfills) {
+    lines.push_back(batch::misfillText(misfill, page.application));
+  }
+  std::u16string note;
+  for (const std::u16string& line : lines) note += (note.empty() ? u"" : u"\n") + line;
   return note;
 }
 

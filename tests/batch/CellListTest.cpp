@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/Failure.h"
 #include "base/Utf.h"
 #include "batch/TemplatePath.h"
@@ -55,8 +57,31 @@ TEST_F(CellList, ReadsEveryCellOfTheFirstTableWithWordHiddenAndWritesNothing) {
                                 "get " + kCells + ".Item.RowIndex", "get " + kCells + ".Item.ColumnIndex",
                                 "get " + kCells + ".Item.Range", "get " + kCells + ".Item.Range.Text"};
   }
-  EXPECT_EQ(log, expected + Lines{"call Doc.Close(i4 0)"} + fake::kQuitLines);
+  EXPECT_EQ(log, expected + fake::kStoryWalkLines + Lines{"call Doc.Close(i4 0)"} + fake::kQuitLines);
   EXPECT_EQ(word.liveObjects(), 0);
+}
+
+// The placeholders are listed with the cells, or without them in a template that has no table,
+// each once with where it stands and how often; nothing is searched for or written.
+TEST_F(CellList, ListsThePlaceholdersOfEveryStoryWithOrWithoutATable) {
+  word.stories({{1, u"兹授予{{1}}同志，{{1}}，{{奖项}}\r"},
+                {5, u"{{1}}\r"},
+                {7, u"{{奖项}}\r"},
+                {7, u"第二节 {{奖项}} {{日期\r"}});
+  answerTable(word, {{1, 1, u"姓名\r\a"}});
+  batch::CellListOutcome outcome = list();
+  EXPECT_TRUE(outcome.hasTable);
+  EXPECT_EQ(base::toUtf8(batch::placeholderListText(outcome.placeholders)),
+            "占位符 {{1}}：正文 2 处，文本框 1 处\n"
+            "占位符 {{奖项}}：正文 1 处，页眉 2 处\n"
+            "没有闭合的占位符（页眉）：{{日期\n");
+  EXPECT_EQ(std::ranges::count_if(log, [](const std::string& line) { return line.find(".Find") != std::string::npos; }),
+            0);
+
+  word.answer("Doc.Tables.Count", Variant(0));
+  outcome = list();
+  EXPECT_FALSE(outcome.hasTable);
+  EXPECT_EQ(outcome.placeholders.found.size(), 5u);
 }
 
 TEST(CellListText, ARowPerLineWithCoveredPositionsAndTextsOnOneLine) {
@@ -80,7 +105,8 @@ TEST(CellListFailure, ShutsWordDownAndSaysWhatIsWrong) {
   };
   const Case cases[] = {
       {"a template without a table", [](auto& word) { word.answer("Doc.Tables.Count", Variant(0)); },
-       u"模板中没有表格：要填写的单元格须在模板的第一个表格里"},
+       u"模板中既没有表格，也没有 {{1}} 或 {{姓名}} 这样的占位符：要填写的单元格须在模板的第一个表格里，"
+       u"或在模板中要填写的地方写上占位符"},
       {"Word failing on a cell",
        [](auto& word) {
          answerTable(word, {{1, 1, u"A\r\a"}});

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/Utf.h"
 #include "batch/TemplatePath.h"
 #include "tests/support/ConnectionTraffic.h"
@@ -88,8 +90,8 @@ TEST_F(PagePreviewTest, FillsTheFirstCopyAsTheRunWouldAndReadsItsPageWithWordHid
 
   Lines expected = Lines{"stop?"} + fake::startLines(false) + Lines{"read Edit1"} +
                    fake::openLines(base::toUtf8(batch::templatePathForWord(u"D:\\证书.docx"))) +
-                   Lines{"status 状态：正在预览第一份",
-                         "count lines",
+                   Lines{"status 状态：正在预览第一份"} + fake::kStoryWalkLines +
+                   Lines{"count lines",
                          "read line 0",
                          "read line 1",
                          "read Edit3",
@@ -222,4 +224,44 @@ TEST(CellAt, PicksTheCellWhoseBoxHoldsThePoint) {
       EXPECT_EQ(std::pair(cell->row, cell->column), *c.picked) << c.x << "," << c.y;
     }
   }
+}
+
+// A template without a table: the name goes to its placeholders alone, and the page drawn is the
+// first placeholder's, each occurrence on it with its box as Word lays the filled text out.
+TEST_F(PagePreviewTest, ATemplateWithoutATableShowsItsPlaceholdersFilledAndWhereTheyStand) {
+  word.answer("Doc.Tables.Count", Variant(0));
+  word.stories({{1, u"兹授予{{1}}同志{{2}}称号\r"}, {7, u"{{1}}\r"}});
+  host.edit2 = u"";
+  host.edit3 = u"";
+  host.memo = u"张三\t优秀学生\n";
+  const batch::PagePreview page = preview();
+  EXPECT_EQ(page.problem, u"");
+  EXPECT_FALSE(page.filled);
+  EXPECT_TRUE(page.cells.empty());
+  EXPECT_EQ(page.page, 1);
+  EXPECT_EQ(word.storyText(1), u"兹授予张三同志优秀学生称号\r");
+  ASSERT_EQ(page.placeholders.size(), 3u);
+  EXPECT_EQ(page.placeholders[1].use.text, u"{{2}}");
+  EXPECT_EQ(page.placeholders[1].value, u"优秀学生");
+  // 12 pt a character from 100 pt, a line each from 200 pt down.
+  ASSERT_EQ(page.placeholderBoxes.size(), 3u);
+  EXPECT_EQ(page.placeholderBoxes[0].box, (batch::PageBox{100, 200, 24, 12}));
+  EXPECT_EQ(page.placeholderBoxes[1].box, (batch::PageBox{100, 220, 48, 12}));
+  EXPECT_EQ(page.placeholderBoxes[2].use.where, word::StoryKind::Header);
+  // Each box asked of the filled range: its page, where it starts and ends, its font's size.
+  const std::string site = "Doc.StoryRanges.Item.Duplicate.Duplicate";
+  const Lines boxed = {"call " + site + ".Information(i4 3) -> result",
+                       "call " + site + ".Information(i4 5) -> result",
+                       "call " + site + ".Information(i4 6) -> result",
+                       "get " + site + ".Duplicate",
+                       "call " + site + ".Duplicate.Collapse(i4 0)",
+                       "call " + site + ".Duplicate.Information(i4 5) -> result",
+                       "get " + site + ".Font",
+                       "get " + site + ".Font.Size",
+                       "call " + site + ".Information(i4 12) -> result"};
+  const auto from = std::ranges::find(log, boxed.front());
+  ASSERT_NE(from, log.end());
+  EXPECT_EQ(Lines(from, from + static_cast<std::ptrdiff_t>(boxed.size())), boxed);
+  EXPECT_EQ(std::ranges::count(log, std::string("get Doc.PageSetup")), 1);
+  EXPECT_EQ(std::ranges::count(log, std::string("call Doc.ActiveWindow.Panes.Item.Pages.Item(i4 1) -> result")), 1);
 }

@@ -39,7 +39,7 @@ std::string forWord(const std::string& typed) {
 
 Lines opening(const std::string& path, int lines) {
   Lines entries = Lines{"stop?"} + fake::startLines() + Lines{"read Edit1"} + fake::openLines(forWord(path)) +
-                  Lines{"count lines"};
+                  fake::kStoryWalkLines + Lines{"count lines"};
   for (int i = 0; i < lines; ++i) entries.push_back("read line " + std::to_string(i));
   return entries;
 }
@@ -280,7 +280,8 @@ TEST_F(PrintRun, TemplateThatCannotBeOpenedStopsBeforeTheFirstNameAndQuitsWord) 
   EXPECT_EQ(failure, u"无法打开模板文件“" + batch::templatePathForWord(host.edit1) + u"”：此文件不存在。");
   EXPECT_EQ(batch::withFullStop(failure), failure + u".");
   Lines expected = opening(" D:\\缺少.docx", 0);
-  expected.resize(expected.size() - 2);  // no document to stop tracking in, and the list is never counted
+  // No document to stop tracking in or to look for placeholders in, and the list is never counted.
+  expected.resize(expected.size() - 2 - fake::kStoryWalkLines.size());
   EXPECT_EQ(log, expected + fake::kQuitLines);
   EXPECT_EQ(host.status, u"状态：");
 }

@@ -29,6 +29,29 @@ inline testsupport::Lines openLines(const std::string& path) {
           "put Doc.TrackRevisions = bool 0"};
 }
 
+// The template's stories walked for placeholders, Word's trap of the skipped headers first, each
+// story's text then read: a template whose only story is its main text.
+inline const testsupport::Lines kStoryWalkLines = {
+    "get Doc.Sections",
+    "call Doc.Sections.Item(i4 1) -> result",
+    "get Doc.Sections.Item.Headers",
+    "call Doc.Sections.Item.Headers.Item(i4 1) -> result",
+    "get Doc.Sections.Item.Headers.Item.Range",
+    "get Doc.Sections.Item.Headers.Item.Range.StoryType",
+    "get Doc.StoryRanges",
+    "call Doc.StoryRanges.Item(i4 1) -> result",
+    "get Doc.StoryRanges.Item.NextStoryRange",
+    "call Doc.StoryRanges.Item(i4 2) -> result",
+    "call Doc.StoryRanges.Item(i4 3) -> result",
+    "call Doc.StoryRanges.Item(i4 5) -> result",
+    "call Doc.StoryRanges.Item(i4 6) -> result",
+    "call Doc.StoryRanges.Item(i4 7) -> result",
+    "call Doc.StoryRanges.Item(i4 8) -> result",
+    "call Doc.StoryRanges.Item(i4 9) -> result",
+    "call Doc.StoryRanges.Item(i4 10) -> result",
+    "call Doc.StoryRanges.Item(i4 11) -> result",
+    "get Doc.StoryRanges.Item.Text"};
+
 // The text of cell (row, column) of the document's first table written, and read back.
 inline testsupport::Lines cellWriteLines(int row, int column, const std::string& text) {
   return {"get Doc.tables", "call Doc.tables.Item(i4& 1) -> result",

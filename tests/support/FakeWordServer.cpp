@@ -1,6 +1,7 @@
 #include "tests/support/FakeWordServer.h"
 
 #include "base/Utf.h"
+#include "tests/support/FakeStories.h"
 #include "tests/support/WordKeeping.h"
 #include "wordauto/automation/Dispatch.h"
 
@@ -27,6 +28,7 @@ struct FakeWordServer::State {
   // What Word holds after a put of "Text", by the object's key: its path with the arguments
   // that reached it, so that each cell keeps its own.
   std::map<std::string, std::u16string> texts;
+  FakeStories stories;
   int creations = 0;
   int live = 0;
 };
@@ -107,6 +109,7 @@ class FakeObject : public Dispatch {
     }
     const std::string target = path_ + "." + request.member;
     if (auto it = state_->answers.find(target); it != state_->answers.end()) return it->second(request);
+    if (std::optional<Variant> answer = storyAnswer(request, target)) return *answer;
     if (lowered(request.member) == "text") {
       if (request.kind == "put") {
         state_->texts[key_] = fake::keptAsWordKeepsIt(request.positional.at(0).asString());
@@ -126,6 +129,85 @@ class FakeObject : public Dispatch {
       key += ")";
     }
     return Variant(std::make_shared<FakeObject>(state_, objectName(target), std::move(key)));
+  }
+
+  Variant object(const std::string& target, const std::string& kind, int id) const {
+    return Variant(std::make_shared<FakeObject>(state_, target, "#" + kind + ":" + std::to_string(id)));
+  }
+
+  // The document's stories, their searches and the ranges found (FakeStories.h).
+  std::optional<Variant> storyAnswer(const Request& request, const std::string& target) {
+    FakeStories& stories = state_->stories;
+    const std::string member = lowered(request.member);
+    // The objects of stories are keyed "#story:2", "#search:0"...
+    const auto colon = key_.find(':');
+    const bool ours = key_.starts_with('#') && colon != std::string::npos;
+    const std::string kind = ours ? key_.substr(1, colon - 1) : std::string();
+    const int id = ours ? std::stoi(key_.substr(colon + 1)) : 0;
+    if (kind.empty()) {
+      if (request.kind != "call" || member != "item" || !key_.ends_with(".StoryRanges")) return std::nullopt;
+      const std::optional<int> story = stories.story(std::stoi(keyOf(request.positional.at(0))), 0);
+      if (!story) {
+        throw AutomationError::serverException(u"The requested member of the collection does not exist.",
+                                               automation::status::word::kNoSuchMember);
+      }
+      return object(target, "story", *story);
+    }
+    if (kind == "story") {
+      if (member == "text" && request.kind == "get") return Variant(stories.text(id));
+      if (member == "duplicate") return object(target, "search", stories.search(id));
+      if (member == "shaperange") return object(target, "shapes", id);
+      if (member == "nextstoryrange") {
+        int index = 0;
+        while (stories.story(stories.typeOf(id), index) != id) ++index;
+        const std::optional<int> next = stories.story(stories.typeOf(id), index + 1);
+        return next ? object(target, "story", *next) : Variant();
+      }
+    } else if (kind == "shapes") {
+      if (member == "count") return Variant(0);
+    } else if (kind == "search") {
+      if (member == "find") return object(target, "find", id);
+      if (member == "duplicate") return object(target, "site", stories.site(id));
+      if (member == "collapse") {
+        stories.collapseToEnd(id);
+        return Variant();
+      }
+    } else if (kind == "find") {
+      if (member == "execute") {
+        for (std::size_t i = 0; i < request.names.size(); ++i) {
+          if (lowered(request.names[i]) == "findtext") {
+            return Variant::boolean(stories.execute(id, request.named[i].asString()));
+          }
+        }
+        return Variant::boolean(false);
+      }
+    } else if (kind == "site" || kind == "siteend") {
+      // Laid out on page 1, a site to a line from 200 pt down, 12 pt high, 12 pt a character.
+      constexpr int left = 100;
+      if (kind == "site" && member == "text") {
+        if (request.kind == "put") {
+          stories.write(id, request.positional.at(0).asString());
+          return Variant();
+        }
+        return Variant(stories.siteText(id));
+      }
+      if (member == "duplicate") return object(target, "siteend", id);
+      if (member == "collapse") return Variant();
+      if (member == "font") return object(target, "sitefont", id);
+      if (member == "information") {
+        switch (std::stoi(keyOf(request.positional.at(0)))) {
+          case 3: return Variant(1);
+          case 5:
+            return Variant(kind == "site" ? left : left + 12 * static_cast<int>(stories.siteText(id).size()));
+          case 6: return Variant(200 + 20 * id);
+          case 12: return Variant::boolean(false);
+          default: break;
+        }
+      }
+    } else if (kind == "sitefont" && member == "size") {
+      return Variant(12);
+    }
+    return std::nullopt;
   }
 
   std::shared_ptr<FakeWordServer::State> state_;
@@ -172,6 +254,13 @@ FakeWordServer::FakeWordServer(const Registered& as) : state_(std::make_shared<S
 FakeWordServer::~FakeWordServer() = default;
 
 std::vector<std::string>& FakeWordServer::log() { return *state_->log; }
+
+void FakeWordServer::stories(std::vector<StoryText> stories) { state_->stories.set(std::move(stories)); }
+
+std::u16string FakeWordServer::storyText(int type, int index) const {
+  const std::optional<int> story = state_->stories.story(type, index);
+  return story ? state_->stories.text(*story) : std::u16string();
+}
 
 void FakeWordServer::failCreation(AutomationError error) { state_->creationFailure = std::move(error); }
 

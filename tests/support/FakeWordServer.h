@@ -12,7 +12,11 @@
 // of the user's: "App.documents.Count" answers 0 unless told otherwise.
 // As Word, it keeps what is put into an object's "Text" (a "\r\n" or lone "\n" kept as "\r") and
 // reads it back, a cell's range ("….Cell(row, column).Range", each cell its own) with the
-// end-of-cell mark "\r\a" after it.
+// end-of-cell mark "\r\a" after it. Its document's stories (StoryRanges.Item(type), each type's
+// NextStoryRange ones after it, Nothing at the end) hold the texts that stories() gives them, only
+// an empty main text unless told otherwise; Find.Execute on a story's Duplicate finds in them.
+// A found range lies on page 1, the n-th found 200 + 20·n pt down and 100 pt from the left, 12 pt
+// high and 12 pt a character wide, in no table.
 
 #include <functional>
 #include <map>
@@ -21,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FakeStories.h"
 #include "wordauto/automation/AutomationError.h"
 #include "wordauto/automation/ObjectFactory.h"
 #include "wordauto/automation/Variant.h"
@@ -57,6 +62,10 @@ class FakeWordServer {
 
   std::vector<std::string>& log();
 
+  // The document's stories, in place of an empty main text.
+  void stories(std::vector<StoryText> stories);
+  // The index-th story of the type as it reads now, what was written over its ranges included.
+  std::u16string storyText(int type, int index = 0) const;
   // Creating "Word.application" fails with this error.
   void failCreation(AutomationError error);
   // The request to object path + "." + member answers with this value instead of a new object.

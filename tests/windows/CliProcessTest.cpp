@@ -22,6 +22,7 @@
 #include "tests/windows/support/LocalWord.h"
 #include "tests/windows/support/PagePictures.h"
 #include "tests/windows/support/PreviewTable.h"
+#include "tests/windows/support/StoryWalk.h"
 
 using testing::HasSubstr;
 using testsupport::Lines;
@@ -112,7 +113,7 @@ TEST_F(CliProcess, PrintsEveryNameThroughWordInItsOwnProcess) {
                    "ConfirmConversions:=bool 0, AddToRecentFiles:=bool 0, ReadOnly:=bool -1, str \"" +
                        templatePath + "\"] -> result",
                    put("Doc.TrackRevisions", "bool 0")} +
-             turn("张三") + turn("李四") + kClosing));
+             wintest::kStoryWalk + turn("张三") + turn("李四") + kClosing));
 }
 
 // The program killed while it pauses after the first name: the server hears nothing more, and

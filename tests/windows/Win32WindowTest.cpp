@@ -25,6 +25,7 @@
 #include "base/Utf.h"
 #include "base/WideText.h"
 #include "tests/support/Lines.h"
+#include "tests/windows/support/StoryWalk.h"
 #include "tests/windows/support/WindowFixture.h"
 #include "tests/windows/support/WindowProbes.h"
 
@@ -231,7 +232,7 @@ TEST_F(Win32Window, RunOfTwoNamesDrivenByMessagesToTheControls) {
 
   EXPECT_EQ(statuses, (Lines{"状态：正在打印张三", "状态：正在打印李四"}));
   EXPECT_EQ(utf8(text(ControlId::Label7)), "状态：完成任务");
-  EXPECT_EQ(log, kOpening + turn("张三") + turn("李四") + kClosing);
+  EXPECT_EQ(log, kOpening + wintest::kStoryWalk + turn("张三") + turn("李四") + kClosing);
   EXPECT_EQ(sleeps, 100);
   EXPECT_EQ(word.liveObjects(), 0);
   EXPECT_FALSE(form.isPrinting());
@@ -243,7 +244,7 @@ TEST_F(Win32Window, ListTypedDuringAPauseIsReadFromTheNextName) {
     if (sleep == 3) type(ControlId::Memo1, L"张三\r\n孙七");
   };
   click(ControlId::Button4);
-  EXPECT_EQ(log, kOpening + turn("张三") + turn("孙七") + kClosing);
+  EXPECT_EQ(log, kOpening + wintest::kStoryWalk + turn("张三") + turn("孙七") + kClosing);
 }
 
 TEST_F(Win32Window, FailureShowsTheErrorBoxOwnedByTheWindowAndTheWindowCarriesOn) {

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/Utf.h"
@@ -16,6 +18,7 @@
 #include "tests/support/RecordingHost.h"
 #include "tests/windows/support/ComApartment.h"
 #include "tests/windows/support/RecordingServer.h"
+#include "tests/windows/support/StoryWalk.h"
 #include "wordauto/qozWord.h"
 
 using testsupport::Lines;
@@ -177,7 +180,7 @@ TEST_F(WordTraffic, PrintRunOfTwoNames) {
            Lines{get("Doc.tables.Item.Cell.Range"), get("Doc.tables.Item.Cell.Range.Text"), kPrint} +
            fake::pauseEntries();
   };
-  EXPECT_EQ(log, (Lines{"stop?"} + kStart + Lines{"read Edit1"} + opening("D:\\证书.docx") +
+  EXPECT_EQ(log, (Lines{"stop?"} + kStart + Lines{"read Edit1"} + opening("D:\\证书.docx") + wintest::kStoryWalk +
                   Lines{"count lines", "read line 0", "read line 1"} +
                   turn(0, "张三") + turn(1, "李四") + kClosing + Lines{"status 状态：完成任务"}));
   EXPECT_EQ(host.status, u"状态：完成任务");
@@ -215,5 +218,87 @@ TEST_F(WordTraffic, DocumentTheUserOpensDuringAPauseStaysOpenAndUntouched) {
                    put("App.DisplayAlerts", "i4 -1"), "status 状态：完成任务"}));
   EXPECT_EQ(word.liveObjects(), 1);  // the user's document alone: Word was released, not quit
   opened->Release();
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+
+// A template with a placeholder in its main text and one in its primary header, the boxes left
+// empty: the stories walked and both placeholders found before the first copy, then each copy's
+// fields written over them through their ranges' Text and read back. Word's Find would read "^"
+// as a code and takes no text over 255 characters: a value goes in as it stands, whatever it is.
+TEST_F(WordTraffic, PlaceholdersInTheMainTextAndAHeaderAreWrittenInEachCopy) {
+  word.stories({{1, u"兹授予{{1}}同志\r"}, {7, u"奖项：{{2}}\r"}});
+  const std::u16string longValue = u"^p^&一等奖" + std::u16string(293, u'长');
+  ASSERT_EQ(longValue.size(), 300u);
+  host.edit2 = u"";
+  host.edit3 = u"";
+  host.memo = u"张三\t二等奖\n李四\t" + longValue + u"\n";
+  std::vector<std::pair<std::u16string, std::u16string>> printed;  // main text and header
+  word.answer("Doc.PrintOut", [&](DISPPARAMS&, VARIANT*, EXCEPINFO*) {
+    printed.emplace_back(word.storyText(1), word.storyText(7));
+    return S_OK;
+  });
+
+  batch::runBatchPrint(host);
+
+  const std::string longText = base::toUtf8(longValue);
+  using Texts = std::vector<std::pair<std::u16string, std::u16string>>;
+  EXPECT_EQ(printed, (Texts{{u"兹授予张三同志\r", u"奖项：二等奖\r"}, {u"兹授予李四同志\r", u"奖项：" + longValue + u"\r"}}));
+
+  // Both stories reached as Doc.StoryRanges.Item: the main text, then Item(7), whose shapes are
+  // counted for text boxes.
+  const std::string story = "Doc.StoryRanges.Item";
+  const auto item = [&](int type) { return story + " METHOD [i4 " + std::to_string(type) + "] -> result"; };
+  const Lines walk = {get("Doc.Sections"),
+                      "Doc.Sections.Item METHOD [i4 1] -> result",
+                      get("Doc.Sections.Item.Headers"),
+                      "Doc.Sections.Item.Headers.Item METHOD [i4 1] -> result",
+                      get("Doc.Sections.Item.Headers.Item.Range"),
+                      get("Doc.Sections.Item.Headers.Item.Range.StoryType"),
+                      get("Doc.StoryRanges"),
+                      item(1),
+                      get(story + ".NextStoryRange"),
+                      item(2),
+                      item(3),
+                      item(5),
+                      item(6),
+                      item(7),
+                      get(story + ".ShapeRange"),
+                      get(story + ".ShapeRange.Count"),
+                      get(story + ".NextStoryRange"),
+                      item(8),
+                      item(9),
+                      item(10),
+                      item(11)};
+  // A range of the story's own searched once, its named arguments last first, the match's range kept.
+  const auto finding = [&](const std::string& placeholder) {
+    return Lines{get(story + ".Duplicate"), get(story + ".Duplicate.Find"),
+                 put(story + ".Duplicate.Find.MatchByte", "bool -1"),
+                 story + ".Duplicate.Find.Execute METHOD [Format:=bool 0, Wrap:=i4 0, Forward:=bool -1, "
+                         "MatchAllWordForms:=bool 0, MatchSoundsLike:=bool 0, MatchWildcards:=bool 0, "
+                         "MatchWholeWord:=bool 0, MatchCase:=bool -1, FindText:=str \"" +
+                     placeholder + "\"] -> result",
+                 get(story + ".Duplicate.Duplicate"), story + ".Duplicate.Collapse METHOD [i4 0]"};
+  };
+  const std::string site = story + ".Duplicate.Duplicate";
+  // Each copy: both ranges written over, then read back, then both stories, to see no
+  // placeholder is left.
+  const auto turn = [&](const std::string& name, const std::string& award) {
+    return Lines{put(site + ".Text", "str \"" + name + "\""),
+                 put(site + ".Text", "str \"" + award + "\""),
+                 get(site + ".Text"),
+                 get(site + ".Text"),
+                 get(story + ".Text"),
+                 get(story + ".Text"),
+                 kPrint};
+  };
+  // What went to Word alone: the window's reads and pauses are the native tests' to check.
+  Lines sent;
+  std::ranges::copy_if(log, std::back_inserter(sent), [](const std::string& line) {
+    return line.starts_with("App.") || line.starts_with("Doc.");
+  });
+  EXPECT_EQ(sent, (kStart + opening("D:\\证书.docx") + walk + Lines{get(story + ".Text")} + finding("{{1}}") +
+                   Lines{get(story + ".Text")} + finding("{{2}}") + turn("张三", "二等奖") + turn("李四", longText) +
+                   kClosing));
+  EXPECT_EQ(host.status, u"状态：完成任务");
   EXPECT_EQ(word.liveObjects(), 0);
 }

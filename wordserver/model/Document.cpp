@@ -127,6 +127,8 @@ class Document : public ModelObject {
         entry(u"printout", kMethod, &Document::printOut),
         entry(u"exportasfixedformat", kCallOnly, &Document::exportAsFixedFormat),
         entry(u"tables", kGetOrCall, &Document::tables),
+        entry(u"storyranges", kGetOrCall, &Document::storyRanges),
+        entry(u"sections", kGetOrCall, &Document::sections),
         entry(u"name", kGetOrCall, &Document::name),
         entry(u"fullname", kGetOrCall, &Document::fullName),
         entry(u"trackrevisions", kAnyRequest, &Document::trackRevisions),
@@ -184,6 +186,21 @@ class Document : public ModelObject {
   Variant tables(Request, const Arguments&) {
     requireOpen(*document_);
     return makeTables(session_, document_);
+  }
+
+  Variant storyRanges(Request request, const Arguments& args) {
+    requireOpen(*document_);
+    const Variant stories = makeStoryRanges(session_, document_);
+    // StoryRanges(n) is the collection's default member, Item.
+    if (request == Request::Call && !args.positional.empty()) return stories.call(u"Item", args);
+    return stories;
+  }
+
+  Variant sections(Request request, const Arguments& args) {
+    requireOpen(*document_);
+    const Variant sections = makeSections(session_, document_);
+    if (request == Request::Call && !args.positional.empty()) return sections.call(u"Item", args);
+    return sections;
   }
 
   Variant name(Request, const Arguments&) { return Variant(document_->name); }

@@ -1,14 +1,13 @@
 // Find on a range: Word's Execute with its positional and named arguments, searched with the
-// office's own search within the range, and replacing one match or all of them.
+// office's own search within the range or on from it to its story's end, and replacing one
+// match or all of them.
 
 #include <array>
 
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/text/XText.hpp>
-#include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextRangeCompare.hpp>
-#include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/util/XReplaceable.hpp>
 
 #include "base/Utf.h"
@@ -16,6 +15,8 @@
 #include "wordserver/model/FindPattern.h"
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/Objects.h"
+#include "wordserver/model/SearchedRange.h"
+#include "wordserver/model/StoryPlace.h"
 #include "wordserver/office/UnoText.h"
 
 namespace wordserver {
@@ -73,33 +74,11 @@ FindRequest readRequest(const Arguments& args) {
   return request;
 }
 
-// Whether a match lies in the document's main text: the body, or a table of it however deep,
-// but not a frame, a header or a footer.
-bool inMainText(const Reference<css::text::XTextRange>& match, const Reference<css::text::XText>& body) {
-  Reference<css::text::XTextRange> range = match;
-  for (int depth = 0; depth < 64 && range.is(); ++depth) {
-    if (range->getText() == body) return true;
-    const Reference<css::beans::XPropertySet> properties(range, UNO_QUERY);
-    if (!properties.is()) return false;
-    Reference<css::text::XTextContent> frame;
-    properties->getPropertyValue("TextFrame") >>= frame;
-    if (frame.is()) return false;
-    Reference<css::text::XTextContent> table;
-    properties->getPropertyValue("TextTable") >>= table;
-    if (!table.is()) return false;
-    range = table->getAnchor();
-  }
-  return false;
-}
-
 class Find : public ModelObject {
  public:
   Find(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
-       Reference<css::text::XTextRange> range, bool wholeStory)
-      : session_(std::move(session)),
-        document_(std::move(document)),
-        range_(std::move(range)),
-        wholeStory_(wholeStory) {}
+       std::shared_ptr<SearchedRange> range)
+      : session_(std::move(session)), document_(std::move(document)), range_(std::move(range)) {}
 
  protected:
   Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
@@ -115,6 +94,9 @@ class Find : public ModelObject {
     return Variant::boolean(session_->call([&] { return execute(request); }));
   }
 
+  // The office searches on from where it is told, through the story and past its end into the
+  // others; each story's text is one stretch of that order, so the first match outside the
+  // story ends the search.
   bool execute(const FindRequest& request) {
     const Reference<css::util::XReplaceable> searchable(requireOpen(*document_), UNO_QUERY_THROW);
     const Reference<css::util::XSearchDescriptor> descriptor = searchable->createSearchDescriptor();
@@ -125,48 +107,53 @@ class Find : public ModelObject {
     options->setPropertyValue("SearchRegularExpression", Any(request.pattern.regularExpression));
     options->setPropertyValue("SearchBackwards", Any(!request.forward));
 
-    bool found = false;
-    Reference<css::text::XTextRange> match(searchable->findFirst(descriptor), UNO_QUERY);
-    while (match.is()) {
-      if (inScope(match)) {
-        found = true;
-        if (request.replace == wdReplaceNone || !request.replaceWith) break;
-        const std::u16string text = toU16(match->getString());
-        try {
-          match->setString(toOU(replacement(*request.replaceWith, text, request.wildcards)));
-        } catch (const PatternError& error) {
-          throw AutomationError::serverException(base::fromUtf8(error.what()), status::word::kCommandFailed);
-        }
-        if (request.replace == wdReplaceOne) break;
+    const SearchScope scope = range_->searchScope();
+    const Reference<css::text::XTextRange> from =
+        scope.wholeStory ? (request.forward ? scope.story->getStart() : scope.story->getEnd())
+                         : (request.forward ? scope.range->getStart() : scope.range->getEnd());
+    Reference<css::text::XTextRange> found;
+    Reference<css::text::XTextRange> match(searchable->findNext(from, descriptor), UNO_QUERY);
+    while (match.is() && inScope(scope, match, request.forward)) {
+      found = match;
+      if (request.replace == wdReplaceNone || !request.replaceWith) break;
+      const std::u16string text = toU16(match->getString());
+      try {
+        match->setString(toOU(replacement(*request.replaceWith, text, request.wildcards)));
+      } catch (const PatternError& error) {
+        throw AutomationError::serverException(base::fromUtf8(error.what()), status::word::kCommandFailed);
       }
+      if (request.replace == wdReplaceOne) break;
       // On from the match, so that a replacement holding the searched text is not searched again.
       match.set(searchable->findNext(request.forward ? match->getEnd() : match->getStart(), descriptor), UNO_QUERY);
     }
-    return found;
+    // Word's range becomes what was found, or replaced once; replacing all leaves it.
+    if (found.is() && request.replace != wdReplaceAll) range_->redefine(found);
+    return found.is();
   }
 
-  bool inScope(const Reference<css::text::XTextRange>& match) const {
-    if (wholeStory_) return inMainText(match, document_->document->getText());
-    const auto text = range_->getText();
-    if (match->getText() != text) return false;
-    const Reference<css::text::XTextRangeCompare> compare(text, UNO_QUERY_THROW);
-    if (compare->compareRegionStarts(range_, match) < 0) return false;  // starts before the range
-    // A collapsed range searches on to the end of its text.
-    if (compare->compareRegionStarts(range_, range_->getEnd()) == 0) return true;
-    return compare->compareRegionEnds(match, range_) >= 0;
+  // Within the story, and within the range unless the range is collapsed: a collapsed range
+  // searches on to the end of its story.
+  static bool inScope(const SearchScope& scope, const Reference<css::text::XTextRange>& match, bool forward) {
+    if (scope.wholeStory || scope.collapsed) return liesIn(scope.story, match);
+    const Reference<css::text::XTextRangeCompare> compare(scope.story, UNO_QUERY_THROW);
+    try {
+      return forward ? compare->compareRegionEnds(match, scope.range) >= 0
+                     : compare->compareRegionStarts(scope.range, match) >= 0;
+    } catch (const css::lang::IllegalArgumentException&) {
+      return false;  // past the story
+    }
   }
 
   std::shared_ptr<WordSession> session_;
   std::shared_ptr<OpenDocument> document_;
-  Reference<css::text::XTextRange> range_;
-  bool wholeStory_;
+  std::shared_ptr<SearchedRange> range_;
 };
 
 }  // namespace
 
 Variant makeFind(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
-                 Reference<css::text::XTextRange> range, bool wholeStory) {
-  return Variant(std::make_shared<Find>(std::move(session), std::move(document), std::move(range), wholeStory));
+                 std::shared_ptr<SearchedRange> range) {
+  return Variant(std::make_shared<Find>(std::move(session), std::move(document), std::move(range)));
 }
 
 }  // namespace wordserver

@@ -2,6 +2,7 @@
 // The objects of Word's model that the server answers for, each made here and known to the
 // caller only as an automation value.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -9,6 +10,8 @@
 #include <com/sun/star/text/XTextTable.hpp>
 
 #include "wordauto/automation/Variant.h"
+#include "wordserver/model/SearchedRange.h"
+#include "wordserver/model/Stories.h"
 #include "wordserver/model/TableCells.h"
 #include "wordserver/model/WordSession.h"
 
@@ -36,11 +39,17 @@ automation::Variant makeRange(std::shared_ptr<WordSession> session, css::uno::Re
                               std::optional<RangeInTable> inTable = std::nullopt);
 // The whole main text of the document, as Document "Content" and "Range" give it.
 automation::Variant makeStoryRange(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+// The whole of one of the document's stories.
+automation::Variant makeStoryRange(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
+                                   Story story);
 // The office's text range behind a range handed out here; empty for any other value.
 css::uno::Reference<css::text::XTextRange> textRangeOf(const automation::Variant& range);
 
 automation::Variant makeSelection(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeFont(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+// A range's font, read from the range as it stands at each request.
+automation::Variant makeRangeFont(std::shared_ptr<WordSession> session,
+                                  std::function<css::uno::Reference<css::text::XTextRange>()> range);
 automation::Variant makeParagraphFormat(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeParagraphs(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makePageSetup(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
@@ -48,6 +57,15 @@ automation::Variant makeWindow(std::shared_ptr<WordSession> session, std::shared
 automation::Variant makePages(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeInlineShapes(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeFind(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
-                             css::uno::Reference<css::text::XTextRange> range, bool wholeStory);
+                             std::shared_ptr<SearchedRange> range);
+
+automation::Variant makeStoryRanges(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+automation::Variant makeSections(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+// The headers (or footers) of the document's section numbered from 0.
+automation::Variant makeHeadersFooters(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
+                                       std::size_t section, bool footers);
+// Text boxes as the shapes of a range, by their texts.
+automation::Variant makeShapeRange(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
+                                   std::vector<css::uno::Reference<css::text::XText>> boxes);
 
 }  // namespace wordserver

@@ -1,10 +1,10 @@
 #include "wordserver/model/WordText.h"
 
-#include <vector>
+#include <algorithm>
 
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
-#include <com/sun/star/text/ControlCharacter.hpp>
+#include <com/sun/star/text/XParagraphCursor.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 
@@ -18,25 +18,17 @@ using css::uno::Reference;
 
 namespace {
 
-struct Piece {
-  std::u16string text;
-  sal_Int16 breakBefore = -1;  // none for the first piece
-};
-
-std::vector<Piece> piecesOf(std::u16string_view text) {
-  std::vector<Piece> pieces(1);
+// Word's marks as the office's insertion takes them: "\r" splits the paragraph there, "\n" is a
+// line break, and the inserted text keeps the format of what it replaces.
+std::u16string officeText(std::u16string_view text) {
+  std::u16string result;
+  result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (c == u'\r' || c == u'\n' || c == u'\v') {
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      pieces.push_back({.text = {},
-                        .breakBefore = c == u'\v' ? css::text::ControlCharacter::LINE_BREAK
-                                                  : css::text::ControlCharacter::PARAGRAPH_BREAK});
-    } else {
-      pieces.back().text += c;
-    }
+    if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    result += c == u'\r' || c == u'\n' ? u'\r' : c == u'\v' ? u'\n' : c;
   }
-  return pieces;
+  return result;
 }
 
 using base::isHighSurrogate;
@@ -65,8 +57,6 @@ std::u16string tableText(const Reference<css::text::XTextTable>& table) {
   return first ? text : text + u"\r\a";
 }
 
-void putBreaks(const Reference<css::text::XTextCursor>& cursor, const std::vector<Piece>& pieces);
-
 }  // namespace
 
 void requireWordText(std::u16string_view text) {
@@ -92,37 +82,12 @@ void requireWordText(std::u16string_view text) {
 }
 
 void replaceWithWordText(const Reference<css::text::XTextCursor>& cursor, std::u16string_view text) {
-  const std::vector<Piece> pieces = piecesOf(text);
-  cursor->setString(toOU(pieces.front().text));
-  if (pieces.size() == 1) return;
-  putBreaks(cursor, pieces);
+  cursor->setString(toOU(officeText(text)));
 }
 
 void replaceWithWordText(const Reference<css::text::XTextRange>& range, std::u16string_view text) {
-  const std::vector<Piece> pieces = piecesOf(text);
-  // A text without marks, as nearly every name is, in one exchange with the office.
-  if (pieces.size() == 1) return range->setString(toOU(text));
-  const Reference<css::text::XTextCursor> cursor = range->getText()->createTextCursorByRange(range);
-  cursor->setString(toOU(pieces.front().text));
-  putBreaks(cursor, pieces);
+  range->setString(toOU(officeText(text)));
 }
-
-namespace {
-
-void putBreaks(const Reference<css::text::XTextCursor>& cursor, const std::vector<Piece>& pieces) {
-  const auto owner = cursor->getText();
-  const Reference<css::text::XTextRange> start = cursor->getStart();
-  const Reference<css::text::XTextCursor> end = owner->createTextCursorByRange(cursor->getEnd());
-  const Reference<css::text::XTextRange> at(end.get());  // a base, no query
-  for (std::size_t i = 1; i < pieces.size(); ++i) {
-    owner->insertControlCharacter(at, pieces[i].breakBefore, false);
-    if (!pieces[i].text.empty()) owner->insertString(at, toOU(pieces[i].text), false);
-  }
-  cursor->gotoRange(start, false);
-  cursor->gotoRange(end->getEnd(), true);
-}
-
-}  // namespace
 
 std::u16string wordTextOf(const Reference<css::text::XTextRange>& range) {
   // One paragraph, no line break: the office's string is Word's, in one exchange.
@@ -132,6 +97,7 @@ std::u16string wordTextOf(const Reference<css::text::XTextRange>& range) {
   if (!paragraphs.is()) return whole;
   std::u16string text;
   bool ended = true;  // the text so far ends with a mark of its own
+  bool tables = false;
   const auto elements = paragraphs->createEnumeration();
   while (elements->hasMoreElements()) {
     const css::uno::Any element = elements->nextElement();
@@ -139,6 +105,7 @@ std::u16string wordTextOf(const Reference<css::text::XTextRange>& range) {
       if (!ended) text += u'\r';
       text += tableText(table);
       ended = true;
+      tables = true;
       continue;
     }
     const Reference<css::text::XTextRange> paragraph(element, css::uno::UNO_QUERY);
@@ -148,7 +115,13 @@ std::u16string wordTextOf(const Reference<css::text::XTextRange>& range) {
     for (const char16_t c : toU16(paragraph->getString())) text += c == u'\n' ? u'\v' : c;
     ended = false;
   }
-  return text;
+  // The office lists the whole paragraphs a range touches. Each mark is one character of its
+  // string as of Word's text, so a part of them is where the range starts in its paragraph.
+  if (tables || text.size() == whole.size()) return text;
+  const Reference<css::text::XParagraphCursor> start(range->getText()->createTextCursorByRange(range->getStart()),
+                                                     css::uno::UNO_QUERY_THROW);
+  start->gotoStartOfParagraph(true);
+  return text.substr(std::min(text.size(), static_cast<std::size_t>(start->getString().getLength())), whole.size());
 }
 
 }  // namespace wordserver

@@ -1,7 +1,7 @@
 #pragma once
 // Text with Word's marks in the office's text. Word ends a paragraph with "\r" and writes a
-// manual line break as "\v" (Shift+Enter); the office keeps its paragraphs apart and a line break
-// as a break of its own, which its plain strings cannot carry.
+// manual line break as "\v" (Shift+Enter); the office reads both as "\n" in its strings, and
+// tells them apart only by its paragraphs.
 
 #include <string>
 #include <string_view>
@@ -18,7 +18,7 @@ void requireWordText(std::u16string_view text);
 
 // Replaces what the cursor spans with text as Word puts it: "\r", "\r\n" and "\n" end a
 // paragraph, "\v" is a line break. The new text takes the format of what it replaces, and the
-// cursor spans it afterwards. For a text requireWordText takes.
+// cursor spans it afterwards, in one exchange with the office. For a text requireWordText takes.
 void replaceWithWordText(const css::uno::Reference<css::text::XTextCursor>& cursor, std::u16string_view text);
 // The same for what a range spans.
 void replaceWithWordText(const css::uno::Reference<css::text::XTextRange>& range, std::u16string_view text);

@@ -51,9 +51,9 @@ int main(int argc, char** argv) {
         [&] {
           const auto registration = wordserver::registerWordApplication();
           auto names =
-              cli::readNames(options.namesFile, options.header, [] { return cli::readStandardInput(interrupted); });
+              cli::readNames(options.namesFile, [] { return cli::readStandardInput(interrupted); });
           cli::ConsoleHost host(options, std::move(names), interrupted, err, nullptr);
-          return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice, options.furtherFields);
+          return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice, options.furtherFields, options.header);
         },
         options.previewFile, out, err);
   }
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
       [&](batch::RunOutcome& soFar) {
         const auto registration = wordserver::registerWordApplication();
         auto names =
-            cli::readNames(options.namesFile, options.header, [] { return cli::readStandardInput(interrupted); });
+            cli::readNames(options.namesFile, [] { return cli::readStandardInput(interrupted); });
         cli::ConsoleHost host(options, std::move(names), interrupted, out, err.isTerminal() ? &err : nullptr);
         return cli::runFromCommandLine(host, options, out, soFar);
       },

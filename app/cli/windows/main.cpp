@@ -36,8 +36,7 @@ std::u16string names(const cli::CliOptions& options) {
   if (options.namesFile == "-") {
     if (auto typed = cli::typedText(GetStdHandle(STD_INPUT_HANDLE))) return *typed;
   }
-  return cli::readNames(options.namesFile, options.header,
-                        [] { return std::string(std::istreambuf_iterator<char>(std::cin), {}); });
+  return cli::readNames(options.namesFile, [] { return std::string(std::istreambuf_iterator<char>(std::cin), {}); });
 }
 
 }  // namespace
@@ -75,7 +74,7 @@ int main() {
           cli::ConsoleHost host(*options, names(*options), control.stopRequested(), err, nullptr,
                                 handleWaitingMessages);
           host.tellApplicationOn(err);
-          return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice, options->furtherFields);
+          return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice, options->furtherFields, options->header);
         },
         options->previewFile, out, err);
     control.runEnded();

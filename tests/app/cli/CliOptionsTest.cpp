@@ -216,7 +216,7 @@ TEST(CliCommandLine, WhatIsWrittenWhereAndTheExitCode) {
        "''abc'' is not a valid integer value.\n",
        cli::kBadUsage,
        false},
-      {{"--template", "t"}, "", "缺少 --row\n\n" + usage, cli::kBadUsage, false},
+      {{"--template", "t", "--column", "2"}, "", "缺少 --row\n\n" + usage, cli::kBadUsage, false},
       {withCell({}), "", "", cli::kDone, true},
   };
   for (const auto& c : cases) {

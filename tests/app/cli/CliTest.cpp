@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -580,4 +581,69 @@ TEST_F(Cli, LineBreaksOfACsvFieldAreLinesOfItsCell) {
   EXPECT_EQ(previewed.exitCode, 0) << previewed.err;
   EXPECT_EQ(previewed.out, "第一份的预览已保存为“" + picture.string() +
                                "”：第 1 行第 2 列填写了“张三↵（二班）”，第 2 行第 2 列填写了“优秀”\n");
+}
+
+// A template filled only where its placeholders stand: body, tables, text boxes of both kinds,
+// headers of both sections, the footer and a footnote, from a CSV file whose header names the
+// columns. Each copy's PDF holds its line's values and none of the placeholders.
+TEST_F(Cli, PlaceholdersAreFilledWhereverTheyStandWithoutRowAndColumn) {
+  fs::copy_file(kFixtures / "placeholders.docx", folder.path() / "占位符.docx");
+  const auto names =
+      file("名单.csv", "姓名,奖项,首页,页眉框\r\n张三,一等奖,首页甲,框甲\r\n李四,\"二等\r\n奖\",首页乙,框乙\r\n");
+  const fs::path pdfs = folder.path() / "证书";
+  const std::vector<std::string> args = {"--template", (folder.path() / "占位符.docx").string(), "--names",
+                                         names.string(), "--header"};
+  auto toPdf = args;
+  toPdf.insert(toPdf.end(), {"--pdf", pdfs.string()});
+  const auto result = run(toPdf);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(filesIn(pdfs), (std::vector<std::string>{"0001-张三.pdf", "0002-李四.pdf"}));
+  for (const auto& [pdf, values] :
+       {std::pair{"0001-张三.pdf", std::vector<std::string>{"兹证明 张三", "第二节页眉 张三", "页脚 一等奖", "脚注 一等奖",
+                                                           "盒 一等奖", "首页甲", "框甲"}},
+        std::pair{"0002-李四.pdf", std::vector<std::string>{"兹证明 李四", "第二节页眉 李四", "页脚 二等\n奖", "首页乙",
+                                                           "框乙"}}}) {
+    const std::string text = pdfText(pdfs / pdf);
+    for (const std::string& value : values) EXPECT_THAT(text, HasSubstr(value)) << pdf << "\n" << text;
+    EXPECT_THAT(text, testing::Not(HasSubstr("{{"))) << pdf << "\n" << text;
+  }
+
+  // --cells names every placeholder and where it stands.
+  const auto listed = run({"--template", (folder.path() / "占位符.docx").string(), "--cells"});
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  for (const char* line : {"占位符 {{1}}：正文 2 处，页眉 2 处", "占位符 {{首页}}：页眉 1 处"}) {
+    EXPECT_THAT(listed.out, HasSubstr(line)) << listed.out;
+  }
+
+  // Without the header row, a named placeholder has no column; without placeholders for the name
+  // the left-out row and column leave it nowhere to go.
+  const auto unnamed = run({"--template", (folder.path() / "占位符.docx").string(), "--pdf", pdfs.string()},
+                           {.input = "王五\t三等奖\n"});
+  EXPECT_EQ(unnamed.exitCode, 1);
+  EXPECT_THAT(unnamed.err, HasSubstr("没有对应的列：名单只有 2 列"));
+  const auto nowhere = run({"--template", templatePath.string(), "--pdf", pdfs.string()}, {.input = "王五\n"});
+  EXPECT_EQ(nowhere.exitCode, 1);
+  EXPECT_THAT(nowhere.err, HasSubstr("模板中没有姓名的占位符（如 {{1}} 或 {{姓名}}）：请用 --row 和 --column"));
+  EXPECT_EQ(filesIn(pdfs).size(), 2u);
+}
+
+// The placeholder example as the README prints it: its list as Excel saves CSV UTF-8, no table,
+// the name in a text box over the border picture; each copy's page holds its person's values.
+TEST_F(Cli, PlaceholderExamplePrintsEachPersonsValues) {
+  const fs::path certificate = folder.path() / "certificate-placeholders.docx", pdfs = folder.path() / "证书";
+  fs::copy_file(BATCHPRINT_SOURCE_DIR "/examples/certificate-placeholders.docx", certificate);
+  const auto result =
+      run({"--template", certificate.string(), "--names", BATCHPRINT_SOURCE_DIR "/examples/awards-placeholders.csv",
+           "--header", "--pdf", pdfs.string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(filesIn(pdfs),
+            (std::vector<std::string>{"0001-张三.pdf", "0002-李四.pdf", "0003-欧阳晓雯.pdf", "0004-陈一鸣.pdf"}));
+  for (const auto& [pdf, name, award] :
+       {std::tuple{"0001-张三.pdf", "张三", "优秀员工"}, std::tuple{"0004-陈一鸣.pdf", "陈一鸣", "最佳团队贡献奖"}}) {
+    std::string text = pdfText(pdfs / pdf);
+    std::erase(text, '\n');
+    EXPECT_THAT(text, HasSubstr(std::string("荣誉证书") + name + "在 2025 年度")) << text;
+    EXPECT_THAT(text, HasSubstr(std::string("荣获“") + award + "”称号")) << text;
+    EXPECT_THAT(text, testing::Not(HasSubstr("{{"))) << text;
+  }
 }

@@ -132,23 +132,23 @@ TEST(CsvNames, OnlyAFileNamedCsvIsReadAsCsv) {
   const std::string csv = "\"张三\",\"一等奖,金牌\"\n";
   struct Case {
     std::string name;  // "-": standard input
-    bool header;
     std::string bytes;
     std::u16string names;
   };
   const Case cases[] = {
-      {"名单.csv", false, csv, u"张三\t一等奖,金牌\n"},
-      {"名单.CSV", false, csv, u"张三\t一等奖,金牌\n"},
-      {"名单.Csv", true, "姓名\n" + csv, u"张三\t一等奖,金牌\n"},
-      {"名单.csv.txt", false, csv, base::fromUtf8(csv)},
-      {"名单csv", false, csv, base::fromUtf8(csv)},
-      {"-", false, csv, base::fromUtf8(csv)},
+      {"名单.csv", csv, u"张三\t一等奖,金牌\n"},
+      {"名单.CSV", csv, u"张三\t一等奖,金牌\n"},
+      // A header record stays: the run takes the columns' names from it.
+      {"名单.Csv", "姓名,奖项\n" + csv, u"姓名\t奖项\n张三\t一等奖,金牌\n"},
+      {"名单.csv.txt", csv, base::fromUtf8(csv)},
+      {"名单csv", csv, base::fromUtf8(csv)},
+      {"-", csv, base::fromUtf8(csv)},
   };
   for (const auto& c : cases) {
     const auto path = folder.path() / std::filesystem::path(std::u8string(c.name.begin(), c.name.end()));
     if (c.name != "-") testsupport::writeFile(path, c.bytes);
     const std::string file = c.name == "-" ? "-" : utf8Of(path);
-    EXPECT_EQ(cli::readNames(file, c.header, [&] { return c.bytes; }), c.names) << c.name;
+    EXPECT_EQ(cli::readNames(file, [&] { return c.bytes; }), c.names) << c.name;
   }
 
   // Workbooks are refused with what to do instead, whatever their names end in.
@@ -158,7 +158,7 @@ TEST(CsvNames, OnlyAFileNamedCsvIsReadAsCsv) {
     const auto path = folder.path() / std::filesystem::path(std::u8string(name, name + std::strlen(name)));
     testsupport::writeFile(path, start + std::string(200, '\x01'));
     try {
-      cli::readNames(utf8Of(path), false, [] { return std::string(); });
+      cli::readNames(utf8Of(path), [] { return std::string(); });
       ADD_FAILURE() << name << " read as names";
     } catch (const base::Failure& e) {
       EXPECT_EQ(e.text(), u"姓名名单“" + base::fromUtf8(utf8Of(path)) +
@@ -171,7 +171,7 @@ TEST(CsvNames, OnlyAFileNamedCsvIsReadAsCsv) {
   const auto broken = folder.path() / "broken.csv";
   testsupport::writeFile(broken, "a\n\"b");
   try {
-    cli::readNames(utf8Of(broken), false, [] { return std::string(); });
+    cli::readNames(utf8Of(broken), [] { return std::string(); });
     ADD_FAILURE() << "an open quote accepted";
   } catch (const base::Failure& e) {
     EXPECT_EQ(e.text(), u"无法读取姓名名单“" + base::fromUtf8(utf8Of(broken)) + u"”：CSV 文件第 2 行的引号没有结束");

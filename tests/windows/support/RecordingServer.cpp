@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/Utf.h"
+#include "tests/support/FakeStories.h"
 #include "tests/support/WordKeeping.h"
 #include "wordauto/automation/com/ComObject.h"
 #include "wordauto/automation/com/ComOwners.h"
@@ -67,6 +68,7 @@ struct RecordingServer::State {
   // What Word holds after a put of "Text", by the object's key: its path with the arguments that
   // reached it, so that each cell keeps its own.
   std::map<std::string, std::u16string> texts;
+  fake::FakeStories stories;
   bool cellLosesLineBreaks = false;
   DISPID nextId = 100;
   int creations = 0;
@@ -128,6 +130,50 @@ std::u16string textOf(const VARIANT& v) {
   return {};
 }
 
+HRESULT answerInt(VARIANT* result, std::int32_t value) {
+  if (result) {
+    V_VT(result) = VT_I4;
+    V_I4(result) = value;
+  }
+  return S_OK;
+}
+
+HRESULT answerText(VARIANT* result, const std::u16string& text) {
+  if (result) {
+    V_VT(result) = VT_BSTR;
+    V_BSTR(result) = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
+  }
+  return S_OK;
+}
+
+HRESULT answerBool(VARIANT* result, bool value) {
+  if (result) {
+    V_VT(result) = VT_BOOL;
+    V_BOOL(result) = value ? VARIANT_TRUE : VARIANT_FALSE;
+  }
+  return S_OK;
+}
+
+// Word's Nothing: an object reference that is null.
+HRESULT answerNothing(VARIANT* result) {
+  if (result) {
+    V_VT(result) = VT_DISPATCH;
+    V_DISPATCH(result) = nullptr;
+  }
+  return S_OK;
+}
+
+// A failure as Word reports one: an exception with its description and Word's error code.
+HRESULT wordException(EXCEPINFO* info, const char16_t* description, unsigned long code) {
+  if (info) {
+    *info = {};
+    info->bstrSource = SysAllocString(L"Microsoft Word");
+    info->bstrDescription = SysAllocString(reinterpret_cast<const OLECHAR*>(description));
+    info->scode = static_cast<SCODE>(code);
+  }
+  return DISP_E_EXCEPTION;
+}
+
 class RecordingObject final : public automation::com::ComObject<IDispatch, IID_IDispatch> {
  public:
   RecordingObject(std::shared_ptr<State> state, std::string path, std::string key)
@@ -164,11 +210,13 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
 
     std::string line = path_ + "." + member + " " + flagsText(flags) + " [";
     std::size_t namedOthers = 0;
+    std::vector<std::string> argumentNames;  // of rgvarg's named ones, in its order
     for (UINT i = 0; i < params->cArgs; ++i) {
       if (i > 0) line += ", ";
       if (i < params->cNamedArgs) {
         const DISPID named = params->rgdispidNamedArgs[i];
-        line += nameOf(named, resolved ? &*resolution : nullptr) + ":=";
+        argumentNames.push_back(nameOf(named, resolved ? &*resolution : nullptr));
+        line += argumentNames.back() + ":=";
         if (named != DISPID_PROPERTYPUT) ++namedOthers;
       }
       line += describe(params->rgvarg[i], *state_);
@@ -189,6 +237,9 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
       return answer(*params, result, info);
     }
     const bool put = flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
+    if (resolved) {
+      if (const std::optional<HRESULT> hr = storyAnswer(member, put, *params, argumentNames, result, info)) return *hr;
+    }
     if (resolved && folded(base::fromUtf8(member)) == u"text") {
       if (put && params->cArgs > 0) {
         std::u16string kept = fake::keptAsWordKeepsIt(textOf(params->rgvarg[0]));
@@ -231,6 +282,73 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
   };
 
   ~RecordingObject() { state_->paths.erase(this); }
+
+  HRESULT answerObject(VARIANT* result, const std::string& member, const std::string& kind, int id) {
+    if (result) {
+      V_VT(result) = VT_DISPATCH;
+      V_DISPATCH(result) = new RecordingObject(state_, path_ + "." + member, "#" + kind + ":" + std::to_string(id));
+    }
+    return S_OK;
+  }
+
+  // The document's stories, their searches and the ranges found, from FakeStories, as
+  // FakeWordServer answers them; none when the request is not theirs.
+  std::optional<HRESULT> storyAnswer(const std::string& member, bool put, DISPPARAMS& params,
+                                     const std::vector<std::string>& argumentNames, VARIANT* result,
+                                     EXCEPINFO* info) {
+    fake::FakeStories& stories = state_->stories;
+    const std::u16string name = folded(base::fromUtf8(member));
+    // The objects of stories are keyed "#story:2", "#search:0"...
+    const auto colon = key_.find(':');
+    const bool ours = key_.starts_with('#') && colon != std::string::npos;
+    const std::string kind = ours ? key_.substr(1, colon - 1) : std::string();
+    const int id = ours ? std::stoi(key_.substr(colon + 1)) : 0;
+    const UINT positional = params.cArgs - params.cNamedArgs;
+    if (kind.empty()) {
+      if (put || name != u"item" || positional == 0 || !key_.ends_with(".StoryRanges")) return std::nullopt;
+      const std::optional<int> story = stories.story(std::stoi(keyOf(params.rgvarg[params.cArgs - 1], *state_)), 0);
+      if (!story) return wordException(info, u"The requested member of the collection does not exist.", 0x800A1735);
+      return answerObject(result, member, "story", *story);
+    }
+    if (kind == "story") {
+      if (name == u"text" && !put) return answerText(result, stories.text(id));
+      if (name == u"duplicate") return answerObject(result, member, "search", stories.search(id));
+      if (name == u"shaperange") return answerObject(result, member, "shapes", id);
+      if (name == u"nextstoryrange") {
+        int index = 0;
+        while (stories.story(stories.typeOf(id), index) != id) ++index;
+        const std::optional<int> next = stories.story(stories.typeOf(id), index + 1);
+        if (next) return answerObject(result, member, "story", *next);
+        return answerNothing(result);
+      }
+    } else if (kind == "shapes") {
+      if (name == u"count") return answerInt(result, 0);
+    } else if (kind == "search") {
+      if (name == u"find") return answerObject(result, member, "find", id);
+      if (name == u"duplicate") return answerObject(result, member, "site", stories.site(id));
+      if (name == u"collapse") {
+        stories.collapseToEnd(id);
+        return S_OK;
+      }
+    } else if (kind == "find") {
+      if (name == u"execute") {
+        bool found = false;
+        for (std::size_t i = 0; i < argumentNames.size(); ++i) {
+          if (folded(base::fromUtf8(argumentNames[i])) == u"findtext") {
+            found = stories.execute(id, textOf(params.rgvarg[i]));
+          }
+        }
+        return answerBool(result, found);
+      }
+    } else if (kind == "site" && name == u"text") {
+      if (put && params.cArgs > 0) {
+        stories.write(id, textOf(params.rgvarg[0]));
+        return S_OK;
+      }
+      return answerText(result, stories.siteText(id));
+    }
+    return std::nullopt;
+  }
 
   static std::string nameOf(DISPID id, const Resolution* resolution) {
     if (id == DISPID_PROPERTYPUT) return "DISPID_PROPERTYPUT";
@@ -279,30 +397,6 @@ struct Key {
     if (handle) RegCloseKey(handle);
   }
 };
-
-HRESULT answerInt(VARIANT* result, std::int32_t value) {
-  if (result) {
-    V_VT(result) = VT_I4;
-    V_I4(result) = value;
-  }
-  return S_OK;
-}
-
-HRESULT answerText(VARIANT* result, const std::u16string& text) {
-  if (result) {
-    V_VT(result) = VT_BSTR;
-    V_BSTR(result) = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.data()), static_cast<UINT>(text.size()));
-  }
-  return S_OK;
-}
-
-HRESULT answerBool(VARIANT* result, bool value) {
-  if (result) {
-    V_VT(result) = VT_BOOL;
-    V_BOOL(result) = value ? VARIANT_TRUE : VARIANT_FALSE;
-  }
-  return S_OK;
-}
 
 // A put's value as the server got it.
 const VARIANT& putValue(const DISPPARAMS& params) { return params.rgvarg[0]; }
@@ -410,6 +504,13 @@ std::vector<std::string>& RecordingServer::log() { return *state_->log; }
 IDispatch* RecordingServer::newObject(const std::string& path) { return new RecordingObject(state_, path, path); }
 
 void RecordingServer::answer(const std::string& target, Answer answer) { state_->answers[target] = std::move(answer); }
+
+void RecordingServer::stories(std::vector<fake::StoryText> stories) { state_->stories.set(std::move(stories)); }
+
+std::u16string RecordingServer::storyText(int type, int index) const {
+  const std::optional<int> story = state_->stories.story(type, index);
+  return story ? state_->stories.text(*story) : std::u16string();
+}
 
 void RecordingServer::rejectName(const std::u16string& name) { state_->rejected.push_back(folded(name)); }
 

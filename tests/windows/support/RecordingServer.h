@@ -19,6 +19,12 @@
 // "Microsoft Word". As Word, it keeps what is put into an object's "Text" (a "\r\n" or lone "\n"
 // kept as "\r") and reads it back, a cell's range ("….Cell(row, column).Range", each cell its
 // own) with the end-of-cell mark "\r\a" after it.
+// Its document's stories are played by fake::FakeStories, as the native fake plays them: only an
+// empty main text ("\r") unless stories() gives others. "Doc.StoryRanges.Item(type)" of a type the
+// document lacks fails as Word does (DISP_E_EXCEPTION, scode 0x800A1735, "The requested member of
+// the collection does not exist."); a story's NextStoryRange is the next one of its type, Nothing
+// (a null object) after the last; ShapeRange.Count is 0; Find.Execute on a story's Duplicate finds
+// in its text, and what is put into the Text of a Duplicate of a match stands in its story.
 
 #include <oaidl.h>
 
@@ -26,6 +32,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/FakeStories.h"
 
 namespace wintest {
 
@@ -75,6 +83,10 @@ class RecordingServer {
 
   // Requests to path + "." + member, spelled as resolved, answer this way.
   void answer(const std::string& target, Answer answer);
+  // The document's stories, in place of an empty main text.
+  void stories(std::vector<fake::StoryText> stories);
+  // The index-th story of the type as it reads now, what was written over its ranges included.
+  std::u16string storyText(int type, int index = 0) const;
   // GetIDsOfNames fails with DISP_E_UNKNOWNNAME when asked for this name, in any case.
   void rejectName(const std::u16string& name);
   // Takes on these behaviours; dialogs also end, as by a click, when click is set.

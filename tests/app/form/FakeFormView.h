@@ -86,12 +86,7 @@ class FakeFormView : public form::FormView {
     log_.push_back("error box " + base::toUtf8(caption) + ": " + base::toUtf8(text));
   }
   std::u16string executablePath() override { return executable; }
-  // Runs inside every pump: where a test acts while Word is at work.
-  std::function<void()> onPump;
-  void processMessages() override {
-    log_.push_back("pump");
-    if (onPump) onPump();
-  }
+  void processMessages() override { log_.push_back("pump"); }
   void sleep(std::chrono::milliseconds duration) override {
     log_.push_back("sleep " + std::to_string(duration.count()));
     ++sleeps;

@@ -361,7 +361,10 @@ void PreviewWindow::paintBuffered() {
 void PreviewWindow::paintPlaceholders(HDC dc, const form::PageFit& fitted) const {
   // Over the cells, as they may stand in one: a dashed outline and the field's number over its
   // right end, or under it where the page has no room above.
-  const GdiObject pen(CreatePen(PS_DASH, 1, kPlaceholderFrame));
+  // Short dashes, as Qt's: PS_DASH's are longer than a short placeholder's outline.
+  const LOGBRUSH colour{BS_SOLID, kPlaceholderFrame, 0};
+  const DWORD dashes[] = {4, 2};
+  const GdiObject pen(ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &colour, 2, dashes));
   const GdiObject badgeFill(CreateSolidBrush(kPlaceholderFrame));
   const Selection noFill(dc, GetStockObject(NULL_BRUSH));
   const Selection font(dc, font_);

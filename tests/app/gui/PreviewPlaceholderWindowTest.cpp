@@ -83,6 +83,8 @@ TEST(PreviewPlaceholderWindow, HeaderRowCheckBoxTakesTheRowsFreeRoomComesLastByT
     EXPECT_FALSE(box->isChecked());
     EXPECT_TRUE(box->isVisible());
     // The others stand where they stood without it, and it beside them in the same row.
+    // Laid out for what the look showed last, whether or not its layout request came round yet.
+    window.layout()->activate();
     std::map<QWidget*, QRect> withIt;
     const std::vector<QWidget*> others = {window.page(), window.fieldChoice(), window.clearFurther(), window.note()};
     for (QWidget* other : others) withIt[other] = other->geometry();

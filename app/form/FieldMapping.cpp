@@ -45,7 +45,9 @@ void showFurtherFields(FormView& view, const std::vector<batch::FieldCell>& furt
 std::u16string fieldItem(int field, std::u16string_view value, const std::vector<std::u16string>& placeholders) {
   std::u16string item = u"第 " + number(static_cast<std::size_t>(field)) + u" 列";
   if (!value.empty()) item += u"：" + startOf(value);
-  if (!placeholders.empty()) item += u"（" + startOf(placeholders.front()) + (placeholders.size() > 1 ? u" 等" : u"") + u"）";
+  if (!placeholders.empty()) {
+    item += u"（" + startOf(placeholders.front()) + (placeholders.size() > 1 ? u" 等" : u"") + u"）";
+  }
   return item;
 }
 

@@ -26,7 +26,7 @@ void givePlaceholder(std::vector<batch::PlaceholderField>& mapped, const std::u1
 }
 
 std::vector<batch::PlaceholderField> placeholderFields(const batch::PagePreview* page,
-                                                     const std::vector<batch::PlaceholderField>& mapped) {
+                                                       const std::vector<batch::PlaceholderField>& mapped) {
   std::vector<batch::PlaceholderField> fields = mapped;
   if (!page) return fields;
   for (const auto& filled : page->placeholders) {

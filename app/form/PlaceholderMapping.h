@@ -27,7 +27,7 @@ void givePlaceholder(std::vector<batch::PlaceholderField>& mapped, const std::u1
 // Each placeholder once with the field it receives: as given by hand, else as the page's look
 // found it (by its name); those given by hand first. Without a page, those given by hand.
 std::vector<batch::PlaceholderField> placeholderFields(const batch::PagePreview* page,
-                                                     const std::vector<batch::PlaceholderField>& mapped);
+                                                       const std::vector<batch::PlaceholderField>& mapped);
 
 // The highest field a placeholder receives; 0 for none.
 int highestPlaceholderField(const batch::PagePreview* page, const std::vector<batch::PlaceholderField>& mapped);

@@ -58,16 +58,20 @@ class PreviewDialog {
  public:
   // The choices the window keeps from one opening to the next, which the dialog changes.
   struct Kept {
-    std::vector<batch::FieldCell>& further;                 // the further fields' cells
-    std::vector<batch::PlaceholderField>& placeholders;     // the placeholders given a field by hand
-    bool& headerRow;                                         // the list's first line names its columns
+    std::vector<batch::FieldCell>& further;              // the further fields' cells
+    std::vector<batch::PlaceholderField>& placeholders;  // the placeholders given a field by hand
+    bool& headerRow;                                     // the list's first line names its columns
   };
 
   // host: the window's boxes and list, read as the run reads them; form: where the first field's
   // pick goes.
   PreviewDialog(batch::RunHost& host, FormView& form, Kept kept, std::chrono::milliseconds slowCallNotice)
-      : host_(host), form_(form), further_(kept.further), placeholderFields_(kept.placeholders),
-        headerRow_(kept.headerRow), slowCallNotice_(slowCallNotice) {}
+      : host_(host),
+        form_(form),
+        further_(kept.further),
+        placeholderFields_(kept.placeholders),
+        headerRow_(kept.headerRow),
+        slowCallNotice_(slowCallNotice) {}
 
   // The dialog is shown: the first look.
   void opened(PreviewView& view);

@@ -118,8 +118,8 @@ void PreviewWindow::createControls(HINSTANCE instance) {
   clear_ = createChild(handle(), instance, L"BUTTON", base::wide(form::kClearFurtherCaption),
                        WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, kClearId, font_);
   // Checked by the logic, not by the click: a click during a look changes nothing.
-  headerRow_ = createChild(handle(), instance, L"BUTTON", base::wide(form::kHeaderRowCaption),
-                           WS_TABSTOP | BS_CHECKBOX, kHeaderRowId, font_);
+  headerRow_ = createChild(handle(), instance, L"BUTTON", base::wide(form::kHeaderRowCaption), WS_TABSTOP | BS_CHECKBOX,
+                           kHeaderRowId, font_);
 }
 
 PreviewWindow::~PreviewWindow() { close(); }

@@ -104,24 +104,25 @@ TEST_F(PreviewPlaceholders, AClickOnAPlaceholderGivesItTheFieldAndTheLookAndTheR
     dialog.clickedAt(dialogView, 300, 250);        // the cell around them, for field 3
   });
   const std::string cellLine = "第 1 行第 2 列\n";
-  EXPECT_EQ(dialogView.shown,
-            (Lines{"choice [第 1 列：张三] 第 2 列：一等奖",
-                   "page 3 cells, current 第 1 行第 2 列, placeholder at 100,200 24x12 field 1, placeholder at "
-                   "100,220 36x12 field 2",
-                   "note " + cellLine + "{{1}}（正文 1 处）填写了“张三”\n{{2}}（正文 1 处）填写了“一等奖”",
-                   "choice [第 1 列：张三（{{1}}）] 第 2 列：一等奖（{{2}}） 第 3 列：优秀学生",
-                   "choice 第 1 列：张三（{{1}}） 第 2 列：一等奖（{{2}}） [第 3 列：优秀学生]",
-                   "choice 第 1 列：张三（{{1}}） 第 2 列：一等奖 [第 3 列：优秀学生（{{2}}）] 第 4 列：2026, clear enabled",
-                   "page 3 cells, current 第 1 行第 2 列, placeholder at 100,200 24x12 field 1, placeholder at "
-                   "100,220 48x12 field 3",
-                   "note " + cellLine + "{{1}}（正文 1 处）填写了“张三”\n{{2}}（正文 1 处）填写了“优秀学生”",
-                   "choice 第 1 列：张三 第 2 列：一等奖 [第 3 列：优秀学生（{{2}}）] 第 4 列：2026（{{1}}） 第 5 列, "
-                   "clear enabled",
-                   "page 3 cells, current 第 1 行第 2 列, placeholder at 100,200 48x12 field 4, placeholder at "
-                   "100,220 48x12 field 3",
-                   "note " + cellLine + "{{1}}（正文 1 处）填写了“2026”\n{{2}}（正文 1 处）填写了“优秀学生”",
-                   "note 第 2 列还没有单元格：请先为第 2 列选一个单元格\n" + cellLine +
-                       "{{1}}（正文 1 处）填写了“2026”\n{{2}}（正文 1 处）填写了“优秀学生”"}));
+  EXPECT_EQ(
+      dialogView.shown,
+      (Lines{"choice [第 1 列：张三] 第 2 列：一等奖",
+             "page 3 cells, current 第 1 行第 2 列, placeholder at 100,200 24x12 field 1, placeholder at "
+             "100,220 36x12 field 2",
+             "note " + cellLine + "{{1}}（正文 1 处）填写了“张三”\n{{2}}（正文 1 处）填写了“一等奖”",
+             "choice [第 1 列：张三（{{1}}）] 第 2 列：一等奖（{{2}}） 第 3 列：优秀学生",
+             "choice 第 1 列：张三（{{1}}） 第 2 列：一等奖（{{2}}） [第 3 列：优秀学生]",
+             "choice 第 1 列：张三（{{1}}） 第 2 列：一等奖 [第 3 列：优秀学生（{{2}}）] 第 4 列：2026, clear enabled",
+             "page 3 cells, current 第 1 行第 2 列, placeholder at 100,200 24x12 field 1, placeholder at "
+             "100,220 48x12 field 3",
+             "note " + cellLine + "{{1}}（正文 1 处）填写了“张三”\n{{2}}（正文 1 处）填写了“优秀学生”",
+             "choice 第 1 列：张三 第 2 列：一等奖 [第 3 列：优秀学生（{{2}}）] 第 4 列：2026（{{1}}） 第 5 列, "
+             "clear enabled",
+             "page 3 cells, current 第 1 行第 2 列, placeholder at 100,200 48x12 field 4, placeholder at "
+             "100,220 48x12 field 3",
+             "note " + cellLine + "{{1}}（正文 1 处）填写了“2026”\n{{2}}（正文 1 处）填写了“优秀学生”",
+             "note 第 2 列还没有单元格：请先为第 2 列选一个单元格\n" + cellLine +
+                 "{{1}}（正文 1 处）填写了“2026”\n{{2}}（正文 1 处）填写了“优秀学生”"}));
   log.clear();
   EXPECT_EQ(run(), (Lines{"兹授予2026同志优秀学生称号\r", "兹授予2027同志三好学生称号\r"}));
   EXPECT_EQ(std::count(log.begin(), log.end(), "put Doc.tables.Item.Cell.Range.Text = str \"张三\""), 1);
@@ -232,7 +233,8 @@ TEST_F(PreviewPlaceholders, ClearTakesBackThePlaceholdersGivenByHand) {
     dialog.fieldChosen(dialogView, 2);
     dialog.clickedAt(dialogView, 105, 225);  // {{2}} gets field 3
   });
-  EXPECT_EQ(dialogView.shown.at(5), "choice 第 1 列：张三（{{1}}） 第 2 列：一等奖 [第 3 列：优秀（{{2}}）] 第 4 列, clear enabled");
+  EXPECT_EQ(dialogView.shown.at(5),
+            "choice 第 1 列：张三（{{1}}） 第 2 列：一等奖 [第 3 列：优秀（{{2}}）] 第 4 列, clear enabled");
   EXPECT_EQ(run(), (Lines{"张三得优秀\r"}));
   inPreview([&](form::PreviewDialog& dialog) {
     dialog.opened(dialogView);

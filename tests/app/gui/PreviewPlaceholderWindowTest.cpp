@@ -2,6 +2,7 @@
 // Word: the check box "第一行是列名" in the row's free room and last in the tab order, a real click
 // on a placeholder's outline, the outline as drawn, and the window's run after them.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <map>
 #include <string>
@@ -114,7 +114,8 @@ TEST(PreviewPlaceholderWindow, HeaderRowCheckBoxTakesTheRowsFreeRoomComesLastByT
   ASSERT_TRUE(shown) << "the dialog did not show a page";
   ASSERT_EQ(notes.size(), 2);
   EXPECT_TRUE(notes[0].contains(QStringLiteral("没有对应的列"))) << notes[0].toStdString();
-  EXPECT_EQ(notes[1], QStringLiteral("第 1 行第 1 列\n{{姓名}}（正文 1 处）填写了“张三”\n{{奖项}}（正文 1 处）填写了“一等奖”"));
+  EXPECT_EQ(notes[1],
+            QStringLiteral("第 1 行第 1 列\n{{姓名}}（正文 1 处）填写了“张三”\n{{奖项}}（正文 1 处）填写了“一等奖”"));
   EXPECT_EQ(w.run(), (std::vector<std::u16string>{u"张三：一等奖\r", u"李四：二等奖\r"}));
   EXPECT_EQ(w.word.liveObjects(), 0);
 }

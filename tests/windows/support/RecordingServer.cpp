@@ -359,8 +359,8 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
         switch (std::stoi(keyOf(params.rgvarg[params.cArgs - 1], *state_))) {
           case 3: return answerInt(result, 1);
           case 5:
-            return answerInt(result, kind == "site" ? left
-                                                    : left + 12 * static_cast<std::int32_t>(stories.siteText(id).size()));
+            return answerInt(
+                result, kind == "site" ? left : left + 12 * static_cast<std::int32_t>(stories.siteText(id).size()));
           case 6: return answerInt(result, 200 + 20 * id);
           case 12: return answerBool(result, false);
           default: break;

@@ -169,7 +169,7 @@ TemplatePlaceholders TemplatePlaceholders::inTemplate(const TqozWord& word,
       if (sites.size() < found.uses_[use].count) {
         throw base::Failure(u"模板的" + storyName(story.kind()) + u"中有 " + number(found.uses_[use].count) + u" 处“" +
                             text + u"”，" + word.applicationName() + u" 却只找到了 " + number(sites.size()) +
-                            u" 处：请检查模板中的这个占位符，它可能是由格式不同的几段文字拼成的，请重新输入它");
+                            u" 处：这个占位符里可能有隐藏的文字、域或修订，请在模板中删去它并重新输入，再开始打印");
       }
       for (const word::TextSite& site : sites) found.sites_.push_back({.range = site, .use = use});
     }

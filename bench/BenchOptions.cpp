@@ -10,7 +10,8 @@ namespace bench {
 const char* const kBenchUsage =
     "usage: print_bench [--first-copy | --long | --pdf-run] [--template FILE] [--rounds N] [--names N]\n"
     "  (no mode)     time per name against the office's own PDF export and a one-shot conversion,\n"
-    "                and with each copy's cell read back; --rounds N of them (20 by default, at least 3)\n"
+    "                and with each copy's cell read back; then the same per copy of the placeholder example\n"
+    "                (examples/certificate-placeholders.docx); --rounds N of them (20 by default, at least 3)\n"
     "  --first-copy  time from \"开始打印\" to the first copy; --rounds N (3 by default)\n"
     "  --long        the office's memory and time per name over --names N (4000 by default, at least 100)\n"
     "  --pdf-run     a whole run of --names N (500 by default) to PDF files by batchprint-cli --pdf,\n"

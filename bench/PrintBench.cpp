@@ -1,5 +1,6 @@
 // Per-name cost of the print run's two calls, and of the copy's read-back, against LibreOffice's
-// own PDF export of the same page, and against a one-shot conversion by a fresh office; the time
+// own PDF export of the same page, and against a one-shot conversion by a fresh office; the same
+// per copy of the example filled by its placeholders against the office's own; the time
 // from "开始打印" to the first copy (--first-copy); the office over a long run (--long). Prints
 // figures; never fails on time.
 
@@ -36,6 +37,7 @@
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XSearchable.hpp>
 #include <osl/file.hxx>
 
 #include "app/cli/OptionWords.h"
@@ -44,6 +46,7 @@
 #include "batch/CopySteps.h"
 #include "batch/PagePreview.h"
 #include "batch/PdfFiles.h"
+#include "batch/PlaceholderFill.h"
 #include "batch/RunHost.h"
 #include "bench/BenchOptions.h"
 #include "files/CopyFileNames.h"
@@ -266,6 +269,9 @@ struct Workbench {
 };
 
 const fs::path kExampleTemplate = BATCHPRINT_SOURCE_DIR "/examples/certificate.docx";
+// The example filled by its placeholders alone, and its list's header row.
+const fs::path kPlaceholderExample = BATCHPRINT_SOURCE_DIR "/examples/certificate-placeholders.docx";
+const std::vector<std::u16string> kPlaceholderColumns = {u"姓名", u"奖项", u"年度"};
 
 // What "开始打印" costs until the first copy is out: the connection's Create, openfile, the cell
 // and the first Print, with the office the window started ahead and without it, against a bare
@@ -491,6 +497,7 @@ RunSteps runStepsTimed(const fs::path& templatePath, const std::vector<std::stri
     const std::u16string name = base::fromUtf8(people[i]);
     const batch::CopyRecord copy{.name = name,
                                  .cells = {{.row = 1, .column = 2, .text = name}},
+                                 .fields = {name},
                                  .number = static_cast<std::int64_t>(i + 1),
                                  .title = files::copyStem(static_cast<int>(i + 1), width, name)};
     std::vector<word::WrittenCell> written;
@@ -637,6 +644,105 @@ int pdfRun(const fs::path& templatePath, const fs::path& work, int names) {
   return 0;
 }
 
+// The placeholder example per copy: its placeholders written and read back as the run does, and
+// printed, against the office writing the same texts where the placeholders were and exporting.
+struct PlaceholderFigures {
+  std::string templateName;
+  std::size_t placeholders = 0, sites = 0;
+  std::vector<double> perCopy, fill, readBack, ownExport;
+  int misfilled = 0;
+};
+
+std::vector<std::u16string> placeholderFields(int round) {
+  const std::u16string number = base::fromUtf8(std::to_string(round));
+  return {u"张三" + number, u"优秀员工" + number, u"2025"};
+}
+
+PlaceholderFigures placeholderCopies(const fs::path& templatePath, int rounds) {
+  PlaceholderFigures figures;
+  figures.templateName = templatePath.filename().string();
+  // The office's own: it finds each placeholder once, in every text it shows, and writes over
+  // what it found.
+  wordserver::OfficeProcess office;
+  Reference<css::frame::XComponentLoader> loader(office.desktop(), css::uno::UNO_QUERY_THROW);
+  const auto document = loader->loadComponentFromURL(
+      urlOf(templatePath), "_blank", 0,
+      properties({{"Hidden", Any(true)}, {"ReadOnly", Any(true)},
+                  {"MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)}}));
+  const Reference<css::util::XSearchable> searchable(document, css::uno::UNO_QUERY_THROW);
+  std::vector<std::pair<std::size_t, Reference<css::text::XTextRange>>> sites;  // column, range
+  for (std::size_t column = 0; column < kPlaceholderColumns.size(); ++column) {
+    const auto descriptor = searchable->createSearchDescriptor();
+    descriptor->setSearchString(wordserver::toOU(u"{{" + kPlaceholderColumns[column] + u"}}"));
+    const auto found = searchable->findAll(descriptor);
+    for (sal_Int32 i = 0; i < found->getCount(); ++i) {
+      sites.emplace_back(column, Reference<css::text::XTextRange>(found->getByIndex(i), css::uno::UNO_QUERY_THROW));
+    }
+  }
+  Reference<css::frame::XStorable> storable(document, css::uno::UNO_QUERY_THROW);
+  const auto pdf = urlOf(templatePath.parent_path() / "placeholders.pdf");
+  const auto ownCopy = [&](const std::vector<std::u16string>& fields) {
+    return millisecondsOf([&] {
+      for (const auto& [column, range] : sites) range->setString(wordserver::toOU(fields[column]));
+      storable->storeToURL(pdf, properties({{"FilterName", Any(rtl::OUString("writer_pdf_Export"))}}));
+    });
+  };
+
+  // The run's, through the automation layer, in the same rounds: the load falls on both alike.
+  const auto registration = wordserver::registerWordApplication();
+  TqozWord word(true);
+  word.openfile(base::fromUtf8(templatePath.string()));
+  if (!word.isDocumentOpen()) {
+    throw std::runtime_error("cannot open " + templatePath.string() + ": " + base::toUtf8(word.lastFailure()));
+  }
+  const auto placeholders = batch::TemplatePlaceholders::inTemplate(
+      word, [] { return batch::ListColumns{.names = kPlaceholderColumns, .count = kPlaceholderColumns.size()}; });
+  for (const auto& use : placeholders.uses()) figures.sites += use.count;
+  figures.placeholders = placeholders.uses().size();
+  if (sites.size() != figures.sites) {
+    std::fprintf(stderr, "the office finds %zu placeholders where Word found %zu\n", sites.size(), figures.sites);
+  }
+  for (int i = -2; i < rounds; ++i) {  // two rounds to warm up
+    const std::vector<std::u16string> fields = placeholderFields(i);
+    double fill = 0, read = 0, copy = 0, own = 0;
+    const auto runs = [&] {
+      copy = millisecondsOf([&] {
+        fill = millisecondsOf([&] { placeholders.fill(fields); });
+        read = millisecondsOf([&] { figures.misfilled += static_cast<int>(placeholders.misfills(fields).size()); });
+        word.Print();
+      });
+    };
+    // Each goes first in every other round.
+    if (i % 2) {
+      runs(), own = ownCopy(fields);
+    } else {
+      own = ownCopy(fields), runs();
+    }
+    if (i < 0) continue;
+    figures.perCopy.push_back(copy), figures.fill.push_back(fill), figures.readBack.push_back(read);
+    figures.ownExport.push_back(own);
+  }
+  word.closefile();
+  word.free();
+  for (const auto& [column, range] : sites) {
+    if (wordserver::toU16(range->getString()) != placeholderFields(rounds - 1)[column]) ++figures.misfilled;
+  }
+  Reference<css::util::XCloseable>(document, css::uno::UNO_QUERY_THROW)->close(true);
+  return figures;
+}
+
+void printPlaceholderFigures(const PlaceholderFigures& figures, int rounds) {
+  if (figures.misfilled) std::fprintf(stderr, "%d placeholders read back otherwise than written\n", figures.misfilled);
+  const double copy = median(figures.perCopy), own = median(figures.ownExport);
+  std::printf("placeholder template:                    %s (%zu placeholders, %zu places)\n",
+              figures.templateName.c_str(), figures.placeholders, figures.sites);
+  std::printf("per copy, placeholders + read-back + Print: %5.1f ms (median of %d)\n", copy, rounds);
+  std::printf("  of which the placeholders written:     %8.1f ms\n", median(figures.fill));
+  std::printf("  of which their read-back:              %8.1f ms\n", median(figures.readBack));
+  std::printf("office's own: same texts written + PDF:  %8.1f ms (median of %d, same rounds)\n", own, rounds);
+  std::printf("per copy / own export:                   %8.2f\n", copy / own);
+}
+
 int benchmark(const bench::BenchOptions& options) {
   const fs::path source = options.templatePath.empty() ? kExampleTemplate : options.templatePath;
   switch (options.mode) {
@@ -746,10 +852,15 @@ int benchmark(const bench::BenchOptions& options) {
                                             "-env:UserInstallation=file://" + profile.path().string(),
                                             "--convert-to", "pdf", "--outdir", (work / "oneshot").string(),
                                             filled.string()};
+  // 4. The placeholder example, filled as the run fills it, against the office's own.
+  const fs::path placeholderTemplate = work / kPlaceholderExample.filename();
+  fs::copy_file(kPlaceholderExample, placeholderTemplate);
+  const PlaceholderFigures placeholders = placeholderCopies(placeholderTemplate, rounds);
   if (std::getenv("BENCH_SKIP_ONESHOT")) {
     std::printf("per name %.1f ms (cellvalue %.1f), own export %.1f ms, ratio %.2f\n", median(perName),
                 median(cellOnly), median(export_), median(perName) / median(export_));
     printReadBack();
+    printPlaceholderFigures(placeholders, rounds);
     return 0;
   }
   runAndWait(convert);  // the first start on a new profile also creates it
@@ -764,6 +875,7 @@ int benchmark(const bench::BenchOptions& options) {
   std::printf("one-shot soffice --convert-to:           %8.1f ms (median of 3)\n", c);
   std::printf("per name / own export:                   %8.2f\n", a / b);
   std::printf("one-shot / per name:                     %8.1f\n", c / a);
+  printPlaceholderFigures(placeholders, rounds);
   return 0;
 }
 }  // namespace

@@ -17,10 +17,12 @@ import io
 import time
 from os import getpid as os_getpid
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import zipfile
+import zlib
 from pathlib import Path
 
 if __name__ == "__main__" and sys.argv[1:2] == ["--linked"]:
@@ -168,6 +170,156 @@ NAMES = "张三\n李四\n\n  王小明 \n赵丽\n陈一鸣\n"
 AWARDS = ("姓名,奖项,日期\r\n张三,优秀员工,2026年12月\r\n李四,\"技术创新奖,一等\",2026年12月\r\n"
           "王小明,优秀新人,2026年12月\r\n赵丽,优秀员工,2026年11月\r\n陈一鸣,最佳团队,2026年11月\r\n")
 
+
+
+def png_bytes(width, height, palette, rows):
+    """A palette PNG, written with the standard library alone; 150 pixels per inch."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    pixels_per_metre = round(150 / 0.0254)
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 3, 0, 0, 0))
+            + chunk(b"PLTE", b"".join(bytes(colour) for colour in palette))
+            + chunk(b"pHYs", struct.pack(">IIB", pixels_per_metre, pixels_per_metre, 1))
+            + chunk(b"IDAT", zlib.compress(b"".join(b"\0" + bytes(row) for row in rows), 9))
+            + chunk(b"IEND", b""))
+
+
+CREAM, RED, GOLD, PALE_GOLD = 0, 1, 2, 3
+BORDER_PALETTE = [(255, 251, 240), (168, 30, 36), (196, 150, 60), (232, 208, 150)]
+# One 回 of the fret band, a cell a character; the last row and column set it off from the next.
+FRET = ["#######.",
+        "#.....#.",
+        "#.###.#.",
+        "#.#.#.#.",
+        "#.###.#.",
+        "#.....#.",
+        "#######.",
+        "........"]
+
+
+def certificate_border_png():
+    """An A4 page at 150 pixels per inch: cream, a red frame, a band of 回 fret between gold lines,
+    and a square in each corner."""
+    width, height = 1240, 1754
+    mm = 150 / 25.4
+    rows = [bytearray([CREAM]) * width for _ in range(height)]
+
+    def box(left, top, right, bottom, colour):
+        for y in range(max(top, 0), min(bottom, height)):
+            rows[y][left:right] = bytes([colour]) * (right - left)
+
+    def frame(inset_mm, thickness_mm, colour):
+        a, t = round(inset_mm * mm), max(round(thickness_mm * mm), 1)
+        box(a, a, width - a, a + t, colour)
+        box(a, height - a - t, width - a, height - a, colour)
+        box(a, a, a + t, height - a, colour)
+        box(width - a - t, a, width - a, height - a, colour)
+
+    frame(10, 5, RED)
+    frame(16.5, 0.8, GOLD)
+    cell = 3  # pixels per character of FRET
+    tile = cell * len(FRET)
+    band = round(19 * mm)
+    corner = tile * 2
+    # Whole 回 only, centred between the corner squares of each side.
+    for length, draw in ((width, "across"), (height, "down")):
+        span = length - 2 * (band + corner)
+        count = span // tile
+        start = band + corner + (span - count * tile) // 2
+        for i in range(count):
+            for r, line in enumerate(FRET):
+                for c, mark in enumerate(line):
+                    if mark != "#":
+                        continue
+                    along, across = start + i * tile + c * cell, r * cell
+                    if draw == "across":
+                        for y0 in (band + across, height - band - tile + across):
+                            box(along, y0, along + cell, y0 + cell, PALE_GOLD)
+                    else:
+                        for x0 in (band + across, width - band - tile + across):
+                            box(x0, along, x0 + cell, along + cell, PALE_GOLD)
+    inner = band + tile + round(2 * mm)
+    box(inner, inner, width - inner, inner + 2, GOLD)
+    box(inner, height - inner - 2, width - inner, height - inner, GOLD)
+    box(inner, inner, inner + 2, height - inner, GOLD)
+    box(width - inner - 2, inner, width - inner, height - inner, GOLD)
+    for x in (band, width - band - corner):
+        for y in (band, height - band - corner):
+            box(x, y, x + corner, y + corner, GOLD)
+            box(x + cell * 2, y + cell * 2, x + corner - cell * 2, y + corner - cell * 2, RED)
+            box(x + cell * 5, y + cell * 5, x + corner - cell * 5, y + corner - cell * 5, GOLD)
+    return png_bytes(width, height, BORDER_PALETTE, rows)
+
+
+def page_background_run_xml(rid, number):
+    """A run holding a picture anchored to the page's top-left corner, as large as the page and
+    behind the text."""
+    wp = 'xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"'
+    a = 'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"'
+    pic = 'xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture"'
+    r = 'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+    cx, cy = Mm(210).emu, Mm(297).emu
+    return (f'<w:r {W_NS} {wp} {a} {pic} {r}><w:drawing><wp:anchor distT="0" distB="0" distL="0" distR="0" '
+            'simplePos="0" relativeHeight="0" behindDoc="1" locked="1" layoutInCell="1" allowOverlap="1">'
+            '<wp:simplePos x="0" y="0"/>'
+            '<wp:positionH relativeFrom="page"><wp:posOffset>0</wp:posOffset></wp:positionH>'
+            '<wp:positionV relativeFrom="page"><wp:posOffset>0</wp:posOffset></wp:positionV>'
+            f'<wp:extent cx="{cx}" cy="{cy}"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapNone/>'
+            f'<wp:docPr id="{number}" name="边框"/>'
+            '<wp:cNvGraphicFramePr><a:graphicFrameLocks noChangeAspect="1"/></wp:cNvGraphicFramePr>'
+            '<a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">'
+            f'<pic:pic><pic:nvPicPr><pic:cNvPr id="{number}" name="border.png"/><pic:cNvPicPr/></pic:nvPicPr>'
+            f'<pic:blipFill><a:blip r:embed="{rid}"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>'
+            f'<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="{cx}" cy="{cy}"/></a:xfrm>'
+            '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr></pic:pic>'
+            '</a:graphicData></a:graphic></wp:anchor></w:drawing></w:r>')
+
+
+def make_placeholder_certificate(path):
+    """The certificate without a table: a border picture behind the page, the name in a text box
+    as {{姓名}}, the year and the award in the body's sentence, filled from a list's named columns."""
+    doc = new_document("荣誉证书")
+    set_cjk_defaults(doc, 16)
+    section = doc.sections[0]
+    section.left_margin = section.right_margin = Mm(38)
+    section.top_margin, section.bottom_margin = Mm(40), Mm(38)
+
+    title = doc.add_paragraph()
+    title.alignment = WD_ALIGN_PARAGRAPH.CENTER
+    title.paragraph_format.space_before = Pt(70)
+    title.paragraph_format.space_after = Pt(48)
+    rid, _ = doc.part.get_or_add_image(io.BytesIO(certificate_border_png()))
+    title._p.append(parse_xml(page_background_run_xml(rid, 1)))
+    run = title.add_run("荣誉证书")
+    run.font.size = Pt(44)
+    run.font.bold = True
+    run.font.color.rgb = docx.shared.RGBColor(0xA8, 0x1E, 0x24)
+
+    name_style = '<w:b/><w:bCs/><w:u w:val="single"/><w:sz w:val="56"/><w:szCs w:val="56"/>'
+    name_box = '<w:p><w:pPr><w:jc w:val="center"/></w:pPr>' + run_xml("{{姓名}}", name_style) + "</w:p>"
+    holder = doc.add_paragraph()
+    replace_paragraph(holder, paragraph_xml(drawing_text_box_run_xml(
+        name_box, 2, None, size_mm=(110, 20), outlined=False, wrap="<wp:wrapTopAndBottom/>")))
+
+    bold = "<w:b/><w:bCs/>"
+    sentence = doc.add_paragraph()
+    replace_paragraph(sentence, f'<w:p {W_NS}><w:pPr><w:spacing w:before="960" w:line="480" w:lineRule="auto"/>'
+                                '<w:ind w:firstLineChars="200" w:firstLine="640"/><w:jc w:val="both"/></w:pPr>'
+                      + run_xml("在") + run_xml("{{年度}}", bold) + run_xml("年度的工作中表现突出，成绩显著，荣获“")
+                      + run_xml("{{奖项}}", bold) + run_xml("”称号。特发此证，以资鼓励。") + "</w:p>")
+    for text, before in (("岚舟示例公司", 110), ("二〇二六年一月", 6)):
+        signed = doc.add_paragraph()
+        signed.alignment = WD_ALIGN_PARAGRAPH.RIGHT
+        signed.paragraph_format.space_before = Pt(before)
+        signed.add_run(text)
+    save_deterministic(doc, path)
+
+
+# The list for it, saved by Excel as "CSV UTF-8（逗号分隔）": a byte-order mark, a header row, CRLF.
+PLACEHOLDER_AWARDS = ("\ufeff姓名,奖项,年度\r\n张三,优秀员工,2025\r\n李四,技术创新能手,2025\r\n"
+                      "欧阳晓雯,优秀新人,2025\r\n陈一鸣,最佳团队贡献奖,2025\r\n")
 
 # ---------------------------------------------------------------- fixtures
 
@@ -370,25 +522,28 @@ def text_box_paragraph_xml(inner, text):
             f"<w:r><w:t>{text}</w:t></w:r></w:p>")
 
 
-def drawing_text_box_run_xml(inner, number, left_mm):
+def drawing_text_box_run_xml(inner, number, left_mm, size_mm=(45, 12), outlined=True, wrap="<wp:wrapNone/>"):
     """A run holding a DrawingML text box (the form Word writes now) around inner, floating
-    beside its paragraph."""
+    beside its paragraph; left_mm None centres it on the page."""
     wp = 'xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"'
     a = 'xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"'
     wps = 'xmlns:wps="http://schemas.microsoft.com/office/word/2010/wordprocessingShape"'
-    cx, cy = Mm(45).emu, Mm(12).emu
+    cx, cy = Mm(size_mm[0]).emu, Mm(size_mm[1]).emu
+    horizontal = ('<wp:positionH relativeFrom="page"><wp:align>center</wp:align></wp:positionH>' if left_mm is None
+                  else f'<wp:positionH relativeFrom="margin"><wp:posOffset>{Mm(left_mm).emu}</wp:posOffset></wp:positionH>')
+    line = ('<a:ln w="6350"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:ln>' if outlined
+            else '<a:ln><a:noFill/></a:ln>')
     return (f'<w:r {W_NS} {wp} {a} {wps}><w:drawing><wp:anchor distT="0" distB="0" distL="114300" distR="114300" '
             f'simplePos="0" relativeHeight="{number + 1}" behindDoc="0" locked="0" layoutInCell="1" allowOverlap="1">'
             '<wp:simplePos x="0" y="0"/>'
-            f'<wp:positionH relativeFrom="margin"><wp:posOffset>{Mm(left_mm).emu}</wp:posOffset></wp:positionH>'
+            f'{horizontal}'
             '<wp:positionV relativeFrom="paragraph"><wp:posOffset>0</wp:posOffset></wp:positionV>'
-            f'<wp:extent cx="{cx}" cy="{cy}"/><wp:effectExtent l="0" t="0" r="0" b="0"/><wp:wrapNone/>'
+            f'<wp:extent cx="{cx}" cy="{cy}"/><wp:effectExtent l="0" t="0" r="0" b="0"/>{wrap}'
             f'<wp:docPr id="{number}" name="Text Box {number}"/><wp:cNvGraphicFramePr/>'
             '<a:graphic><a:graphicData uri="http://schemas.microsoft.com/office/word/2010/wordprocessingShape">'
             '<wps:wsp><wps:cNvSpPr txBox="1"/><wps:spPr>'
             f'<a:xfrm><a:off x="0" y="0"/><a:ext cx="{cx}" cy="{cy}"/></a:xfrm>'
-            '<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/>'
-            '<a:ln w="6350"><a:solidFill><a:srgbClr val="000000"/></a:solidFill></a:ln></wps:spPr>'
+            f'<a:prstGeom prst="rect"><a:avLst/></a:prstGeom><a:noFill/>{line}</wps:spPr>'
             f'<wps:txbx><w:txbxContent>{inner}</w:txbxContent></wps:txbx>'
             '<wps:bodyPr rot="0" vert="horz" wrap="square" lIns="91440" tIns="45720" rIns="91440" bIns="45720" '
             'anchor="t"><a:noAutofit/></wps:bodyPr></wps:wsp></a:graphicData></a:graphic></wp:anchor>'
@@ -635,6 +790,8 @@ def main():
     make_certificate(EXAMPLES / "certificate.docx")
     (EXAMPLES / "names.txt").write_bytes(NAMES.encode("utf-8"))
     (EXAMPLES / "awards.csv").write_bytes(AWARDS.encode("utf-8"))
+    make_placeholder_certificate(EXAMPLES / "certificate-placeholders.docx")
+    (EXAMPLES / "awards-placeholders.csv").write_bytes(PLACEHOLDER_AWARDS.encode("utf-8"))
 
     make_table(FIXTURES / "table.docx")
     convert_to_doc(FIXTURES / "table.docx", FIXTURES / "table.doc")
@@ -655,7 +812,7 @@ def main():
         make_password_doc(FIXTURES / "table.doc", FIXTURES / "password.doc", "BatchPrint")
 
     if "--check" in sys.argv[1:]:
-        check([EXAMPLES / "certificate.docx",
+        check([EXAMPLES / "certificate.docx", EXAMPLES / "certificate-placeholders.docx",
                FIXTURES / "table.docx", FIXTURES / "table.doc",
                FIXTURES / "merged.docx", FIXTURES / "nested-first.docx",
                FIXTURES / "no-table.docx", FIXTURES / "not-a-document.docx",

@@ -208,8 +208,8 @@ TEST_F(PlaceholderRun, OneWordFindsLessOftenThanItsTextHoldsIsRefused) {
   word.answer("Doc.StoryRanges.Item.Duplicate.Find.Execute",
               [&](const fake::Request&) { return automation::Variant::boolean(++executed == 1); });
   EXPECT_EQ(runFailure(),
-            u"模板的正文中有 2 处“{{1}}”，Word 却只找到了 1 处：请检查模板中的这个占位符，它可能是由格式不同的几段文字拼成的，"
-            u"请重新输入它");
+            u"模板的正文中有 2 处“{{1}}”，Word 却只找到了 1 处：这个占位符里可能有隐藏的文字、域或修订，请在模板中删去它并重新输入，"
+            u"再开始打印");
   EXPECT_EQ(executed, 2);
   EXPECT_TRUE(copies.stories.empty());
 }

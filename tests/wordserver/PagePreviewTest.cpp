@@ -284,7 +284,8 @@ TEST_F(WordServer, PagePreviewRefusesWhatItCannotAnswer) {
   };
   const Case cases[] = {
       {"Information(99)", [&] { cellRange.call(u"Information", {{Variant(99)}}); }, wordStatus::kCommandFailed},
-      {"a position of the whole text", [&] { document.get(u"Content").call(u"Information", {{Variant(5)}}); },
+      {"a position of a whole table",
+       [&] { document.get(u"Tables").call(u"Item", {{Variant(1)}}).get(u"Range").call(u"Information", {{Variant(5)}}); },
        wordStatus::kCommandFailed},
       {"Pages.Item(0)", [&] { pages.call(u"Item", {{Variant(0)}}); }, wordStatus::kNoSuchMember},
       {"Pages.Item(Count + 1)", [&] { pages.call(u"Item", {{Variant(pages.get(u"Count").asInt32() + 1)}}); },

@@ -15,6 +15,7 @@
 #include "tests/support/ChildProgram.h"
 #include "tests/support/FailureText.h"
 #include "tests/support/Files.h"
+#include "tests/wordserver/StoryWalk.h"
 #include "tests/wordserver/WordServerFixture.h"
 #include "wordauto/automation/AutomationError.h"
 #include "wordauto/automation/ObjectFactory.h"
@@ -29,14 +30,7 @@ using base::toUtf8;
 using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::Not;
-
-// Word's WdStoryType.
-constexpr std::int32_t kMainText = 1, kFootnotes = 2, kEndnotes = 3, kTextFrame = 5, kEvenPagesHeader = 6,
-                       kPrimaryHeader = 7, kEvenPagesFooter = 8, kPrimaryFooter = 9, kFirstPageHeader = 10,
-                       kFirstPageFooter = 11;
-
-// A chain longer than this is taken for one that never ends.
-constexpr int kBound = 20;
+using namespace wordservertest;
 
 struct Stories : wordservertest::WordServer {
   Variant app;
@@ -48,16 +42,7 @@ struct Stories : wordservertest::WordServer {
   }
   void TearDown() override { app.callDropping(u"Quit", {{Variant(0)}}); }
 
-  // The stories of the type, from StoryRanges on through NextStoryRange until Nothing.
-  std::vector<Variant> chain(std::int32_t type) const {
-    std::vector<Variant> stories;
-    Variant story = document.get(u"StoryRanges").call(u"Item", {{Variant(type)}});
-    while (!story.isEmpty() && stories.size() < kBound) {
-      stories.push_back(story);
-      story = story.get(u"NextStoryRange");
-    }
-    return stories;
-  }
+  std::vector<Variant> chain(std::int32_t type) const { return wordservertest::storyChain(document, type); }
 
   static std::vector<std::u16string> textsOf(const std::vector<Variant>& ranges) {
     std::vector<std::u16string> texts;
@@ -65,31 +50,6 @@ struct Stories : wordservertest::WordServer {
     return texts;
   }
 };
-
-// As the print run sends it: the text with Word's caret doubled, case matched, stopping at the end.
-bool execute(const Variant& find, const std::u16string& text) {
-  return find
-      .call(u"Execute", {{},
-                         {{u"FindText", Variant(text)},
-                          {u"MatchCase", Variant::boolean(true)},
-                          {u"MatchWholeWord", Variant::boolean(false)},
-                          {u"MatchWildcards", Variant::boolean(false)},
-                          {u"Forward", Variant::boolean(true)},
-                          {u"Wrap", Variant(0)}}})
-      .asBool();
-}
-
-// Each occurrence in the story, in order: the print run's loop of Find, Duplicate and Collapse.
-std::vector<Variant> sitesOf(const Variant& story, const std::u16string& text) {
-  std::vector<Variant> sites;
-  const Variant searched = story.get(u"Duplicate");
-  const Variant find = searched.get(u"Find");
-  while (sites.size() < kBound && execute(find, text)) {
-    sites.push_back(searched.get(u"Duplicate"));
-    searched.callDropping(u"Collapse", {{Variant(0)}});
-  }
-  return sites;
-}
 
 std::uint32_t statusOf(const std::function<void()>& request) {
   try {

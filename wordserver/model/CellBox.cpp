@@ -16,12 +16,11 @@
 #include <com/sun/star/text/HoriOrientation.hpp>
 #include <com/sun/star/text/TableColumnSeparator.hpp>
 #include <com/sun/star/text/VertOrientation.hpp>
-#include <com/sun/star/text/XPageCursor.hpp>
 #include <com/sun/star/view/XViewCursor.hpp>
 
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/PageLayout.h"
-#include "wordserver/model/ViewCursor.h"
+#include "wordserver/model/PagePosition.h"
 #include "wordserver/office/UnoProperties.h"
 #include "wordserver/office/UnoText.h"
 
@@ -51,14 +50,6 @@ double lineWidth(const Reference<XPropertySet>& cell, const char* side) {
   return line.OuterLineWidth + line.InnerLineWidth + line.LineDistance;
 }
 
-// Where the view cursor finds a position: its page, and the top-left corner of its line on
-// that page, in hundredths of a millimetre.
-struct Spot {
-  std::int32_t page = 0;
-  double x = 0;
-  double y = 0;
-};
-
 // The office keeps a cell's border and padding inside its box, and its text below the first
 // paragraph's space above.
 class TableOnPage {
@@ -67,9 +58,8 @@ class TableOnPage {
       : document_(*numbered.document),
         table_(numbered.table),
         properties_(numbered.table, UNO_QUERY_THROW),
-        visit_(document_),
-        pages_(visit_.cursor(), UNO_QUERY_THROW),
-        cursorProperties_(visit_.cursor(), UNO_QUERY_THROW),
+        positions_(document_),
+        cursorProperties_(positions_.properties()),
         rows_(table_->getRows()->getCount()) {}
 
   std::int32_t rows() const { return rows_; }
@@ -107,8 +97,8 @@ class TableOnPage {
   Spot rowBottom(std::int32_t row, const Reference<XText>& cellInRow) {
     if (row < rows_) return rowTop(row + 1);
     if (tableBottom_) return *tableBottom_;
-    visit_.cursor()->gotoRange(cellInRow->getEnd(), false);
-    if (!Reference<css::view::XViewCursor>(visit_.cursor(), UNO_QUERY_THROW)->goDown(1, false)) {
+    positions_.cursor()->gotoRange(cellInRow->getEnd(), false);
+    if (!Reference<css::view::XViewCursor>(positions_.cursor(), UNO_QUERY_THROW)->goDown(1, false)) {
       cannotTell(u"表格后面没有内容");
     }
     Spot spot = here();
@@ -118,40 +108,13 @@ class TableOnPage {
   }
 
   Reference<XPropertySet> styleOfPageAt(const Reference<css::text::XTextRange>& position) {
-    visit_.cursor()->gotoRange(position, false);
+    positions_.cursor()->gotoRange(position, false);
     return pageStyle(document_, propertyOf<rtl::OUString>(cursorProperties_, "PageStyleName"));
   }
 
  private:
-  Spot at(const Reference<css::text::XTextRange>& position) {
-    visit_.cursor()->gotoRange(position, false);
-    return here();
-  }
-
-  // The cursor's position counts from the top-left corner of the first page's text area.
-  Spot here() {
-    const auto style = pageStyle(document_, propertyOf<rtl::OUString>(cursorProperties_, "PageStyleName"));
-    const auto position = visit_.cursor()->getPosition();
-    Spot spot{pages_->getPage(), double(position.X) + propertyOf<sal_Int32>(style, "LeftMargin"),
-              double(position.Y) + propertyOf<sal_Int32>(style, "TopMargin")};
-    spot.y -= heightAbove(spot.page);
-    return spot;
-  }
-
-  // The pages before this one, stacked from the first page's top with a gap between them.
-  double heightAbove(std::int32_t page) {
-    constexpr double kGapBetweenPages = 501;  // the office's 284 twips
-    if (const auto known = heightsAbove_.find(page); known != heightsAbove_.end()) return known->second;
-    double above = 0;
-    for (std::int32_t before = 1; before < page; ++before) {
-      pages_->jumpToPage(static_cast<sal_Int16>(before));
-      pages_->jumpToStartOfPage();
-      const auto style = pageStyle(document_, propertyOf<rtl::OUString>(cursorProperties_, "PageStyleName"));
-      above += propertyOf<sal_Int32>(style, "Height") + kGapBetweenPages;
-    }
-    heightsAbove_.emplace(page, above);
-    return above;
-  }
+  Spot at(const Reference<css::text::XTextRange>& position) { return positions_.at(position); }
+  Spot here() { return positions_.here(); }
 
   // The cell's edges from the table's left edge, as its row's column separators place them.
   std::pair<double, double> withinTable(const OfficeCell& cell, double width) const {
@@ -216,14 +179,12 @@ class TableOnPage {
   const OpenDocument& document_;
   Reference<css::text::XTextTable> table_;
   Reference<XPropertySet> properties_;
-  ViewCursorVisit visit_;
-  Reference<css::text::XPageCursor> pages_;
+  PagePositions positions_;
   Reference<XPropertySet> cursorProperties_;
   std::int32_t rows_ = 0;
   // What one measurement of the table found, for the cells that share it.
   std::map<std::int32_t, Spot> rowTops_;
   std::optional<Spot> tableBottom_;
-  std::map<std::int32_t, double> heightsAbove_;
   std::optional<std::optional<double>> laidOutLeft_;
 };
 

@@ -2,6 +2,7 @@
 // The objects of Word's model that the server answers for, each made here and known to the
 // caller only as an automation value.
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,9 @@ css::uno::Reference<css::text::XTextRange> textRangeOf(const automation::Variant
 
 automation::Variant makeSelection(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeFont(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+// A range's font, read from the range as it stands at each request.
+automation::Variant makeRangeFont(std::shared_ptr<WordSession> session,
+                                  std::function<css::uno::Reference<css::text::XTextRange>()> range);
 automation::Variant makeParagraphFormat(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeParagraphs(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makePageSetup(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);

@@ -55,10 +55,4 @@ void layOutNow(const OpenDocument& document) {
                                options);
 }
 
-std::int32_t pageOf(const OpenDocument& document, const Reference<css::text::XTextRange>& position) {
-  const ViewCursorVisit visit(document);
-  visit.cursor()->gotoRange(position, false);
-  return Reference<css::text::XPageCursor>(visit.cursor(), UNO_QUERY_THROW)->getPage();
-}
-
 }  // namespace wordserver

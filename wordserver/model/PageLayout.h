@@ -1,12 +1,11 @@
 #pragma once
-// The pages as the office lays the document out: their sizes and count, and the page a
-// position is on. Call inside an exchange with the office.
+// The pages as the office lays the document out: their sizes and count. Call inside an exchange
+// with the office.
 
 #include <cmath>
 #include <cstdint>
 
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/text/XTextRange.hpp>
 
 #include "wordserver/model/OpenDocument.h"
 
@@ -25,7 +24,5 @@ css::uno::Reference<css::beans::XPropertySet> firstPageStyle(const OpenDocument&
 std::int32_t pageCount(const OpenDocument& document);
 // Lays the whole document out now, as printing it does, not when the office is next idle.
 void layOutNow(const OpenDocument& document);
-// From 1, the page the position is laid out on.
-std::int32_t pageOf(const OpenDocument& document, const css::uno::Reference<css::text::XTextRange>& position);
 
 }  // namespace wordserver

@@ -14,9 +14,9 @@
 #include "wordserver/model/CellBox.h"
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/Objects.h"
-#include "wordserver/model/PageLayout.h"
 #include "wordserver/model/SearchedRange.h"
 #include "wordserver/model/TextBoxes.h"
+#include "wordserver/model/TextOnPage.h"
 #include "wordserver/model/WordText.h"
 #include "wordserver/office/UnoText.h"
 
@@ -71,6 +71,7 @@ class Range : public ModelObject, public SearchedRange, public std::enable_share
         entry(u"shaperange", kGetOrCall, &Range::shapeRange),
         entry(u"cells", kGetOrCall, &Range::cells),
         entry(u"information", kReadingCall, &Range::information),
+        entry(u"font", kGetOrCall, &Range::font),
     };
     return answer(*this, members, request, member, args);
   }
@@ -180,21 +181,38 @@ class Range : public ModelObject, public SearchedRange, public std::enable_share
     return cells;
   }
 
-  // The page the range ends on; for a cell's whole range, where its box lies on that page.
+  // The page the range ends on, where its start lies on its page, whether it lies in a table. A
+  // cell's whole range lies where its box does.
   Variant information(Request, const Arguments& args) {
     const std::int32_t type = ArgumentReader(args, {u"Type"}).int32(0);
-    if (type == wdActiveEndPageNumber) {
+    if (type == wdWithInTable) {
+      if (inTable_) return Variant::boolean(true);
+      if (absentStory()) return Variant::boolean(false);
       requireText();
-      const OpenDocument* document = document_ ? document_.get() : inTable_ ? inTable_->table->document.get() : nullptr;
-      if (!document) cannotInform(u"不知道这个区域属于哪个文档");
-      return Variant(session_->call([&] { return pageOf(*document, range_->getEnd()); }));
+      return Variant::boolean(session_->call([&] { return liesInTable(range_); }));
     }
-    if (type != wdHorizontalPositionRelativeToPage && type != wdVerticalPositionRelativeToPage) {
+    if (type != wdActiveEndPageNumber && type != wdHorizontalPositionRelativeToPage &&
+        type != wdVerticalPositionRelativeToPage) {
       cannotInform(u"不支持的信息类型 " + toU16(std::to_string(type)));
     }
-    if (!wholeCell_) cannotInform(u"只能确定整个单元格的区域在页面上的位置");
-    const CellBox box = session_->call([&] { return cellBox(*inTable_->table, *inTable_->cell); });
-    return Variant(type == wdHorizontalPositionRelativeToPage ? box.left : box.top);
+    if (wholeCell_ && type != wdActiveEndPageNumber) {
+      const CellBox box = session_->call([&] { return cellBox(*inTable_->table, *inTable_->cell); });
+      return Variant(type == wdHorizontalPositionRelativeToPage ? box.left : box.top);
+    }
+    requireText();
+    const OpenDocument* document = document_ ? document_.get() : inTable_ ? inTable_->table->document.get() : nullptr;
+    if (!document) cannotInform(u"不知道这个区域属于哪个文档");
+    const TextSpot spot = session_->call([&] {
+      return textSpot(*document, type == wdActiveEndPageNumber ? range_->getEnd() : range_->getStart());
+    });
+    if (type == wdActiveEndPageNumber) return Variant(spot.page);
+    return Variant(type == wdHorizontalPositionRelativeToPage ? spot.left : spot.top);
+  }
+
+  // The font of the range as it stands when asked.
+  Variant font(Request, const Arguments&) {
+    requireText();
+    return makeRangeFont(session_, [self = shared_from_this()] { return self->range_; });
   }
 
   [[noreturn]] static void cannotInform(const std::u16string& why) {

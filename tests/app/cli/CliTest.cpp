@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -624,4 +625,25 @@ TEST_F(Cli, PlaceholdersAreFilledWhereverTheyStandWithoutRowAndColumn) {
   EXPECT_EQ(nowhere.exitCode, 1);
   EXPECT_THAT(nowhere.err, HasSubstr("模板中没有姓名的占位符（如 {{1}} 或 {{姓名}}）：请用 --row 和 --column"));
   EXPECT_EQ(filesIn(pdfs).size(), 2u);
+}
+
+// The placeholder example as the README prints it: its list as Excel saves CSV UTF-8, no table,
+// the name in a text box over the border picture; each copy's page holds its person's values.
+TEST_F(Cli, PlaceholderExamplePrintsEachPersonsValues) {
+  const fs::path certificate = folder.path() / "certificate-placeholders.docx", pdfs = folder.path() / "证书";
+  fs::copy_file(BATCHPRINT_SOURCE_DIR "/examples/certificate-placeholders.docx", certificate);
+  const auto result =
+      run({"--template", certificate.string(), "--names", BATCHPRINT_SOURCE_DIR "/examples/awards-placeholders.csv",
+           "--header", "--pdf", pdfs.string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(filesIn(pdfs),
+            (std::vector<std::string>{"0001-张三.pdf", "0002-李四.pdf", "0003-欧阳晓雯.pdf", "0004-陈一鸣.pdf"}));
+  for (const auto& [pdf, name, award] :
+       {std::tuple{"0001-张三.pdf", "张三", "优秀员工"}, std::tuple{"0004-陈一鸣.pdf", "陈一鸣", "最佳团队贡献奖"}}) {
+    std::string text = pdfText(pdfs / pdf);
+    std::erase(text, '\n');
+    EXPECT_THAT(text, HasSubstr(std::string("荣誉证书") + name + "在 2025 年度")) << text;
+    EXPECT_THAT(text, HasSubstr(std::string("荣获“") + award + "”称号")) << text;
+    EXPECT_THAT(text, testing::Not(HasSubstr("{{"))) << text;
+  }
 }

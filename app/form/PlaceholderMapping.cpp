@@ -6,7 +6,10 @@ namespace form {
 
 namespace {
 
-int fieldOf(const batch::PlaceholderUse& use) { return static_cast<int>(use.column) + 1; }
+// 0 for one that receives nothing yet.
+int fieldOf(const batch::PlaceholderUse& use) {
+  return use.column == batch::kNoColumn ? 0 : static_cast<int>(use.column) + 1;
+}
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace form {
 // A placeholder's occurrence on the page, with the number of the field it receives (from 1).
 struct PlaceholderMark {
   batch::PageBox box;
-  int field = 1;
+  int field = 1;  // 0 for one that names no column the list has: it receives nothing yet
   bool operator==(const PlaceholderMark&) const = default;
 };
 

@@ -92,7 +92,7 @@ void PageView::paintEvent(QPaintEvent*) {
   for (const form::PlaceholderMark& mark : placeholders_) {
     const QRectF box = widgetRectOf(mark.box)->adjusted(-2, -2, 2, 2);
     painter.drawRect(box);
-    const QString label = QString::number(mark.field);
+    const QString label = mark.field > 0 ? QString::number(mark.field) : QStringLiteral("?");
     const qreal badgeWidth = metrics.horizontalAdvance(label) + 6, badgeHeight = metrics.height() + 2;
     QRectF badge(box.right() - badgeWidth, box.top() - badgeHeight, badgeWidth, badgeHeight);
     if (badge.top() < drawn.top()) badge.moveTop(box.bottom());  // no room above: under it

@@ -379,7 +379,7 @@ void PreviewWindow::paintPlaceholders(HDC dc, const form::PageFit& fitted) const
       const Selection selected(dc, pen.get());
       Rectangle(dc, box.left, box.top, box.right, box.bottom);
     }
-    const std::wstring label = std::to_wstring(mark.field);
+    const std::wstring label = mark.field > 0 ? std::to_wstring(mark.field) : std::wstring(L"?");
     SIZE extent{};
     GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
     const LONG height = lineHeight_ + form::scaled(2, dpi_);

@@ -46,7 +46,6 @@ PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<Fie
         preview.placeholders.push_back({.use = use, .value = placeholderValue(copy.fields, use.column)});
       }
     }
-    preview.problem = unmatched;
     // Read back as the run reads each copy back.
     preview.misfills = misfillsOf(copy.cells, written);
     preview.placeholderMisfills = placeholders.misfills(copy.fields);
@@ -56,6 +55,8 @@ PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<Fie
   } catch (const base::Failure& e) {
     preview.problem = e.text();  // a box that holds no integer, a further cell that is missing
   }
+  // What the run would refuse first: a placeholder it has no field for.
+  if (!unmatched.empty()) preview.problem = unmatched;
   std::optional<word::TablePage> page = word::firstTablePage(word);
   std::vector<TemplatePlaceholders::Placed> placed;
   if (page) {

@@ -146,7 +146,9 @@ TEST(PreviewPlaceholdersHeaderRow, ChangesTheLookAndTheRun) {
   const Case cases[] = {
       {"placeholders named by the first line",
        [](Window& w) { w.withoutATable(u"{{姓名}}：{{奖项}}\r"); },
-       {"note 模板的正文中的占位符“{{姓名}}”没有对应的列：名单只有 2 列。请改正模板中的占位符，或在名单中加上这一列"
+       // Outlined unfilled, to be given a field by a click, saying why the run would refuse them.
+       {"page 0 cells, current none, placeholder at 100,200 72x12 field 0, placeholder at 100,220 72x12 field 0",
+        "note 模板的正文中的占位符“{{姓名}}”没有对应的列：名单只有 2 列。请改正模板中的占位符，或在名单中加上这一列"
         "（有列名时请说明第一行是列名）"},
        {"page 0 cells, current none, placeholder at 100,200 24x12 field 1, placeholder at 100,220 36x12 field 2",
         "note {{姓名}}（正文 1 处）填写了“张三”\n{{奖项}}（正文 1 处）填写了“一等奖”"},

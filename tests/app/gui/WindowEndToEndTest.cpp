@@ -139,8 +139,8 @@ TEST_F(WindowEndToEnd, FieldsMappedInThePreviewFillTheirCellsInEveryCopy) {
 }
 
 // A certificate without a table, its placeholders named by the list's first line: the preview
-// against the real office shows no page until "第一行是列名" is checked, then outlines each
-// placeholder where the office lays it out; a click gives 年度 to the award's placeholder, and the
+// against the real office shows them unfilled, saying why, until "第一行是列名" is checked, then
+// fills and outlines each placeholder where the office lays it out; a click gives 年度 to the award's placeholder, and the
 // run prints the names only, each PDF with the fields it was given.
 TEST_F(WindowEndToEnd, PlaceholdersNamedByTheFirstLineAreOutlinedAndOneIsGivenAnotherField) {
   fs::remove(templatePath);
@@ -152,7 +152,9 @@ TEST_F(WindowEndToEnd, PlaceholdersNamedByTheFirstLineAreOutlinedAndOneIsGivenAn
   const bool looked = testsupport::actInPreview(
       form,
       [&](PreviewWindow& window) {
-        EXPECT_FALSE(window.page()->shown()) << "a page without the columns' names";
+        ASSERT_TRUE(window.page()->shown());
+        EXPECT_TRUE(window.page()->shown()->placeholders.empty()) << "nothing filled without the columns' names";
+        EXPECT_EQ(window.page()->shown()->placeholderBoxes.size(), 3u);
         EXPECT_TRUE(window.note()->text().contains(QStringLiteral("没有对应的列")))
             << window.note()->text().toStdString();
         QTest::mouseClick(window.headerRow(), Qt::LeftButton, {}, QPoint(8, window.headerRow()->height() / 2));

@@ -22,9 +22,10 @@ PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<Fie
   PagePreview preview;
   preview.application = word.applicationName();
   TemplatePlaceholders placeholders;
+  std::u16string unmatched;  // the run would refuse it; the look outlines it, to be given a field
   try {
-    placeholders =
-        TemplatePlaceholders::inTemplate(word, [&] { return NameLines(host, true, headerRow).columns(); }, placeholderFields);
+    placeholders = TemplatePlaceholders::inTemplate(
+        word, [&] { return NameLines(host, true, headerRow).columns(); }, placeholderFields, &unmatched);
     const bool split = !further.empty() || placeholders.takesFurtherFields();
     const bool nameCell = !nameOnlyInPlaceholders(host, placeholders);
     const CopyRecord copy = recordFor(host, firstCopyFields(host, split, headerRow), further, nameCell);
@@ -41,7 +42,9 @@ PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<Fie
     }
     placeholders.fill(copy.fields);
     for (const PlaceholderUse& use : placeholders.uses()) {
-      preview.placeholders.push_back({.use = use, .value = placeholderValue(copy.fields, use.column)});
+      if (use.column != kNoColumn) {
+        preview.placeholders.push_back({.use = use, .value = placeholderValue(copy.fields, use.column)});
+      }
     }
     // Read back as the run reads each copy back.
     preview.misfills = misfillsOf(copy.cells, written);
@@ -52,6 +55,8 @@ PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<Fie
   } catch (const base::Failure& e) {
     preview.problem = e.text();  // a box that holds no integer, a further cell that is missing
   }
+  // What the run would refuse first: a placeholder it has no field for.
+  if (!unmatched.empty()) preview.problem = unmatched;
   std::optional<word::TablePage> page = word::firstTablePage(word);
   std::vector<TemplatePlaceholders::Placed> placed;
   if (page) {

@@ -125,7 +125,8 @@ std::u16string placeholderListText(const PlaceholderListing& listing) {
 
 TemplatePlaceholders TemplatePlaceholders::inTemplate(const TqozWord& word,
                                                       const std::function<ListColumns()>& listColumns,
-                                                      const std::vector<PlaceholderField>& mapped) {
+                                                      const std::vector<PlaceholderField>& mapped,
+                                                      std::u16string* unmatched) {
   TemplatePlaceholders found;
   std::optional<ListColumns> columns;
   found.stories_ = word::storiesOf(word);
@@ -150,17 +151,22 @@ TemplatePlaceholders TemplatePlaceholders::inTemplate(const TqozWord& word,
                               ? std::optional<std::size_t>(static_cast<std::size_t>(std::max(byHand->field, 1) - 1))
                               : columnOf(placeholder.key, columns->names, columns->count);
       if (!column) {
-        throw base::Failure(u"模板的" + storyName(story.kind()) + u"中的占位符“" + placeholder.text +
-                            u"”没有对应的列：" + columnsText(*columns) +
-                            u"。请改正模板中的占位符，或在名单中加上这一列" +
-                            (columns->names.empty() ? u"（有列名时请说明第一行是列名）" : u""));
+        const std::u16string refusal = u"模板的" + storyName(story.kind()) + u"中的占位符“" + placeholder.text +
+                                       u"”没有对应的列：" + columnsText(*columns) +
+                                       u"。请改正模板中的占位符，或在名单中加上这一列" +
+                                       (columns->names.empty() ? u"（有列名时请说明第一行是列名）" : u"");
+        if (!unmatched) throw base::Failure(refusal);
+        if (unmatched->empty()) *unmatched = refusal;
       }
       auto at = std::ranges::find(counted, placeholder.text, &std::pair<std::u16string, std::size_t>::first);
       if (at == counted.end()) {
         counted.emplace_back(placeholder.text, found.uses_.size());
         at = counted.end() - 1;
-        found.uses_.push_back(
-            {.text = placeholder.text, .column = *column, .where = story.kind(), .story = index, .count = 0});
+        found.uses_.push_back({.text = placeholder.text,
+                               .column = column.value_or(kNoColumn),
+                               .where = story.kind(),
+                               .story = index,
+                               .count = 0});
       }
       ++found.uses_[at->second].count;
     }
@@ -184,11 +190,12 @@ bool nameOnlyInPlaceholders(RunHost& host, const TemplatePlaceholders& placehold
 }
 
 bool TemplatePlaceholders::fills(std::size_t column) const {
+  if (column == kNoColumn) return false;
   return std::ranges::any_of(uses_, [&](const PlaceholderUse& use) { return use.column == column; });
 }
 
 bool TemplatePlaceholders::takesFurtherFields() const {
-  return std::ranges::any_of(uses_, [](const PlaceholderUse& use) { return use.column > 0; });
+  return std::ranges::any_of(uses_, [](const PlaceholderUse& use) { return use.column > 0 && use.column != kNoColumn; });
 }
 
 std::vector<TemplatePlaceholders::Placed> TemplatePlaceholders::placed() const {
@@ -198,13 +205,16 @@ std::vector<TemplatePlaceholders::Placed> TemplatePlaceholders::placed() const {
 }
 
 void TemplatePlaceholders::fill(const std::vector<std::u16string>& fields) const {
-  for (const Site& site : sites_) site.range.write(placeholderValue(fields, uses_[site.use].column));
+  for (const Site& site : sites_) {
+    if (uses_[site.use].column != kNoColumn) site.range.write(placeholderValue(fields, uses_[site.use].column));
+  }
 }
 
 std::vector<PlaceholderMisfill> TemplatePlaceholders::misfills(const std::vector<std::u16string>& fields) const {
   std::vector<PlaceholderMisfill> misfills;
   for (const Site& site : sites_) {
     const PlaceholderUse& use = uses_[site.use];
+    if (use.column == kNoColumn) continue;
     std::u16string written = placeholderValue(fields, use.column);
     std::u16string held = site.range.text();
     if (held != written) {
@@ -216,14 +226,14 @@ std::vector<PlaceholderMisfill> TemplatePlaceholders::misfills(const std::vector
   for (std::size_t index = 0; index < stories_.size(); ++index) {
     std::vector<const PlaceholderUse*> used;
     for (const PlaceholderUse& use : uses_) {
-      if (use.story == index) used.push_back(&use);
+      if (use.story == index && use.column != kNoColumn) used.push_back(&use);
     }
     if (used.empty()) continue;
     const std::u16string text = stories_[index].text();
     for (const PlaceholderUse* use : used) {
       std::size_t inValues = 0;
       for (const PlaceholderUse& other : uses_) {
-        if (other.story == index) {
+        if (other.story == index && other.column != kNoColumn) {
           inValues += other.count * occurrences(placeholderValue(fields, other.column), use->text);
         }
       }

@@ -27,6 +27,9 @@ struct PlaceholderField {
   bool operator==(const PlaceholderField&) const = default;
 };
 
+// The column of a placeholder that names none the list has, kept only where a look asked for it.
+inline constexpr std::size_t kNoColumn = static_cast<std::size_t>(-1);
+
 // One placeholder as one story holds it.
 struct PlaceholderUse {
   std::u16string text;    // as it stands, "{{奖项}}"
@@ -77,9 +80,12 @@ class TemplatePlaceholders {
   // Every placeholder of the template that word holds open, with the column it names; the list's
   // columns are asked for once a placeholder is found. Refuses, with the user's text, a
   // placeholder that is not closed and one of a column the list lacks.
-  // One given a field by hand takes that field's column, whether or not the list has it.
+  // One given a field by hand takes that field's column, whether or not the list has it. With
+  // unmatched, one of a column the list lacks is kept with kNoColumn, written over by nothing,
+  // and the first refusal goes there instead: a look shows it, so that it can be given a field.
   static TemplatePlaceholders inTemplate(const TqozWord& word, const std::function<ListColumns()>& listColumns,
-                                         const std::vector<PlaceholderField>& mapped = {});
+                                         const std::vector<PlaceholderField>& mapped = {},
+                                         std::u16string* unmatched = nullptr);
 
   bool empty() const { return uses_.empty(); }
   bool fills(std::size_t column) const;

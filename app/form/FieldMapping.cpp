@@ -42,9 +42,12 @@ void showFurtherFields(FormView& view, const std::vector<batch::FieldCell>& furt
   view.setVisible(ControlId::Label12, !further.empty());
 }
 
-std::u16string fieldItem(int field, std::u16string_view value) {
+std::u16string fieldItem(int field, std::u16string_view value, const std::vector<std::u16string>& placeholders) {
   std::u16string item = u"第 " + number(static_cast<std::size_t>(field)) + u" 列";
   if (!value.empty()) item += u"：" + startOf(value);
+  if (!placeholders.empty()) {
+    item += u"（" + startOf(placeholders.front()) + (placeholders.size() > 1 ? u" 等" : u"") + u"）";
+  }
   return item;
 }
 

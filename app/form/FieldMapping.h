@@ -21,7 +21,8 @@ std::u16string furtherFieldsText(const std::vector<batch::FieldCell>& further, i
 void showFurtherFields(FormView& view, const std::vector<batch::FieldCell>& further);
 
 // A field's item in the dialog's choice: "第 2 列：一等奖", its value shortened; "第 3 列" when
-// the first line has none there.
-std::u16string fieldItem(int field, std::u16string_view value);
+// the first line has none there. With the placeholders it goes to: "第 2 列：一等奖（{{奖项}}）",
+// "（{{奖项}} 等）" for more than one.
+std::u16string fieldItem(int field, std::u16string_view value, const std::vector<std::u16string>& placeholders = {});
 
 }  // namespace form

@@ -44,6 +44,8 @@ void MainForm::Button4Click() {
     settings.pause = std::chrono::milliseconds::zero();
   }
   if (!further_.empty()) settings.furtherFields = further_;
+  if (!placeholderFields_.empty()) settings.placeholderFields = placeholderFields_;
+  if (headerRow_) settings.headerRow = true;
   batch::runBatchPrint(*this, settings);
 }
 
@@ -52,7 +54,8 @@ void MainForm::Button5Click() {
   if (printing_ || previewing_) return;
   previewing_ = true;
   const auto ends = base::scopeExit([this] { previewing_ = false; });
-  PreviewDialog dialog(*this, view_, further_, settings_.slowCallNotice);
+  PreviewDialog dialog(*this, view_, {.further = further_, .placeholders = placeholderFields_, .headerRow = headerRow_},
+                       settings_.slowCallNotice);
   view_.showPreview(dialog);
 }
 

@@ -74,6 +74,8 @@ class MainForm : private batch::RunHost {
   std::optional<batch::NameList> names_;
   std::optional<std::u16string> pdfFolder_;  // the one picked in the folder dialog
   std::vector<batch::FieldCell> further_;    // the further fields' cells, given in the preview
+  std::vector<batch::PlaceholderField> placeholderFields_;  // placeholders given a field in the preview
+  bool headerRow_ = false;  // the list's first line names its columns, said in the preview
   bool printing_ = false;
   bool previewing_ = false;
   bool closePending_ = false;

@@ -1,5 +1,7 @@
 #include "app/form/PreviewDialog.h"
 
+#include <algorithm>
+
 #include "app/form/FieldMapping.h"
 #include "base/Failure.h"
 #include "base/ScopeExit.h"
@@ -25,29 +27,50 @@ std::u16string cellName(std::int32_t row, std::int32_t column) {
 }
 
 void PreviewDialog::opened(PreviewView& view) {
+  view.showHeaderRow(headerRow_);
   showChoice(view);
   look(view);
 }
 
 void PreviewDialog::clickedAt(PreviewView& view, double x, double y, bool nextField) {
   if (!page_ || looking_) return;
-  const auto cell = batch::cellAt(*page_, x, y);
-  if (!cell) return;
-  const int field = nextField ? static_cast<int>(further_.size()) + 2 : chosen_ + 1;
-  const int holder = fieldHolding(cell->row, cell->column);
+  // A placeholder may stand in a cell: the smaller target is the one meant.
+  if (const auto placeholder = batch::placeholderAt(*page_, x, y)) {
+    clickedPlaceholder(view, *placeholder, nextField);
+  } else if (const auto cell = batch::cellAt(*page_, x, y)) {
+    clickedCell(view, *cell, nextField);
+  }
+}
+
+void PreviewDialog::clickedPlaceholder(PreviewView& view, const std::u16string& placeholder, bool nextField) {
+  // Any field may go to a placeholder, and one field to several: the run fills them by column.
+  givePlaceholder(placeholderFields_, placeholder, nextField ? fieldCount() : chosen_ + 1);
+  showChoice(view);
+  look(view);
+}
+
+void PreviewDialog::clickedCell(PreviewView& view, const batch::ListedCell& cell, bool nextField) {
+  const int next = static_cast<int>(further_.size()) + 2;
+  const int field = nextField ? next : chosen_ + 1;
+  if (field > next) {
+    // The run fills the further cells by place: each field's cell after the one before it.
+    view.showNote(fieldName(next) + u"还没有单元格：请先为" + fieldName(next) + u"选一个单元格\n" + noteOf(*page_));
+    return;
+  }
+  const int holder = fieldHolding(cell.row, cell.column);
   if (holder != 0 && holder != field) {
     // Two fields in one cell would print only the one written last.
-    view.showNote(cellName(cell->row, cell->column) + u"已经填入" + fieldName(holder) + u"：请另选一个单元格\n" +
+    view.showNote(cellName(cell.row, cell.column) + u"已经填入" + fieldName(holder) + u"：请另选一个单元格\n" +
                   noteOf(*page_));
     return;
   }
   if (holder == field) {
     // the same cell again: only a look, as at the start
   } else if (field == 1) {
-    form_.setText(ControlId::Edit2, number(cell->row));
-    form_.setText(ControlId::Edit3, number(cell->column));
+    form_.setText(ControlId::Edit2, number(cell.row));
+    form_.setText(ControlId::Edit3, number(cell.column));
   } else {
-    const batch::FieldCell picked{.row = cell->row, .column = cell->column};
+    const batch::FieldCell picked{.row = cell.row, .column = cell.column};
     const auto index = static_cast<std::size_t>(field - 2);
     if (index == further_.size()) {
       further_.push_back(picked);
@@ -66,26 +89,50 @@ void PreviewDialog::fieldChosen(PreviewView& view, int item) {
 }
 
 void PreviewDialog::clearFurtherClicked(PreviewView& view) {
-  if (further_.empty() || looking_) return;
+  if ((further_.empty() && placeholderFields_.empty()) || looking_) return;
   further_.clear();
+  placeholderFields_.clear();
   chosen_ = 0;
   showFurtherFields(form_, further_);
   showChoice(view);
   look(view);
 }
 
-void PreviewDialog::showChoice(PreviewView& view) {
-  // A field may have a cell only once the one before it has: the run fills them by place. So
-  // the choice ends with the first field that has none.
-  const std::vector<std::u16string> values = batch::firstCopyFields(host_, true);
+void PreviewDialog::headerRowChosen(PreviewView& view, bool checked) {
+  const bool change = !looking_ && checked != headerRow_;
+  if (change) headerRow_ = checked;
+  // The box shows what holds, also when a look under way kept it from changing.
+  view.showHeaderRow(headerRow_);
+  if (!change) return;
+  // The first line's fields are another line's now.
+  showChoice(view);
+  look(view);
+}
+
+int PreviewDialog::fieldCount() const {
+  const int cells = static_cast<int>(further_.size()) + 2;
+  return std::max(cells, highestPlaceholderField(page_ ? &*page_ : nullptr, placeholderFields_) + 1);
+}
+
+std::vector<std::u16string> PreviewDialog::choiceItems() {
+  const std::vector<std::u16string> values = batch::firstCopyFields(host_, true, headerRow_);
   std::vector<std::u16string> items;
-  const int count = static_cast<int>(further_.size()) + 2;
+  const int count = fieldCount();
   for (int field = 1; field <= count; ++field) {
     const auto at = static_cast<std::size_t>(field - 1);
-    items.push_back(fieldItem(field, at < values.size() ? values[at] : std::u16string()));
+    items.push_back(fieldItem(field, at < values.size() ? values[at] : std::u16string(),
+                              placeholdersOf(field, page_ ? &*page_ : nullptr, placeholderFields_)));
   }
+  return items;
+}
+
+void PreviewDialog::showChoice(PreviewView& view) {
+  // A field may have a cell only once the one before it has: the run fills them by place. So
+  // the choice ends with the first field after the last that has a cell or a placeholder.
+  shownItems_ = choiceItems();
+  const int count = static_cast<int>(shownItems_.size());
   if (chosen_ >= count) chosen_ = count - 1;
-  view.showFieldChoice(items, chosen_, !further_.empty());
+  view.showFieldChoice(shownItems_, chosen_, !further_.empty() || !placeholderFields_.empty());
 }
 
 int PreviewDialog::fieldHolding(std::int32_t row, std::int32_t column) const {
@@ -127,7 +174,8 @@ void PreviewDialog::look(PreviewView& view) {
   looking_ = true;
   const auto done = base::scopeExit([this] { looking_ = false; });
   try {
-    const batch::PreviewOutcome outcome = batch::previewFirstCopy(host_, slowCallNotice_, further_);
+    const batch::PreviewOutcome outcome =
+        batch::previewFirstCopy(host_, slowCallNotice_, further_, headerRow_, placeholderFields_);
     form_.setText(ControlId::Label7, status);
     if (!outcome.preview) {
       view.showNote(outcome.wordLeftAsIs ? u"Word 没有响应，已保持原样：请到 Word 的窗口中处理它" : u"已停止预览");
@@ -145,8 +193,10 @@ void PreviewDialog::look(PreviewView& view) {
     };
     if (page_->filled) mark(*page_->filled, 1);
     for (std::size_t i = 0; i < page_->further.size(); ++i) mark(page_->further[i], static_cast<int>(i) + 2);
-    view.showPage(*page_, marks);
+    view.showPage(*page_, marks, placeholderMarks(*page_));
     view.showNote(noteOf(*page_));
+    // The template's placeholders may take fields the choice does not offer yet.
+    if (choiceItems() != shownItems_) showChoice(view);
   } catch (...) {
     form_.setText(ControlId::Label7, status);
     view.showNote(base::describeCurrentException());

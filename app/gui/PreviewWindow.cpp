@@ -13,9 +13,11 @@ PageView::PageView(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::PointingHandCursor);
 }
 
-void PageView::showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks) {
+void PageView::showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks,
+                        const std::vector<form::PlaceholderMark>& placeholders) {
   page_ = page;
   marks_ = marks;
+  placeholders_ = placeholders;
   picture_ = QImage::fromData(page.picture.data(), static_cast<int>(page.picture.size()));
   update();
 }
@@ -82,6 +84,24 @@ void PageView::paintEvent(QPaintEvent*) {
     }
     painter.restore();
   }
+  // The placeholders over the cells, as they may stand in one: a dashed outline just outside the
+  // text, which stays readable, and the field's number over its right end.
+  const QColor placeholderColour(150, 0, 200);
+  const QFontMetrics metrics(font());
+  painter.setPen(QPen(placeholderColour, 1, Qt::DashLine));
+  for (const form::PlaceholderMark& mark : placeholders_) {
+    const QRectF box = widgetRectOf(mark.box)->adjusted(-2, -2, 2, 2);
+    painter.drawRect(box);
+    const QString label = mark.field > 0 ? QString::number(mark.field) : QStringLiteral("?");
+    const qreal badgeWidth = metrics.horizontalAdvance(label) + 6, badgeHeight = metrics.height() + 2;
+    QRectF badge(box.right() - badgeWidth, box.top() - badgeHeight, badgeWidth, badgeHeight);
+    if (badge.top() < drawn.top()) badge.moveTop(box.bottom());  // no room above: under it
+    painter.fillRect(badge, placeholderColour);
+    painter.save();
+    painter.setPen(Qt::white);
+    painter.drawText(badge, Qt::AlignCenter, label);
+    painter.restore();
+  }
 }
 
 void PageView::mousePressEvent(QMouseEvent* event) {
@@ -96,13 +116,15 @@ PreviewWindow::PreviewWindow(form::PreviewDialog& dialog, QWidget* parent)
       page_(new PageView(this)),
       fieldChoice_(new QComboBox(this)),
       clearFurther_(new QPushButton(QString::fromStdU16String(std::u16string(form::kClearFurtherCaption)), this)),
-      note_(new QLabel(this)) {
+      note_(new QLabel(this)),
+      headerRow_(new QCheckBox(QString::fromStdU16String(std::u16string(form::kHeaderRowCaption)), this)) {
   setWindowTitle(QString::fromStdU16String(std::u16string(form::kPreviewCaption)));
   setObjectName(QStringLiteral("PreviewWindow"));
   fieldChoice_->setObjectName(QStringLiteral("FieldChoice"));
   clearFurther_->setObjectName(QStringLiteral("ClearFurther"));
   clearFurther_->setAutoDefault(false);
   clearFurther_->setEnabled(false);
+  headerRow_->setObjectName(QStringLiteral("HeaderRow"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(page_, 1);
   auto* fields = new QHBoxLayout;
@@ -110,6 +132,7 @@ PreviewWindow::PreviewWindow(form::PreviewDialog& dialog, QWidget* parent)
   fields->addWidget(fieldChoice_);
   fields->addWidget(clearFurther_);
   fields->addStretch(1);
+  fields->addWidget(headerRow_);  // in the room the row leaves at its right
   layout->addLayout(fields);
   layout->addWidget(note_);
   note_->setWordWrap(true);
@@ -126,6 +149,7 @@ PreviewWindow::PreviewWindow(form::PreviewDialog& dialog, QWidget* parent)
           [this](double x, double y, bool nextField) { dialog_.clickedAt(*this, x, y, nextField); });
   connect(fieldChoice_, &QComboBox::activated, this, [this](int item) { dialog_.fieldChosen(*this, item); });
   connect(clearFurther_, &QPushButton::clicked, this, [this] { dialog_.clearFurtherClicked(*this); });
+  connect(headerRow_, &QCheckBox::clicked, this, [this](bool checked) { dialog_.headerRowChosen(*this, checked); });
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {
@@ -136,9 +160,12 @@ void PreviewWindow::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] { dialog_.opened(*this); });
 }
 
-void PreviewWindow::showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks) {
-  page_->showPage(page, marks);
+void PreviewWindow::showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks,
+                             const std::vector<form::PlaceholderMark>& placeholders) {
+  page_->showPage(page, marks, placeholders);
 }
+
+void PreviewWindow::showHeaderRow(bool checked) { headerRow_->setChecked(checked); }
 
 void PreviewWindow::showNote(const std::u16string& text) { note_->setText(QString::fromStdU16String(text)); }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The preview's dialog in Qt: the page as Word drew it, scaled to fit, the first table's cells
-// outlined over it and the filled ones marked with their fields' numbers; a click on the page is
-// told to the dialog's logic in points on the page, with Ctrl held or not. Under the page, the
-// choice of the field a click fills, the button that clears the further fields, and the note.
+// outlined over it and the filled ones marked with their fields' numbers, each placeholder in a
+// dashed outline with its field's number; a click on the page is told to the dialog's logic in
+// points on the page, with Ctrl held or not. Under the page, the choice of the field a click
+// fills, the button that clears the further fields, the check box "第一行是列名", and the note.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
@@ -19,7 +21,8 @@ class PageView : public QWidget {
   Q_OBJECT
  public:
   explicit PageView(QWidget* parent);
-  void showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks);
+  void showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks,
+                const std::vector<form::PlaceholderMark>& placeholders);
   // Where a point of the page is drawn, and back; none before a page is shown.
   std::optional<QPointF> pagePointAt(const QPointF& widgetPoint) const;
   std::optional<QRectF> widgetRectOf(const batch::PageBox& box) const;
@@ -38,6 +41,7 @@ class PageView : public QWidget {
 
   std::optional<batch::PagePreview> page_;
   std::vector<form::CellMark> marks_;
+  std::vector<form::PlaceholderMark> placeholders_;
   QImage picture_;
 };
 
@@ -50,19 +54,23 @@ class PreviewWindow : public QDialog, private form::PreviewView {
   QLabel* note() const { return note_; }
   QComboBox* fieldChoice() const { return fieldChoice_; }
   QPushButton* clearFurther() const { return clearFurther_; }
+  QCheckBox* headerRow() const { return headerRow_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  void showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks) override;
+  void showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks,
+                const std::vector<form::PlaceholderMark>& placeholders) override;
   void showNote(const std::u16string& text) override;
   void showFieldChoice(const std::vector<std::u16string>& items, int chosen, bool furtherMapped) override;
+  void showHeaderRow(bool checked) override;
 
   form::PreviewDialog& dialog_;
   PageView* page_;
   QComboBox* fieldChoice_;
   QPushButton* clearFurther_;
   QLabel* note_;
+  QCheckBox* headerRow_;  // made after the others: last in the tab order
   bool opened_ = false;
 };

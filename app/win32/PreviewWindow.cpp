@@ -28,6 +28,7 @@ constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THIC
 constexpr int kCaptionId = 100;
 constexpr int kChoiceId = 101;
 constexpr int kClearId = 102;
+constexpr int kHeaderRowId = 103;
 
 // The strip of the choice at the design DPI: the caption, the choice and the button in a row.
 constexpr int kRowHeight = 23;
@@ -35,6 +36,7 @@ constexpr int kCaptionWidth = 100;
 constexpr int kChoiceWidth = 180;
 constexpr int kChoiceListHeight = 200;  // dropped down
 constexpr int kClearWidth = 80;
+constexpr int kHeaderRowWidth = 110;
 constexpr int kGap = 4;
 
 constexpr COLORREF kBackground = RGB(128, 128, 128);
@@ -44,6 +46,9 @@ constexpr COLORREF kFurtherFrame = RGB(0, 140, 80);
 // Laid over a filled cell by AND, so that its text stays black.
 constexpr COLORREF kFirstFill = RGB(255, 236, 160);
 constexpr COLORREF kFurtherFill = RGB(190, 235, 205);
+constexpr COLORREF kPlaceholderFrame = RGB(150, 0, 200);
+// A placeholder's outline lies this far outside its text, which stays readable.
+constexpr int kPlaceholderMargin = 2;
 constexpr DWORD kAndPattern = 0x00A000C9;  // DPa
 
 base::Failure windowFailure() {
@@ -104,7 +109,7 @@ PreviewWindow::PreviewWindow(HINSTANCE instance, HWND owner, int dpi, HFONT font
 }
 
 void PreviewWindow::createControls(HINSTANCE instance) {
-  // Made in tab order: the choice, then the button.
+  // Made in tab order: the choice, the button, then the check box.
   caption_ = createChild(handle(), instance, L"STATIC", base::wide(form::kFieldChoiceCaption), SS_LEFT | SS_NOPREFIX,
                          kCaptionId, font_);
   choice_ = createChild(handle(), instance, L"COMBOBOX", L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kChoiceId,
@@ -112,6 +117,9 @@ void PreviewWindow::createControls(HINSTANCE instance) {
   // A push button, never the default: Enter clears nothing.
   clear_ = createChild(handle(), instance, L"BUTTON", base::wide(form::kClearFurtherCaption),
                        WS_TABSTOP | WS_DISABLED | BS_PUSHBUTTON, kClearId, font_);
+  // Checked by the logic, not by the click: a click during a look changes nothing.
+  headerRow_ = createChild(handle(), instance, L"BUTTON", base::wide(form::kHeaderRowCaption), WS_TABSTOP | BS_CHECKBOX,
+                           kHeaderRowId, font_);
 }
 
 PreviewWindow::~PreviewWindow() { close(); }
@@ -178,7 +186,7 @@ LRESULT PreviewWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam)
       }
       return 0;
     case WM_NCDESTROY:
-      caption_ = choice_ = clear_ = nullptr;  // they went with the window
+      caption_ = choice_ = clear_ = headerRow_ = nullptr;  // they went with the window
       keptFocus_.forget();
       return 0;
     default: break;
@@ -214,6 +222,9 @@ void PreviewWindow::command(WPARAM wParam) {
     if (item >= 0) guarded([&] { dialog_.fieldChosen(*this, item); });
   } else if (id == kClearId && code == BN_CLICKED) {
     looking([this] { dialog_.clearFurtherClicked(*this); });
+  } else if (id == kHeaderRowId && code == BN_CLICKED) {
+    const bool checked = SendMessageW(headerRow_, BM_GETCHECK, 0, 0) != BST_CHECKED;
+    looking([&] { dialog_.headerRowChosen(*this, checked); });
   }
 }
 
@@ -227,9 +238,11 @@ void PreviewWindow::clicked(POINT at, bool nextField) {
   looking([&] { dialog_.clickedAt(*this, point.x, point.y, nextField); });
 }
 
-void PreviewWindow::showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks) {
+void PreviewWindow::showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks,
+                             const std::vector<form::PlaceholderMark>& placeholders) {
   page_ = page;
   marks_ = marks;
+  placeholders_ = placeholders;
   metafile_.reset();
   bitmap_ = {};
   if (app::emf::isEmf(page.picture)) {
@@ -270,6 +283,10 @@ void PreviewWindow::showFieldChoice(const std::vector<std::u16string>& items, in
   EnableWindow(clear_, furtherMapped);
 }
 
+void PreviewWindow::showHeaderRow(bool checked) {
+  if (headerRow_) SendMessageW(headerRow_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
 int PreviewWindow::margin() const { return form::scaled(8, dpi_); }
 
 RECT PreviewWindow::noteStrip(const RECT& client) const {
@@ -302,6 +319,8 @@ void PreviewWindow::layout() {
                form::scaled(kChoiceListHeight, dpi_), SWP_NOZORDER | SWP_NOACTIVATE);
   left += form::scaled(kChoiceWidth, dpi_) + 2 * gap;
   SetWindowPos(clear_, nullptr, left, top, form::scaled(kClearWidth, dpi_), row, SWP_NOZORDER | SWP_NOACTIVATE);
+  left += form::scaled(kClearWidth, dpi_) + 2 * gap;
+  SetWindowPos(headerRow_, nullptr, left, top, form::scaled(kHeaderRowWidth, dpi_), row, SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(handle(), nullptr, FALSE);
 }
 
@@ -337,6 +356,39 @@ void PreviewWindow::paintBuffered() {
     }
   }
   EndPaint(handle(), &ps);
+}
+
+void PreviewWindow::paintPlaceholders(HDC dc, const form::PageFit& fitted) const {
+  // Over the cells, as they may stand in one: a dashed outline and the field's number over its
+  // right end, or under it where the page has no room above.
+  // Short dashes, as Qt's: PS_DASH's are longer than a short placeholder's outline.
+  const LOGBRUSH colour{BS_SOLID, kPlaceholderFrame, 0};
+  const DWORD dashes[] = {4, 2};
+  const GdiObject pen(ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &colour, 2, dashes));
+  const GdiObject badgeFill(CreateSolidBrush(kPlaceholderFrame));
+  const Selection noFill(dc, GetStockObject(NULL_BRUSH));
+  const Selection font(dc, font_);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  const LONG pageTop = pixels(fitted.page()).top;
+  const int outside = form::scaled(kPlaceholderMargin, dpi_);
+  for (const form::PlaceholderMark& mark : placeholders_) {
+    RECT box = pixels(fitted.drawn(mark.box));
+    InflateRect(&box, outside, outside);
+    {
+      const Selection selected(dc, pen.get());
+      Rectangle(dc, box.left, box.top, box.right, box.bottom);
+    }
+    const std::wstring label = mark.field > 0 ? std::to_wstring(mark.field) : std::wstring(L"?");
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
+    const LONG height = lineHeight_ + form::scaled(2, dpi_);
+    RECT badge{box.right - extent.cx - form::scaled(6, dpi_), box.top - height, box.right, box.top};
+    if (badge.top < pageTop) OffsetRect(&badge, 0, box.bottom - badge.top);
+    FillRect(dc, &badge, static_cast<HBRUSH>(badgeFill.get()));
+    DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &badge,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
 }
 
 void PreviewWindow::paint(HDC dc, const RECT& client) const {
@@ -402,6 +454,7 @@ void PreviewWindow::paint(HDC dc, const RECT& client) const {
       DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &badge,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
+    paintPlaceholders(dc, *fitted);
   }
 
   // The choice's strip and the note's under it, in the controls' colour.

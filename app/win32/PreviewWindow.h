@@ -1,9 +1,10 @@
 #pragma once
 // The dialog "预览第一份" in Win32: a window owned by the main window and modal over it, that
 // shows the page as Word drew it scaled to fit, the first table's cells framed over it and the
-// filled ones marked (numbered by their fields once there are several). Under the page, the
-// choice of the field a click fills and the button that clears the further fields, then the
-// note's lines. A left click on the page goes to the dialog's logic in points on the page, with
+// filled ones marked (numbered by their fields once there are several), each placeholder in a
+// dashed outline with its field's number. Under the page, the choice of the field a click fills,
+// the button that clears the further fields and the check box "第一行是列名", then the note's
+// lines. A left click on the page goes to the dialog's logic in points on the page, with
 // Ctrl held or not.
 
 #include <windows.h>
@@ -37,6 +38,7 @@ class PreviewWindow : public WindowBase, private form::PreviewView {
   static PreviewWindow* of(HWND window);
   HWND fieldChoice() const { return choice_; }
   HWND clearFurther() const { return clear_; }
+  HWND headerRow() const { return headerRow_; }
   const std::u16string& note() const { return note_; }
   // Where a box of the page is drawn on the client area; none before a page shows.
   std::optional<RECT> clientRectOf(const batch::PageBox& box) const;
@@ -47,9 +49,11 @@ class PreviewWindow : public WindowBase, private form::PreviewView {
  private:
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  void showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks) override;
+  void showPage(const batch::PagePreview& page, const std::vector<form::CellMark>& marks,
+                const std::vector<form::PlaceholderMark>& placeholders) override;
   void showNote(const std::u16string& text) override;
   void showFieldChoice(const std::vector<std::u16string>& items, int chosen, bool furtherMapped) override;
+  void showHeaderRow(bool checked) override;
 
   // What the logic does for the dialog, its failure shown as the note.
   template <typename Action>
@@ -63,6 +67,7 @@ class PreviewWindow : public WindowBase, private form::PreviewView {
   void createControls(HINSTANCE instance);
   void layout();
   void paintBuffered();
+  void paintPlaceholders(HDC dc, const form::PageFit& fitted) const;
 
   int margin() const;
   RECT noteStrip(const RECT& client) const;
@@ -74,12 +79,13 @@ class PreviewWindow : public WindowBase, private form::PreviewView {
   HFONT font_;
   form::PreviewDialog& dialog_;
   // Children of the window, which they go with.
-  HWND caption_ = nullptr, choice_ = nullptr, clear_ = nullptr;
+  HWND caption_ = nullptr, choice_ = nullptr, clear_ = nullptr, headerRow_ = nullptr;
   KeptFocus keptFocus_;
   int lineHeight_ = 0;
 
   std::optional<batch::PagePreview> page_;
   std::vector<form::CellMark> marks_;
+  std::vector<form::PlaceholderMark> placeholders_;
   app::EnhMetaFile metafile_;
   DecodedPicture bitmap_;
   std::u16string note_ = u"正在打开模板……";

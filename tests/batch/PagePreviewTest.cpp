@@ -265,3 +265,25 @@ TEST_F(PagePreviewTest, ATemplateWithoutATableShowsItsPlaceholdersFilledAndWhere
   EXPECT_EQ(std::ranges::count(log, std::string("get Doc.PageSetup")), 1);
   EXPECT_EQ(std::ranges::count(log, std::string("call Doc.ActiveWindow.Panes.Item.Pages.Item(i4 1) -> result")), 1);
 }
+
+// A placeholder that names no column the list has stops the run, but the look outlines it
+// unfilled, saying why, so that a click can give it a field; given one, it is filled.
+TEST_F(PagePreviewTest, APlaceholderOfNoColumnIsOutlinedUnfilledUntilGivenAField) {
+  word.stories({{1, u"荣获{{奖项}}称号\r"}});
+  host.memo = u"张三\t一等奖\n";
+  batch::PagePreview page = preview();
+  EXPECT_EQ(page.problem,
+            u"模板的正文中的占位符“{{奖项}}”没有对应的列：名单只有 2 列。请改正模板中的占位符，或在名单中加上这一列"
+            u"（有列名时请说明第一行是列名）");
+  EXPECT_TRUE(page.placeholders.empty());
+  ASSERT_EQ(page.placeholderBoxes.size(), 1u);
+  EXPECT_EQ(page.placeholderBoxes[0].use.column, batch::kNoColumn);
+  EXPECT_EQ(batch::placeholderAt(page, 101, 201), std::optional<std::u16string>(u"{{奖项}}"));
+  EXPECT_EQ(word.storyText(1), u"荣获{{奖项}}称号\r");
+
+  const batch::PreviewOutcome given =
+      batch::previewFirstCopy(host, std::chrono::seconds(15), {}, false, {{.placeholder = u"{{奖项}}", .field = 2}});
+  ASSERT_TRUE(given.preview);
+  EXPECT_EQ(given.preview->problem, u"");
+  EXPECT_EQ(word.storyText(1), u"荣获一等奖称号\r");
+}

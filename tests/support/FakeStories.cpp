@@ -14,6 +14,11 @@ void FakeStories::set(std::vector<StoryText> stories) {
   sites_.clear();
 }
 
+void FakeStories::reopened() {
+  searches_.clear();
+  sites_.clear();
+}
+
 std::optional<int> FakeStories::story(int type, int index) const {
   for (std::size_t i = 0; i < stories_.size(); ++i) {
     if (stories_[i].type == type && index-- == 0) return static_cast<int>(i);

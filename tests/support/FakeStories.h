@@ -20,6 +20,8 @@ class FakeStories {
   // Only the main text, empty: what an empty document holds.
   FakeStories();
   void set(std::vector<StoryText> stories);
+  // The template opened again: as saved, what an earlier opening wrote over its ranges gone.
+  void reopened();
 
   // The index-th story of the type (0 for the first, then its NextStoryRange ones), or none.
   std::optional<int> story(int type, int index) const;

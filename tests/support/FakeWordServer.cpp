@@ -108,6 +108,8 @@ class FakeObject : public Dispatch {
       if (failing.occurrence == 0 || failing.seen == failing.occurrence) throw failing.error;
     }
     const std::string target = path_ + "." + request.member;
+    // Closed unsaved, the template opens as it was.
+    if (target == "App.documents.open") state_->stories.reopened();
     if (auto it = state_->answers.find(target); it != state_->answers.end()) return it->second(request);
     if (std::optional<Variant> answer = storyAnswer(request, target)) return *answer;
     if (lowered(request.member) == "text") {

@@ -15,6 +15,7 @@
 // end-of-cell mark "\r\a" after it. Its document's stories (StoryRanges.Item(type), each type's
 // NextStoryRange ones after it, Nothing at the end) hold the texts that stories() gives them, only
 // an empty main text unless told otherwise; Find.Execute on a story's Duplicate finds in them.
+// Each documents.open gives them back as told, what an earlier opening wrote over them gone.
 // A found range lies on page 1, the n-th found 200 + 20·n pt down and 100 pt from the left, 12 pt
 // high and 12 pt a character wide, in no table.
 

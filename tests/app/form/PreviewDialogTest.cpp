@@ -9,6 +9,7 @@
 
 #include "app/form/MainForm.h"
 #include "tests/app/form/FakeFormView.h"
+#include "tests/app/form/FakePreviewView.h"
 #include "tests/support/FakeWordServer.h"
 #include "tests/support/FakeWordTable.h"
 #include "batch/TemplatePath.h"
@@ -20,39 +21,12 @@ using testsupport::Lines;
 
 namespace {
 
-// What the dialog was told, in order.
-struct FakePreviewView : form::PreviewView {
-  Lines shown;
-  std::optional<batch::PagePreview> page;
-  bool showsChoice = false;  // the choice's lines are left out of shown unless asked for
-  void showPage(const batch::PagePreview& p, const std::vector<form::CellMark>& marks) override {
-    page = p;
-    std::string line = "page " + std::to_string(p.cells.size()) + " cells, current ";
-    line += marks.empty() || marks.front().field != 1
-                ? "none"
-                : base::toUtf8(form::cellName(marks.front().row, marks.front().column));
-    for (const form::CellMark& m : marks) {
-      if (m.field != 1) line += ", field " + std::to_string(m.field) + " " + base::toUtf8(form::cellName(m.row, m.column));
-    }
-    shown.push_back(line);
-  }
-  void showNote(const std::u16string& text) override { shown.push_back("note " + base::toUtf8(text)); }
-  void showFieldChoice(const std::vector<std::u16string>& items, int chosen, bool furtherMapped) override {
-    if (!showsChoice) return;
-    std::string line = "choice";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      line += (static_cast<int>(i) == chosen ? " [" : " ") + base::toUtf8(items[i]) + (static_cast<int>(i) == chosen ? "]" : "");
-    }
-    shown.push_back(line + (furtherMapped ? ", clear enabled" : ""));
-  }
-};
-
 struct Preview : testing::Test {
   Lines log;
   fake::FakeWordServer word{log};
   fake::FakeFormView view{log};
   form::MainForm logic{view};
-  FakePreviewView dialogView;
+  fake::FakePreviewView dialogView;
 
   Preview() {
     view.texts[ControlId::Edit1] = u"D:\\证书.docx";

@@ -1,6 +1,6 @@
 #pragma once
-// Drives the Qt preview as a user does: "预览" is pressed, and once the dialog shows a page the
-// test acts in it, then the dialog is closed.
+// Drives the Qt preview as a user does: "预览" is pressed, and once the dialog shows a page (or is
+// otherwise ready, as the test says) the test acts in it, then the dialog is closed.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,7 +16,8 @@ namespace testsupport {
 
 // True once act ran; false when no page showed within the bound (the dialog is closed then too).
 inline bool actInPreview(TForm1& form, const std::function<void(PreviewWindow&)>& act,
-                         std::chrono::milliseconds bound = std::chrono::seconds(30)) {
+                         std::chrono::milliseconds bound = std::chrono::seconds(30),
+                         const std::function<bool(PreviewWindow&)>& ready = {}) {
   bool acted = false;
   QElapsedTimer waited;
   waited.start();
@@ -28,7 +29,7 @@ inline bool actInPreview(TForm1& form, const std::function<void(PreviewWindow&)>
       timer.stop();
       return;
     }
-    if (!window || acted || !window->page()->shown()) return;
+    if (!window || acted || !(ready ? ready(*window) : window->page()->shown().has_value())) return;
     acted = true;
     act(*window);
     window->reject();

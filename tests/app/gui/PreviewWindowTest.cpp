@@ -5,7 +5,6 @@
 #include "app/gui/PreviewWindow.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,31 +12,13 @@
 
 #include "app/gui/Unit1.h"
 #include "tests/app/gui/InPreview.h"
+#include "tests/app/gui/WhitePage.h"
 #include "tests/support/FakeWordServer.h"
 #include "tests/support/FakeWordTable.h"
 
 using automation::Variant;
 
-namespace {
-
-// A white page of A4's size in points, as a PNG.
-std::vector<std::uint8_t> whitePage() {
-  QImage image(595, 842, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return {bytes.begin(), bytes.end()};
-}
-
-void answerWhitePage(fake::FakeWordServer& word) {
-  word.answer("Doc.PageSetup.PageWidth", Variant(595));
-  word.answer("Doc.PageSetup.PageHeight", Variant(842));
-  word.answer("Doc.ActiveWindow.Panes.Item.Pages.Item.EnhMetaFileBits", Variant::bytes(whitePage()));
-}
-
-}  // namespace
+using testsupport::answerWhitePage;
 
 TEST(PreviewWindow, AClickOnACellPicksItAndOnACoveredPositionPicksTheMergedCell) {
   fake::FakeWordServer word;

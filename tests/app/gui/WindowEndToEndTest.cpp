@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <optional>
@@ -135,6 +136,62 @@ TEST_F(WindowEndToEnd, FieldsMappedInThePreviewFillTheirCellsInEveryCopy) {
   EXPECT_NE(second.find("最佳团队"), std::string::npos);
   EXPECT_EQ(second.find("2026"), std::string::npos) << "a missing field left the template's date";
   EXPECT_EQ(second.find("2027"), std::string::npos);
+}
+
+// A certificate without a table, its placeholders named by the list's first line: the preview
+// against the real office shows them unfilled, saying why, until "第一行是列名" is checked, then
+// fills and outlines each placeholder where the office lays it out; a click gives 年度 to the award's placeholder, and the
+// run prints the names only, each PDF with the fields it was given.
+TEST_F(WindowEndToEnd, PlaceholdersNamedByTheFirstLineAreOutlinedAndOneIsGivenAnotherField) {
+  fs::remove(templatePath);
+  fs::copy_file(BATCHPRINT_SOURCE_DIR "/examples/certificate-placeholders.docx", templatePath);
+  form.Edit2->clear();
+  form.Edit3->clear();
+  form.Memo1->setPlainText(QStringLiteral("姓名\t奖项\t年度\n张三\t技术创新奖\t2027\n李四\t最佳团队\t2028\n"));
+  std::vector<std::u16string> outlined;
+  const bool looked = testsupport::actInPreview(
+      form,
+      [&](PreviewWindow& window) {
+        ASSERT_TRUE(window.page()->shown());
+        EXPECT_TRUE(window.page()->shown()->placeholders.empty()) << "nothing filled without the columns' names";
+        EXPECT_EQ(window.page()->shown()->placeholderBoxes.size(), 3u);
+        EXPECT_TRUE(window.note()->text().contains(QStringLiteral("没有对应的列")))
+            << window.note()->text().toStdString();
+        QTest::mouseClick(window.headerRow(), Qt::LeftButton, {}, QPoint(8, window.headerRow()->height() / 2));
+        ASSERT_TRUE(window.page()->shown()) << window.note()->text().toStdString();
+        const batch::PagePreview& page = *window.page()->shown();
+        const batch::PageBox whole{0, 0, page.pageWidth, page.pageHeight};
+        const batch::PagePreview::PlaceholderOnPage* award = nullptr;
+        for (const auto& placed : page.placeholderBoxes) {
+          outlined.push_back(placed.use.text);
+          EXPECT_TRUE(whole.holds(placed.box.left, placed.box.top)) << placed.box.left << "," << placed.box.top;
+          EXPECT_GT(placed.box.width, 0);
+          if (placed.use.text == u"{{奖项}}") award = &placed;
+        }
+        ASSERT_NE(award, nullptr);
+        window.fieldChoice()->setFocus();
+        QTest::keyClick(window.fieldChoice(), Qt::Key_Down);
+        QTest::keyClick(window.fieldChoice(), Qt::Key_Down);  // the 3rd field, 年度
+        QTest::mouseClick(window.page(), Qt::LeftButton, {},
+                          window.page()->widgetRectOf(award->box)->center().toPoint());
+        EXPECT_TRUE(window.note()->text().contains(QStringLiteral("{{奖项}}（正文 1 处）填写了“2027”")))
+            << window.note()->text().toStdString();
+      },
+      std::chrono::minutes(2),  // the office starts first
+      [](PreviewWindow& window) { return window.note()->text() != QStringLiteral("正在打开模板……"); });
+  ASSERT_TRUE(looked) << "the preview never looked";
+  std::ranges::sort(outlined);
+  EXPECT_EQ(outlined, (std::vector<std::u16string>{u"{{奖项}}", u"{{姓名}}", u"{{年度}}"}));
+
+  form.Button4->click();
+  EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
+  EXPECT_FALSE(printed("0003-李四.pdf"));
+  ASSERT_TRUE(printed("0001-张三.pdf"));
+  ASSERT_TRUE(printed("0002-李四.pdf"));
+  const std::string first = pageText("0001-张三.pdf");
+  EXPECT_EQ(first.find("技术创新奖"), std::string::npos) << "the award's placeholder was given 年度";
+  EXPECT_NE(first.find("2027"), std::string::npos);
+  EXPECT_EQ(first.find("{{"), std::string::npos);
 }
 
 // The office stops while 李四 is being written. Meanwhile the window shows what it holds, and the

@@ -231,6 +231,8 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
     if (state_->listener) state_->listener(line);
 
     const std::string target = path_ + "." + member;
+    // Closed unsaved, the template opens as it was.
+    if (target == "App.documents.open") state_->stories.reopened();
     if (auto it = state_->answers.find(target); it != state_->answers.end()) {
       // A copy: the answer may replace itself.
       const Answer answer = it->second;
@@ -340,12 +342,32 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
         }
         return answerBool(result, found);
       }
-    } else if (kind == "site" && name == u"text") {
-      if (put && params.cArgs > 0) {
-        stories.write(id, textOf(params.rgvarg[0]));
-        return S_OK;
+    } else if (kind == "site" || kind == "siteend") {
+      // Laid out on page 1, a site to a line from 200 pt down, 12 pt high, 12 pt a character.
+      constexpr std::int32_t left = 100;
+      if (kind == "site" && name == u"text") {
+        if (put && params.cArgs > 0) {
+          stories.write(id, textOf(params.rgvarg[0]));
+          return S_OK;
+        }
+        return answerText(result, stories.siteText(id));
       }
-      return answerText(result, stories.siteText(id));
+      if (name == u"duplicate") return answerObject(result, member, "siteend", id);
+      if (name == u"collapse") return S_OK;
+      if (name == u"font") return answerObject(result, member, "sitefont", id);
+      if (name == u"information" && positional > 0) {
+        switch (std::stoi(keyOf(params.rgvarg[params.cArgs - 1], *state_))) {
+          case 3: return answerInt(result, 1);
+          case 5:
+            return answerInt(
+                result, kind == "site" ? left : left + 12 * static_cast<std::int32_t>(stories.siteText(id).size()));
+          case 6: return answerInt(result, 200 + 20 * id);
+          case 12: return answerBool(result, false);
+          default: break;
+        }
+      }
+    } else if (kind == "sitefont" && name == u"size") {
+      return answerInt(result, 12);
     }
     return std::nullopt;
   }

@@ -24,7 +24,10 @@
 // document lacks fails as Word does (DISP_E_EXCEPTION, scode 0x800A1735, "The requested member of
 // the collection does not exist."); a story's NextStoryRange is the next one of its type, Nothing
 // (a null object) after the last; ShapeRange.Count is 0; Find.Execute on a story's Duplicate finds
-// in its text, and what is put into the Text of a Duplicate of a match stands in its story.
+// in its text, and what is put into the Text of a Duplicate of a match stands in its story until
+// the next documents.open. A match's range lies on page 1 as the native fake lays it out: the n-th
+// found 200 + 20·n pt down and 100 pt from the left, 12 pt high and 12 pt a character wide, in no
+// table.
 
 #include <oaidl.h>
 

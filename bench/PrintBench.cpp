@@ -91,6 +91,15 @@ css::uno::Sequence<css::beans::PropertyValue> properties(std::vector<std::pair<c
   return sequence;
 }
 
+// The template as the office's own way opens it: hidden, read-only, its macros never run.
+Reference<css::lang::XComponent> loadTemplate(wordserver::OfficeProcess& office, const fs::path& templatePath) {
+  Reference<css::frame::XComponentLoader> loader(office.desktop(), css::uno::UNO_QUERY_THROW);
+  return loader->loadComponentFromURL(
+      urlOf(templatePath), "_blank", 0,
+      properties({{"Hidden", Any(true)}, {"ReadOnly", Any(true)},
+                  {"MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)}}));
+}
+
 int runAndWait(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -342,11 +351,7 @@ int firstCopy(const fs::path& templatePath, int rounds) {
     {
       std::optional<wordserver::OfficeProcess> office;
       bareStart.push_back(millisecondsOf([&] { office.emplace(); }));
-      Reference<css::frame::XComponentLoader> loader(office->desktop(), css::uno::UNO_QUERY_THROW);
-      const auto document = loader->loadComponentFromURL(
-          urlOf(templatePath), "_blank", 0,
-          properties({{"Hidden", Any(true)}, {"ReadOnly", Any(true)},
-                      {"MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)}}));
+      const auto document = loadTemplate(*office, templatePath);
       Reference<css::frame::XStorable> storable(document, css::uno::UNO_QUERY_THROW);
       const auto pdf = urlOf(templatePath.parent_path() / "bare.pdf");
       bareExport.push_back(millisecondsOf([&] {
@@ -604,12 +609,7 @@ int pdfRun(const fs::path& templatePath, const fs::path& work, int names) {
     startMs = millisecondsOf([&] { office.emplace(); });
     Reference<css::lang::XComponent> document;
     loadMs = millisecondsOf([&] {
-      Reference<css::frame::XComponentLoader> loader(office->desktop(), css::uno::UNO_QUERY_THROW);
-      document = loader->loadComponentFromURL(
-          urlOf(templatePath), "_blank", 0,
-          properties({{"Hidden", Any(true)},
-                      {"ReadOnly", Any(true)},
-                      {"MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)}}));
+      document = loadTemplate(*office, templatePath);
     });
     exportMs = millisecondsOf([&] {
       Reference<css::text::XTextTablesSupplier> tables(document, css::uno::UNO_QUERY_THROW);
@@ -664,11 +664,7 @@ PlaceholderFigures placeholderCopies(const fs::path& templatePath, int rounds) {
   // The office's own: it finds each placeholder once, in every text it shows, and writes over
   // what it found.
   wordserver::OfficeProcess office;
-  Reference<css::frame::XComponentLoader> loader(office.desktop(), css::uno::UNO_QUERY_THROW);
-  const auto document = loader->loadComponentFromURL(
-      urlOf(templatePath), "_blank", 0,
-      properties({{"Hidden", Any(true)}, {"ReadOnly", Any(true)},
-                  {"MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)}}));
+  const auto document = loadTemplate(office, templatePath);
   const Reference<css::util::XSearchable> searchable(document, css::uno::UNO_QUERY_THROW);
   std::vector<std::pair<std::size_t, Reference<css::text::XTextRange>>> sites;  // column, range
   for (std::size_t column = 0; column < kPlaceholderColumns.size(); ++column) {
@@ -823,11 +819,7 @@ int benchmark(const bench::BenchOptions& options) {
   const fs::path filled = work / "filled.docx";
   {
     wordserver::OfficeProcess office;
-    Reference<css::frame::XComponentLoader> loader(office.desktop(), css::uno::UNO_QUERY_THROW);
-    const auto document = loader->loadComponentFromURL(
-        urlOf(templatePath), "_blank", 0,
-        properties({{"Hidden", Any(true)}, {"ReadOnly", Any(true)},
-                    {"MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)}}));
+    const auto document = loadTemplate(office, templatePath);
     Reference<css::text::XTextTablesSupplier> tables(document, css::uno::UNO_QUERY_THROW);
     Reference<css::container::XIndexAccess> all(tables->getTextTables(), css::uno::UNO_QUERY_THROW);
     Reference<css::text::XTextTable> table(all->getByIndex(0), css::uno::UNO_QUERY_THROW);

@@ -89,7 +89,7 @@ std::u16string misfillText(const PlaceholderMisfill& misfill, const std::u16stri
 
 namespace {
 
-[[noreturn]] void refuse(TqozWord& word, const CopyRecord& copy, std::u16string_view heldBack,
+[[noreturn]] void refuse(const CopyRecord& copy, std::u16string_view heldBack,
                          const std::u16string& what, std::u16string_view check) {
   throw CopyMisfilled(u"第 " + number(copy.number) + u" 份（" + cut(copy.name, 0) + u"）" + std::u16string(heldBack) +
                       u"：" + what + u"。请检查模板中的" + std::u16string(check) + u"和名单中的这一行，改正后从第 " +
@@ -102,7 +102,7 @@ void requireFilledAsWritten(TqozWord& word, const CopyRecord& copy, const std::v
                             std::u16string_view heldBack) {
   const std::vector<Misfill> misfills = misfillsOf(copy.cells, written);
   if (misfills.empty()) return;
-  refuse(word, copy, heldBack, misfillText(misfills.front(), word.applicationName()), u"这个单元格");
+  refuse(copy, heldBack, misfillText(misfills.front(), word.applicationName()), u"这个单元格");
 }
 
 void requireFilledAsWritten(TqozWord& word, const CopyRecord& copy, const std::vector<word::WrittenCell>& written,
@@ -111,7 +111,7 @@ void requireFilledAsWritten(TqozWord& word, const CopyRecord& copy, const std::v
   if (placeholders.empty()) return;
   const std::vector<PlaceholderMisfill> misfills = placeholders.misfills(copy.fields);
   if (misfills.empty()) return;
-  refuse(word, copy, heldBack, misfillText(misfills.front(), word.applicationName()), u"这个占位符");
+  refuse(copy, heldBack, misfillText(misfills.front(), word.applicationName()), u"这个占位符");
 }
 
 }  // namespace batch

@@ -72,9 +72,10 @@ PlaceholderListing listPlaceholders(const TqozWord& word) {
   PlaceholderListing listing;
   const std::vector<word::Story> stories = word::storiesOf(word);
   for (std::size_t index = 0; index < stories.size(); ++index) {
-    const std::u16string text = stories[index].text();
+    const word::Story& story = stories[index];
+    const std::u16string text = story.text();
     const PlaceholderScan scan = scanPlaceholders(text);
-    for (const std::size_t at : scan.unclosed) listing.unclosed.emplace_back(stories[index].kind(), excerpt(text, at));
+    for (const std::size_t at : scan.unclosed) listing.unclosed.emplace_back(story.kind(), excerpt(text, at));
     const std::size_t first = listing.found.size();
     for (const Placeholder& placeholder : scan.found) {
       const auto same = std::find_if(listing.found.begin() + static_cast<std::ptrdiff_t>(first), listing.found.end(),
@@ -82,9 +83,31 @@ PlaceholderListing listPlaceholders(const TqozWord& word) {
       if (same != listing.found.end()) {
         ++same->count;
       } else {
-        listing.found.push_back({.text = placeholder.text, .where = stories[index].kind(), .story = index, .count = 1});
+        listing.found.push_back({.text = placeholder.text, .where = story.kind(), .story = index, .count = 1});
       }
     }
+    if (story.kind() != StoryKind::Body) continue;
+    // Only Word knows which of the main text's occurrences lie in a table: those found there are
+    // counted apart, any Word does not find stay with the text.
+    const std::size_t uses = listing.found.size();
+    for (std::size_t u = first; u < uses; ++u) {
+      std::size_t tabled = 0;
+      for (const word::TextSite& site : story.find(listing.found[u].text, listing.found[u].count)) {
+        tabled += site.inTable() ? 1 : 0;
+      }
+      if (tabled == 0) continue;
+      PlaceholderUse inTable = listing.found[u];
+      inTable.count = tabled;
+      inTable.inTable = true;
+      listing.found[u].count -= tabled;
+      listing.found.push_back(inTable);
+    }
+    // The text's own first, the tables' after them.
+    std::stable_partition(listing.found.begin() + static_cast<std::ptrdiff_t>(first), listing.found.end(),
+                          [](const PlaceholderUse& use) { return !use.inTable; });
+    listing.found.erase(std::remove_if(listing.found.begin() + static_cast<std::ptrdiff_t>(first), listing.found.end(),
+                                       [](const PlaceholderUse& use) { return use.count == 0; }),
+                        listing.found.end());
   }
   return listing;
 }
@@ -94,17 +117,18 @@ std::u16string placeholderFilledText(const PlaceholderUse& use, const std::u16st
 }
 
 std::u16string placeholderListText(const PlaceholderListing& listing) {
-  // Each placeholder once, with every kind of story that holds it and how often.
-  std::vector<std::pair<std::u16string, std::vector<std::pair<StoryKind, std::size_t>>>> lines;
+  // Each placeholder once, with every place that holds it and how often.
+  std::vector<std::pair<std::u16string, std::vector<std::pair<std::u16string, std::size_t>>>> lines;
   for (const PlaceholderUse& use : listing.found) {
     auto line = std::ranges::find(lines, use.text, &decltype(lines)::value_type::first);
     if (line == lines.end()) {
       lines.push_back({use.text, {}});
       line = lines.end() - 1;
     }
-    auto where = std::ranges::find(line->second, use.where, &std::pair<StoryKind, std::size_t>::first);
+    const std::u16string place = use.inTable ? u"表格" : storyName(use.where);
+    auto where = std::ranges::find(line->second, place, &std::pair<std::u16string, std::size_t>::first);
     if (where == line->second.end()) {
-      line->second.emplace_back(use.where, 0);
+      line->second.emplace_back(place, 0);
       where = line->second.end() - 1;
     }
     where->second += use.count;
@@ -113,7 +137,7 @@ std::u16string placeholderListText(const PlaceholderListing& listing) {
   for (const auto& [placeholder, places] : lines) {
     text += u"占位符 " + placeholder + u"：";
     for (std::size_t i = 0; i < places.size(); ++i) {
-      text += (i ? u"，" : u"") + storyName(places[i].first) + u" " + number(places[i].second) + u" 处";
+      text += (i ? u"，" : u"") + places[i].first + u" " + number(places[i].second) + u" 处";
     }
     text += u"\n";
   }

@@ -37,6 +37,7 @@ struct PlaceholderUse {
   word::StoryKind where = word::StoryKind::Body;
   std::size_t story = 0;  // which of the template's stories, in Word's order
   std::size_t count = 0;  // how often that story holds it
+  bool inTable = false;   // a listing's occurrences of the main text that lie in a table
 };
 
 // Where a story stands, as a message names it: "正文", "页眉中的文本框"...
@@ -55,7 +56,8 @@ struct PlaceholderMisfill {
 };
 
 // The placeholders each story holds, for a list of them: one entry per story and placeholder,
-// the column left unread (no list is at hand); unclosed ones as they begin.
+// the main text's split into those in its tables and the others; the column left unread (no list
+// is at hand); unclosed ones as they begin.
 struct PlaceholderListing {
   std::vector<PlaceholderUse> found;
   std::vector<std::pair<word::StoryKind, std::u16string>> unclosed;
@@ -65,7 +67,7 @@ PlaceholderListing listPlaceholders(const TqozWord& word);
 // "{{奖项}}（正文 2 处）填写了“一等奖”", the value's line breaks and invisible characters shown.
 std::u16string placeholderFilledText(const PlaceholderUse& use, const std::u16string& value);
 
-// "{{奖项}}：正文 2 处，页眉 1 处", a line each, then the unclosed ones.
+// "{{奖项}}：正文 2 处，表格 1 处，页眉 1 处", a line each, then the unclosed ones.
 std::u16string placeholderListText(const PlaceholderListing& listing);
 
 class TemplatePlaceholders;

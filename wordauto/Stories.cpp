@@ -84,8 +84,12 @@ SiteOnPage TextSite::onPage() const {
   site.box.height = std::max(1, range.get(u"Font").get(u"Size").asInt32());
   // A text that wraps ends left of where it starts: a square at its start then marks it.
   site.box.width = right > site.box.left ? right - site.box.left : site.box.height;
-  site.inTable = information(range, wdWithInTable).asBool();
+  site.inTable = inTable();
   return site;
+}
+
+bool TextSite::inTable() const {
+  return Variant(range_).call(u"Information", {{Variant(wdWithInTable)}}).asBool();
 }
 
 std::u16string Story::text() const { return Variant(range_).get(u"Text").asString(); }

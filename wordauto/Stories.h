@@ -39,6 +39,8 @@ class TextSite {
   std::u16string text() const;
   // In the print layout only, where Word has pages.
   SiteOnPage onPage() const;
+  // Whether it lies in a table, in any layout.
+  bool inTable() const;
 
  private:
   std::shared_ptr<automation::Dispatch> range_;

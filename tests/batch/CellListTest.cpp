@@ -62,9 +62,10 @@ TEST_F(CellList, ReadsEveryCellOfTheFirstTableWithWordHiddenAndWritesNothing) {
 }
 
 // The placeholders are listed with the cells, or without them in a template that has no table,
-// each once with where it stands and how often; nothing is searched for or written.
+// each once with where it stands and how often, those of the main text in a table apart from the
+// others; only the main text is searched, to ask Word which lie in a table, and nothing is written.
 TEST_F(CellList, ListsThePlaceholdersOfEveryStoryWithOrWithoutATable) {
-  word.stories({{1, u"兹授予{{1}}同志，{{1}}，{{奖项}}\r"},
+  word.stories({{1, u"兹授予{{1}}同志，{{1}}，{{奖项}}\r{{1}}\r\a{{日期}}\r\a\r\a结束\r"},
                 {5, u"{{1}}\r"},
                 {7, u"{{奖项}}\r"},
                 {7, u"第二节 {{奖项}} {{日期\r"}});
@@ -72,16 +73,23 @@ TEST_F(CellList, ListsThePlaceholdersOfEveryStoryWithOrWithoutATable) {
   batch::CellListOutcome outcome = list();
   EXPECT_TRUE(outcome.hasTable);
   EXPECT_EQ(base::toUtf8(batch::placeholderListText(outcome.placeholders)),
-            "占位符 {{1}}：正文 2 处，文本框 1 处\n"
+            "占位符 {{1}}：正文 2 处，表格 1 处，文本框 1 处\n"
             "占位符 {{奖项}}：正文 1 处，页眉 2 处\n"
+            "占位符 {{日期}}：表格 1 处\n"
             "没有闭合的占位符（页眉）：{{日期\n");
-  EXPECT_EQ(std::ranges::count_if(log, [](const std::string& line) { return line.find(".Find") != std::string::npos; }),
-            0);
+  const auto searched = [&](const std::string& what) {
+    return std::ranges::count_if(log, [&](const std::string& line) { return line.find(what) != std::string::npos; });
+  };
+  // The five occurrences of the main text, each found once and asked about; nothing else.
+  EXPECT_EQ(searched(".Find.Execute("), 5);
+  EXPECT_EQ(searched(".Information(i4 12)"), 5);
+  EXPECT_EQ(searched("put Doc.StoryRanges.Item.Duplicate.Duplicate"), 0);
+  EXPECT_EQ(word.storyText(1), u"兹授予{{1}}同志，{{1}}，{{奖项}}\r{{1}}\r\a{{日期}}\r\a\r\a结束\r");
 
   word.answer("Doc.Tables.Count", Variant(0));
   outcome = list();
   EXPECT_FALSE(outcome.hasTable);
-  EXPECT_EQ(outcome.placeholders.found.size(), 5u);
+  EXPECT_EQ(outcome.placeholders.found.size(), 7u);
 }
 
 TEST(CellListText, ARowPerLineWithCoveredPositionsAndTextsOnOneLine) {

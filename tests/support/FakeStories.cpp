@@ -44,7 +44,7 @@ std::u16string FakeStories::text(int story) const {
 }
 
 int FakeStories::search(int story) {
-  searches_.push_back({.story = story});
+  searches_.push_back({.story = story, .match = std::nullopt});
   return static_cast<int>(searches_.size() - 1);
 }
 
@@ -79,6 +79,13 @@ int FakeStories::site(int search) {
 }
 
 std::u16string FakeStories::siteText(int site) const { return sites_.at(static_cast<std::size_t>(site)).text; }
+
+bool FakeStories::siteInTable(int site) const {
+  const Site& s = sites_.at(static_cast<std::size_t>(site));
+  const std::u16string& original = stories_.at(static_cast<std::size_t>(s.story)).text;
+  const std::size_t end = original.find(u'\r', s.at + s.length);
+  return end != std::u16string::npos && end + 1 < original.size() && original[end + 1] == u'\a';
+}
 
 void FakeStories::write(int site, std::u16string text) {
   sites_.at(static_cast<std::size_t>(site)).text = keptAsWordKeepsIt(text);

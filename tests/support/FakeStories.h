@@ -38,6 +38,9 @@ class FakeStories {
   // A range of its own over the search's match.
   int site(int search);
   std::u16string siteText(int site) const;
+  // Word's main text ends a cell with "\r\a": a site whose paragraph ends so lies in a table
+  // (the fake's cells hold one paragraph).
+  bool siteInTable(int site) const;
   void write(int site, std::u16string text);
 
  private:

@@ -202,7 +202,7 @@ class FakeObject : public Dispatch {
           case 5:
             return Variant(kind == "site" ? left : left + 12 * static_cast<int>(stories.siteText(id).size()));
           case 6: return Variant(200 + 20 * id);
-          case 12: return Variant::boolean(false);
+          case 12: return Variant::boolean(stories.siteInTable(id));
           default: break;
         }
       }

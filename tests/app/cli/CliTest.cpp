@@ -608,10 +608,11 @@ TEST_F(Cli, PlaceholdersAreFilledWhereverTheyStandWithoutRowAndColumn) {
     EXPECT_THAT(text, testing::Not(HasSubstr("{{"))) << pdf << "\n" << text;
   }
 
-  // --cells names every placeholder and where it stands.
+  // --cells names every placeholder and where it stands, a table's apart from the text's.
   const auto listed = run({"--template", (folder.path() / "占位符.docx").string(), "--cells"});
   EXPECT_EQ(listed.exitCode, 0) << listed.err;
-  for (const char* line : {"占位符 {{1}}：正文 2 处，页眉 2 处", "占位符 {{首页}}：页眉 1 处"}) {
+  for (const char* line : {"占位符 {{1}}：正文 2 处，页眉 2 处\n", "占位符 {{2}}：表格 1 处，脚注 1 处，文本框 1 处，页脚 2 处\n",
+                           "占位符 {{首页}}：页眉 1 处\n"}) {
     EXPECT_THAT(listed.out, HasSubstr(line)) << listed.out;
   }
 

@@ -362,7 +362,7 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
             return answerInt(
                 result, kind == "site" ? left : left + 12 * static_cast<std::int32_t>(stories.siteText(id).size()));
           case 6: return answerInt(result, 200 + 20 * id);
-          case 12: return answerBool(result, false);
+          case 12: return answerBool(result, stories.siteInTable(id));
           default: break;
         }
       }

@@ -27,6 +27,14 @@ constexpr std::int32_t wdPageBreak = 7;
 constexpr std::int32_t wdCollapseEnd = 0;
 constexpr std::int32_t wdCollapseStart = 1;
 
+// ParagraphFormat.LineSpacingRule: a multiple's LineSpacing is in lines of 12 points.
+constexpr std::int32_t wdLineSpaceSingle = 0;
+constexpr std::int32_t wdLineSpace1pt5 = 1;
+constexpr std::int32_t wdLineSpaceDouble = 2;
+constexpr std::int32_t wdLineSpaceAtLeast = 3;
+constexpr std::int32_t wdLineSpaceExactly = 4;
+constexpr std::int32_t wdLineSpaceMultiple = 5;
+
 // Find.Execute's Wrap: the search ends at the end of the range or story.
 constexpr std::int32_t wdFindStop = 0;
 

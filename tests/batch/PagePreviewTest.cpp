@@ -258,12 +258,27 @@ TEST_F(PagePreviewTest, ATemplateWithoutATableShowsItsPlaceholdersFilledAndWhere
                        "call " + site + ".Duplicate.Information(i4 5) -> result",
                        "get " + site + ".Font",
                        "get " + site + ".Font.Size",
+                       "get " + site + ".ParagraphFormat",
+                       "get " + site + ".ParagraphFormat.LineSpacingRule",
                        "call " + site + ".Information(i4 12) -> result"};
   const auto from = std::ranges::find(log, boxed.front());
   ASSERT_NE(from, log.end());
   EXPECT_EQ(Lines(from, from + static_cast<std::ptrdiff_t>(boxed.size())), boxed);
   EXPECT_EQ(std::ranges::count(log, std::string("get Doc.PageSetup")), 1);
   EXPECT_EQ(std::ranges::count(log, std::string("call Doc.ActiveWindow.Panes.Item.Pages.Item(i4 1) -> result")), 1);
+
+  // Word puts the room a line spacing adds above the text: the box reaches down through it.
+  struct Spacing {
+    std::int32_t rule, points, height;
+  };
+  for (const Spacing spacing : {Spacing{2, 24, 12 + 14}, Spacing{5, 18, 12 + 7}, Spacing{5, 10, 12},
+                                Spacing{4, 30, 30}, Spacing{3, 8, 12}}) {
+    word.answer(site + ".ParagraphFormat.LineSpacingRule", Variant(spacing.rule));
+    word.answer(site + ".ParagraphFormat.LineSpacing", Variant(spacing.points));
+    const batch::PagePreview spaced = preview();
+    ASSERT_EQ(spaced.placeholderBoxes.size(), 3u) << spacing.rule;
+    EXPECT_EQ(spaced.placeholderBoxes[1].box, (batch::PageBox{100, 220, 48, spacing.height})) << spacing.rule;
+  }
 }
 
 // A placeholder that names no column the list has stops the run, but the look outlines it

@@ -196,6 +196,7 @@ class FakeObject : public Dispatch {
       if (member == "duplicate") return object(target, "siteend", id);
       if (member == "collapse") return Variant();
       if (member == "font") return object(target, "sitefont", id);
+      if (member == "paragraphformat") return object(target, "siteformat", id);
       if (member == "information") {
         switch (std::stoi(keyOf(request.positional.at(0)))) {
           case 3: return Variant(1);
@@ -208,6 +209,10 @@ class FakeObject : public Dispatch {
       }
     } else if (kind == "sitefont" && member == "size") {
       return Variant(12);
+    } else if (kind == "siteformat") {
+      // Single spacing unless the test has Word answer otherwise.
+      if (member == "linespacingrule") return Variant(0);
+      if (member == "linespacing") return Variant(12);
     }
     return std::nullopt;
   }

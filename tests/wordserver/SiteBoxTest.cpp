@@ -22,6 +22,7 @@
 #include "tests/support/Files.h"
 #include "tests/wordserver/StoryWalk.h"
 #include "tests/wordserver/WordServerFixture.h"
+#include "wordauto/Stories.h"
 #include "wordauto/automation/ObjectFactory.h"
 
 namespace {
@@ -198,6 +199,49 @@ TEST_F(Sites, EachValueStandsInItsSitesBox) {
     EXPECT_LE(box.top, word->yMin + kSlack) << where;
     EXPECT_GT(box.top + box.size, word->yMin) << where;
     EXPECT_TRUE(darkInside(box)) << where;
+  }
+}
+
+// The example certificate's double-spaced sentence: a value after an opening quote, carried to
+// the next line with it, and one inside the first line; the name in its text box over the
+// picture (1.15 lines). The box the preview draws, from the line's top through the room the
+// spacing adds, reaches past the middle of each value's glyphs.
+TEST_F(Sites, TheExampleCertificatesValuesStandInTheBoxesThePreviewDraws) {
+  const fs::path example = templates / "certificate-placeholders.docx";
+  fs::copy_file(BATCHPRINT_SOURCE_DIR "/examples/certificate-placeholders.docx", example);
+  for (const std::u16string award : {u"优秀员工", u"最佳团队贡献奖"}) {
+    document.callDropping(u"Close", {{Variant(0)}});
+    document = app.get(u"Documents").call(u"Open", {{Variant(fromUtf8(example.string()))}});
+    const Variant awardSite = sitesOf(story(kMainText, 0), u"{{奖项}}").at(0);
+    const Variant yearSite = sitesOf(story(kMainText, 0), u"{{年度}}").at(0);
+    const Variant nameSite = sitesOf(story(kTextFrame, 0), u"{{姓名}}").at(0);
+    awardSite.put(u"Text", Variant(award));
+    yearSite.put(u"Text", Variant(u"2025"));
+    nameSite.put(u"Text", Variant(u"欧阳晓雯"));
+    const auto printed = printedWords();
+    for (const auto& [site, value, rule, spacing] :
+         {std::tuple{awardSite, award, 2, 24}, std::tuple{yearSite, std::u16string(u"2025"), 2, 24},
+          std::tuple{nameSite, std::u16string(u"欧阳晓雯"), 5, 14}}) {
+      const Variant format = site.get(u"ParagraphFormat");
+      EXPECT_EQ(format.get(u"LineSpacingRule").asInt32(), rule) << toUtf8(value);
+      EXPECT_EQ(format.get(u"LineSpacing").asInt32(), spacing) << toUtf8(value);
+      const word::SiteOnPage drawn = word::TextSite(site.asObject()).onPage();
+      const SiteBox box{drawn.page, drawn.box.left, drawn.box.top, drawn.box.left + drawn.box.width,
+                        drawn.box.height, drawn.inTable};
+      // pdftotext keeps the quotes and the words beside a value in its word
+      std::optional<PrintedWord> word;
+      for (const auto& [text, at] : printed) {
+        if (text.find(toUtf8(value)) != std::string::npos) word = at;
+      }
+      ASSERT_TRUE(word) << toUtf8(value) << ": not printed";
+      const std::string where = toUtf8(value) + ": " + describe(box) + ", printed y " + std::to_string(word->yMin) +
+                                ".." + std::to_string(word->yMax);
+      EXPECT_EQ(box.page, 1) << where;
+      EXPECT_LE(box.top, word->yMin + kSlack) << where;
+      EXPECT_GE(box.top + box.size, (word->yMin + word->yMax) / 2) << where;
+      EXPECT_TRUE(darkInside(box)) << where;
+    }
+    pictures.clear();
   }
 }
 

@@ -50,6 +50,9 @@ automation::Variant makeFont(std::shared_ptr<WordSession> session, std::shared_p
 // A range's font, read from the range as it stands at each request.
 automation::Variant makeRangeFont(std::shared_ptr<WordSession> session,
                                   std::function<css::uno::Reference<css::text::XTextRange>()> range);
+// A range's paragraph format, its line spacing only, read likewise.
+automation::Variant makeRangeParagraphFormat(std::shared_ptr<WordSession> session,
+                                             std::function<css::uno::Reference<css::text::XTextRange>()> range);
 automation::Variant makeParagraphFormat(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeParagraphs(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makePageSetup(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);

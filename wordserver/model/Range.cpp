@@ -72,6 +72,7 @@ class Range : public ModelObject, public SearchedRange, public std::enable_share
         entry(u"cells", kGetOrCall, &Range::cells),
         entry(u"information", kReadingCall, &Range::information),
         entry(u"font", kGetOrCall, &Range::font),
+        entry(u"paragraphformat", kGetOrCall, &Range::paragraphFormat),
     };
     return answer(*this, members, request, member, args);
   }
@@ -213,6 +214,11 @@ class Range : public ModelObject, public SearchedRange, public std::enable_share
   Variant font(Request, const Arguments&) {
     requireText();
     return makeRangeFont(session_, [self = shared_from_this()] { return self->range_; });
+  }
+
+  Variant paragraphFormat(Request, const Arguments&) {
+    requireText();
+    return makeRangeParagraphFormat(session_, [self = shared_from_this()] { return self->range_; });
   }
 
   [[noreturn]] static void cannotInform(const std::u16string& why) {

@@ -355,6 +355,7 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
       if (name == u"duplicate") return answerObject(result, member, "siteend", id);
       if (name == u"collapse") return S_OK;
       if (name == u"font") return answerObject(result, member, "sitefont", id);
+      if (name == u"paragraphformat") return answerObject(result, member, "siteformat", id);
       if (name == u"information" && positional > 0) {
         switch (std::stoi(keyOf(params.rgvarg[params.cArgs - 1], *state_))) {
           case 3: return answerInt(result, 1);
@@ -368,6 +369,9 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
       }
     } else if (kind == "sitefont" && name == u"size") {
       return answerInt(result, 12);
+    } else if (kind == "siteformat") {
+      if (name == u"linespacingrule") return answerInt(result, 0);  // single
+      if (name == u"linespacing") return answerInt(result, 12);
     }
     return std::nullopt;
   }

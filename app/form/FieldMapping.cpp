@@ -20,26 +20,35 @@ std::u16string startOf(std::u16string_view value) {
 
 }  // namespace
 
-std::u16string furtherFieldsText(const std::vector<batch::FieldCell>& further, int maxWidth,
+std::u16string furtherFieldsText(const std::vector<batch::FieldCell>& further,
+                                 const std::vector<batch::PlaceholderField>& placeholders, int maxWidth,
                                  const std::function<int(std::u16string_view)>& width) {
-  if (further.empty()) return {};
-  std::u16string text = u"另有 " + number(further.size()) + u" 列：";
-  for (std::size_t i = 0; i < further.size(); ++i) {
-    std::u16string longer = text + (i == 0 ? u"" : u"、") + cellName(further[i].row, further[i].column);
-    // The last cell needs no room for "…" after it.
-    const bool last = i + 1 == further.size();
+  std::vector<std::u16string> items;
+  for (const batch::FieldCell& cell : further) items.push_back(cellName(cell.row, cell.column));
+  for (const batch::PlaceholderField& given : placeholders) {
+    items.push_back(given.placeholder + u"→第 " + number(static_cast<std::size_t>(given.field)) + u" 列");
+  }
+  if (items.empty()) return {};
+  std::u16string text = further.empty() ? u"占位符：" : u"另有 " + number(further.size()) + u" 列：";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    std::u16string longer = text + (i == 0 ? u"" : u"、") + items[i];
+    // The last item needs no room for "…" after it.
+    const bool last = i + 1 == items.size();
     if (width(last ? longer : longer + u"、…") > maxWidth) return text + (i == 0 ? u"…" : u"、…");
     text = std::move(longer);
   }
   return text;
 }
 
-void showFurtherFields(FormView& view, const std::vector<batch::FieldCell>& further) {
+void showFurtherFields(FormView& view, const std::vector<batch::FieldCell>& further,
+                       const std::vector<batch::PlaceholderField>& placeholders) {
   const auto width = [&view](std::u16string_view text) { return view.textWidth(ControlId::Label12, text); };
-  if (!further.empty()) {
-    view.setText(ControlId::Label12, furtherFieldsText(further, control(ControlId::Label12).bounds.width, width));
+  const bool some = !further.empty() || !placeholders.empty();
+  if (some) {
+    view.setText(ControlId::Label12,
+                 furtherFieldsText(further, placeholders, control(ControlId::Label12).bounds.width, width));
   }
-  view.setVisible(ControlId::Label12, !further.empty());
+  view.setVisible(ControlId::Label12, some);
 }
 
 std::u16string fieldItem(int field, std::u16string_view value, const std::vector<std::u16string>& placeholders) {

@@ -45,6 +45,7 @@ void PreviewDialog::clickedAt(PreviewView& view, double x, double y, bool nextFi
 void PreviewDialog::clickedPlaceholder(PreviewView& view, const std::u16string& placeholder, bool nextField) {
   // Any field may go to a placeholder, and one field to several: the run fills them by column.
   givePlaceholder(placeholderFields_, placeholder, nextField ? fieldCount() : chosen_ + 1);
+  showFurtherFields(form_, further_, placeholderFields_);
   showChoice(view);
   look(view);
 }
@@ -77,7 +78,7 @@ void PreviewDialog::clickedCell(PreviewView& view, const batch::ListedCell& cell
     } else {
       further_[index] = picked;
     }
-    showFurtherFields(form_, further_);
+    showFurtherFields(form_, further_, placeholderFields_);
     showChoice(view);
   }
   look(view);
@@ -93,7 +94,7 @@ void PreviewDialog::clearFurtherClicked(PreviewView& view) {
   further_.clear();
   placeholderFields_.clear();
   chosen_ = 0;
-  showFurtherFields(form_, further_);
+  showFurtherFields(form_, further_, placeholderFields_);
   showChoice(view);
   look(view);
 }

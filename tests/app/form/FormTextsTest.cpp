@@ -89,23 +89,28 @@ TEST(FieldMapping, FurtherFieldsLineGivesUpTheCellsThatDoNotFitForAnEllipsis) {
   // One unit per character: "另有 3 列：" is 7 wide, "第 3 行第 2 列" 10, "、" and "…" 1 each.
   const auto width = [](std::u16string_view text) { return static_cast<int>(text.size()); };
   const std::vector<batch::FieldCell> three = {{3, 2}, {4, 2}, {12, 1}};
+  const std::vector<batch::PlaceholderField> given = {{u"{{奖项}}", 2}, {u"{{日期}}", 5}};
   const struct {
     std::vector<batch::FieldCell> further;
+    std::vector<batch::PlaceholderField> placeholders;
     int maxWidth;
     std::u16string text;
   } cases[] = {
-      {{}, 100, u""},
-      {{{3, 2}}, 100, u"另有 1 列：第 3 行第 2 列"},
-      {three, 100, u"另有 3 列：第 3 行第 2 列、第 4 行第 2 列、第 12 行第 1 列"},
-      {three, 40, u"另有 3 列：第 3 行第 2 列、第 4 行第 2 列、第 12 行第 1 列"},  // exactly
-      {three, 39, u"另有 3 列：第 3 行第 2 列、第 4 行第 2 列、…"},
-      {three, 19, u"另有 3 列：第 3 行第 2 列、…"},
-      {three, 18, u"另有 3 列：…"},
-      {{{3, 2}}, 17, u"另有 1 列：第 3 行第 2 列"},
-      {{{3, 2}}, 16, u"另有 1 列：…"},
+      {{}, {}, 100, u""},
+      {{}, given, 100, u"占位符：{{奖项}}→第 2 列、{{日期}}→第 5 列"},
+      {{{3, 2}}, given, 100, u"另有 1 列：第 3 行第 2 列、{{奖项}}→第 2 列、{{日期}}→第 5 列"},
+      {{{3, 2}}, given, 30, u"另有 1 列：第 3 行第 2 列、…"},
+      {{{3, 2}}, {}, 100, u"另有 1 列：第 3 行第 2 列"},
+      {three, {}, 100, u"另有 3 列：第 3 行第 2 列、第 4 行第 2 列、第 12 行第 1 列"},
+      {three, {}, 40, u"另有 3 列：第 3 行第 2 列、第 4 行第 2 列、第 12 行第 1 列"},  // exactly
+      {three, {}, 39, u"另有 3 列：第 3 行第 2 列、第 4 行第 2 列、…"},
+      {three, {}, 19, u"另有 3 列：第 3 行第 2 列、…"},
+      {three, {}, 18, u"另有 3 列：…"},
+      {{{3, 2}}, {}, 17, u"另有 1 列：第 3 行第 2 列"},
+      {{{3, 2}}, {}, 16, u"另有 1 列：…"},
   };
   for (const auto& c : cases) {
-    const std::u16string text = form::furtherFieldsText(c.further, c.maxWidth, width);
+    const std::u16string text = form::furtherFieldsText(c.further, c.placeholders, c.maxWidth, width);
     EXPECT_EQ(text, c.text) << c.maxWidth;
     if (c.text.size() > 8) {
       EXPECT_LE(width(text), c.maxWidth) << c.maxWidth;

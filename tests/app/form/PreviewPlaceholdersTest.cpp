@@ -123,6 +123,9 @@ TEST_F(PreviewPlaceholders, AClickOnAPlaceholderGivesItTheFieldAndTheLookAndTheR
              "note " + cellLine + "{{1}}（正文 1 处）填写了“2026”\n{{2}}（正文 1 处）填写了“优秀学生”",
              "note 第 2 列还没有单元格：请先为第 2 列选一个单元格\n" + cellLine +
                  "{{1}}（正文 1 处）填写了“2026”\n{{2}}（正文 1 处）填写了“优秀学生”"}));
+  // The main window says what the run fills besides the boxes' cell.
+  EXPECT_TRUE(view.visible[ControlId::Label12]);
+  EXPECT_EQ(view.texts[ControlId::Label12], u"占位符：{{2}}→第 3 列、{{1}}→第 4 列");
   log.clear();
   EXPECT_EQ(run(), (Lines{"兹授予2026同志优秀学生称号\r", "兹授予2027同志三好学生称号\r"}));
   EXPECT_EQ(std::count(log.begin(), log.end(), "put Doc.tables.Item.Cell.Range.Text = str \"张三\""), 1);
@@ -238,10 +241,12 @@ TEST_F(PreviewPlaceholders, ClearTakesBackThePlaceholdersGivenByHand) {
   EXPECT_EQ(dialogView.shown.at(5),
             "choice 第 1 列：张三（{{1}}） 第 2 列：一等奖 [第 3 列：优秀（{{2}}）] 第 4 列, clear enabled");
   EXPECT_EQ(run(), (Lines{"张三得优秀\r"}));
+  EXPECT_TRUE(view.visible[ControlId::Label12]);
   inPreview([&](form::PreviewDialog& dialog) {
     dialog.opened(dialogView);
     dialog.clearFurtherClicked(dialogView);
   });
+  EXPECT_FALSE(view.visible[ControlId::Label12]);
   EXPECT_EQ(dialogView.shown,
             (Lines{"choice [第 1 列：张三] 第 2 列：一等奖 第 3 列：优秀（{{2}}） 第 4 列, clear enabled",
                    "page 0 cells, current none, placeholder at 100,200 24x12 field 1, placeholder at 100,220 24x12 "

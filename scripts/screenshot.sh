@@ -2,8 +2,10 @@
 # Takes a picture of the main window as it shows on a screen, one of its file dialog
 # (docs/screenshot-dialog.png, or DIALOG_OUT) and one of its preview of the first copy
 # (docs/screenshot-preview.png, or PREVIEW_OUT), and that preview with two more fields given cells
-# (docs/screenshot-fields.png, or FIELDS_OUT): the program runs under a private Xvfb display,
-# xdotool opens the dialog and ImageMagick captures the windows. Usage: scripts/screenshot.sh [out.png]
+# (docs/screenshot-fields.png, or FIELDS_OUT), and the preview of the certificate filled by its
+# placeholders (docs/screenshot-placeholders.png, or PLACEHOLDERS_OUT): the program runs under a
+# private Xvfb display, xdotool opens the dialog and ImageMagick captures the windows.
+# Usage: scripts/screenshot.sh [out.png]
 # Then the same of the Win32 window, build-windows/bin/BatchPrint.exe (scripts/windows-lane.sh
 # builds it), under Wine: docs/screenshot-windows.png, or WINDOWS_OUT.
 set -euo pipefail
@@ -156,6 +158,56 @@ xdotool mousemove --window "$preview" "$x" $((middle + 2 * pitch)) keydown ctrl 
 within 60 greens 60 $((middle + 2 * pitch)) || { echo "the 3rd field got no cell" >&2; exit 1; }
 capture "$preview" "$fields_out"
 echo "$fields_out"
+xdotool windowfocus --sync "$preview" key Escape
+
+# The certificate without a table: its list pasted with the header row, as a spreadsheet's lines,
+# the cell's boxes emptied, and "第一行是列名" ticked in the preview so that {{奖项}} and {{年度}}
+# name columns.
+placeholders_out=${PLACEHOLDERS_OUT:-docs/screenshot-placeholders.png}
+within 30 preview_closed || { echo "the preview did not close" >&2; exit 1; }
+# Its fields hold no comma or quote: each comma is a column's end.
+lines=$(sed '1s/^\xEF\xBB\xBF//; s/\r$//; s/,/\t/g' examples/awards-placeholders.csv)
+printf '%s\n' "$lines" | xclip -quiet -selection clipboard &
+pids+=($!)
+offered() { [[ $(xclip -o -selection clipboard 2>/dev/null) == "$lines" ]]; }
+within 30 offered || { echo "xclip did not take the clipboard" >&2; exit 1; }
+click 308 422 && click 308 351                                     # 清除名单, 粘贴名单
+click 179 182 && xdotool key ctrl+a BackSpace && xdotool type --delay 5 "$PWD/examples/certificate-placeholders.docx"
+click 138 223 && xdotool key ctrl+a BackSpace                      # 行
+click 242 223 && xdotool key ctrl+a BackSpace                      # 列
+click 332 223                                                      # 预览
+within 30 found_preview || { echo "the preview did not appear for the placeholders" >&2; exit 1; }
+within 60 page_shown || { echo "the preview showed no page for the placeholders" >&2; exit 1; }
+# purples PICTURE MASK: where the placeholders' dashed outlines and badges are, white on black,
+# in 8 bits whatever the picture's depth (import's are 16).
+purples() {
+  convert "$1" -alpha off -fuzz 4% -fill red -opaque 'srgb(150,0,200)' -fill black +opaque red -fill white -opaque red \
+    -depth 8 "$2"
+}
+# outlines_changed MASK: the placeholders' outlines are no longer those of the mask, once a look
+# has drawn the page again.
+outlines_changed() {
+  "$settle" "$preview" && import -window "$preview" "$work/now.ppm" || return 1
+  purples "$work/now.ppm" "$work/now.pgm" && ! cmp -s "$1" "$work/now.pgm"
+}
+capture "$preview" "$work/unticked.ppm"
+purples "$work/unticked.ppm" "$work/unticked.pgm"
+[[ $(convert "$work/unticked.pgm" -format '%[fx:mean > 0]' info:) == 1 ]] ||
+  { echo "no placeholder outlined in the preview" >&2; exit 1; }
+# The check box is the last in the dialog's tab order, so Shift+Tab from where focus starts, the
+# field choice, reaches it.
+# Ticked, it looks again: {{奖项}} and {{年度}} get their columns' numbers instead of a question mark.
+xdotool windowfocus --sync "$preview" key shift+Tab space
+within 60 outlines_changed "$work/unticked.pgm" || { echo "ticking 第一行是列名 changed no placeholder" >&2; exit 1; }
+capture "$preview" "$work/ticked.ppm"
+purples "$work/ticked.ppm" "$work/ticked.pgm"
+# The cells the fields step gave the 2nd and 3rd fields are in no table here and keep every field
+# out: "清除其他列", just before the check box in the tab order, takes them back and the
+# placeholders are filled, their outlines as wide as the values.
+xdotool windowfocus --sync "$preview" key shift+Tab space
+within 60 outlines_changed "$work/ticked.pgm" || { echo "清除其他列 changed no placeholder" >&2; exit 1; }
+capture "$preview" "$placeholders_out"
+echo "$placeholders_out"
 xdotool windowfocus --sync "$preview" key Escape
 
 windows_out=${WINDOWS_OUT:-docs/screenshot-windows.png}

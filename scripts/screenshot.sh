@@ -129,8 +129,12 @@ xdotool windowfocus --sync "$preview" key Escape
 fields_out=${FIELDS_OUT:-docs/screenshot-fields.png}
 preview_closed() { ! window_of '"预览第一份"' "$window" >/dev/null; }
 within 30 preview_closed || { echo "the preview did not close" >&2; exit 1; }
-printf '王小明\t优秀新人\t2026年12月\n赵丽\t优秀员工\t2026年11月\n' | xclip -quiet -selection clipboard &
+pasted=$'王小明\t优秀新人\t2026年12月\n赵丽\t优秀员工\t2026年11月'
+printf '%s\n' "$pasted" | xclip -quiet -selection clipboard &
 pids+=($!)
+# offered TEXT: xclip holds the clipboard and hands out the text.
+offered() { [[ $(xclip -o -selection clipboard 2>/dev/null) == "$1" ]]; }
+within 30 offered "$pasted" || { echo "xclip did not take the clipboard" >&2; exit 1; }
 click 308 422 && click 308 351  # 清除名单, 粘贴名单
 click 332 223                   # 预览
 within 30 found_preview || { echo "the preview did not appear again" >&2; exit 1; }
@@ -169,8 +173,7 @@ within 30 preview_closed || { echo "the preview did not close" >&2; exit 1; }
 lines=$(sed '1s/^\xEF\xBB\xBF//; s/\r$//; s/,/\t/g' examples/awards-placeholders.csv)
 printf '%s\n' "$lines" | xclip -quiet -selection clipboard &
 pids+=($!)
-offered() { [[ $(xclip -o -selection clipboard 2>/dev/null) == "$lines" ]]; }
-within 30 offered || { echo "xclip did not take the clipboard" >&2; exit 1; }
+within 30 offered "$lines" || { echo "xclip did not take the clipboard" >&2; exit 1; }
 click 308 422 && click 308 351                                     # 清除名单, 粘贴名单
 click 179 182 && xdotool key ctrl+a BackSpace && xdotool type --delay 5 "$PWD/examples/certificate-placeholders.docx"
 click 138 223 && xdotool key ctrl+a BackSpace                      # 行

@@ -64,17 +64,18 @@ void addTextBoxesIn(const Variant& story, std::vector<Story>& stories) {
   }
 }
 
-// Word puts the room a line spacing adds above the line's text, and the office above every line
-// of a paragraph but its first, where it goes below: a box from the line's top through that room
-// holds the text either way. A line is about 1.2 times its font high.
-std::int32_t lineHeight(const Variant& range, std::int32_t size) {
+// Word puts the room a paragraph's line spacing adds to a line above the line's text, from the
+// top Information gives. A line is about 1.2 times its font high.
+std::int32_t roomAbove(const Variant& range, std::int32_t size) {
   const Variant format = range.get(u"ParagraphFormat");
   const std::int32_t rule = format.get(u"LineSpacingRule").asInt32();
-  if (rule == wdLineSpaceSingle) return size;
-  const std::int32_t spacing = format.get(u"LineSpacing").asInt32();
-  if (rule == wdLineSpaceAtLeast || rule == wdLineSpaceExactly) return std::max(size, spacing);
-  const double room = (spacing - 12) / 12.0 * 1.2 * size;
-  return size + std::max(0, static_cast<std::int32_t>(std::lround(room)));
+  if (rule == wdLineSpaceSingle) return 0;
+  const double spacing = format.get(u"LineSpacing").asInt32();
+  const double line = 1.2 * size;
+  // A multiple's LineSpacing counts lines of 12 points; at least and exactly, the line's points.
+  const double room = rule == wdLineSpaceAtLeast || rule == wdLineSpaceExactly ? spacing - line
+                                                                                : (spacing - 12) / 12 * line;
+  return std::max(0, static_cast<std::int32_t>(std::lround(room)));
 }
 
 }  // namespace
@@ -95,7 +96,8 @@ SiteOnPage TextSite::onPage() const {
   const Variant end = range.get(u"Duplicate");
   end.callDropping(u"Collapse", {{Variant(wdCollapseEnd)}});
   const std::int32_t right = information(end, wdHorizontalPositionRelativeToPage).asInt32();
-  site.box.height = lineHeight(range, std::max(1, range.get(u"Font").get(u"Size").asInt32()));
+  site.box.height = std::max(1, range.get(u"Font").get(u"Size").asInt32());
+  site.box.top += roomAbove(range, site.box.height);
   // A text that wraps ends left of where it starts: a square at its start then marks it.
   site.box.width = right > site.box.left ? right - site.box.left : site.box.height;
   site.inTable = inTable();

@@ -22,8 +22,8 @@ namespace word {
 enum class StoryKind { Body, Footnotes, Endnotes, TextBox, Header, Footer, TextBoxInHeader };
 
 // Where an occurrence stands as Word lays it out: its page, and a box from its start to its end
-// on the line it starts on, as high as its first character's font and the room its paragraph's
-// line spacing adds to a line.
+// on the line it starts on, as high as its first character's font, below the room its
+// paragraph's line spacing adds above the line's text.
 struct SiteOnPage {
   std::int32_t page = 0;
   PageBox box;

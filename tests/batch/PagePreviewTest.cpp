@@ -267,17 +267,17 @@ TEST_F(PagePreviewTest, ATemplateWithoutATableShowsItsPlaceholdersFilledAndWhere
   EXPECT_EQ(std::ranges::count(log, std::string("get Doc.PageSetup")), 1);
   EXPECT_EQ(std::ranges::count(log, std::string("call Doc.ActiveWindow.Panes.Item.Pages.Item(i4 1) -> result")), 1);
 
-  // Word puts the room a line spacing adds above the text: the box reaches down through it.
+  // Word puts the room a line spacing adds above the line's text: the box stands below it.
   struct Spacing {
-    std::int32_t rule, points, height;
+    std::int32_t rule, points, room;
   };
-  for (const Spacing spacing : {Spacing{2, 24, 12 + 14}, Spacing{5, 18, 12 + 7}, Spacing{5, 10, 12},
-                                Spacing{4, 30, 30}, Spacing{3, 8, 12}}) {
+  for (const Spacing spacing : {Spacing{2, 24, 14}, Spacing{5, 18, 7}, Spacing{5, 10, 0}, Spacing{4, 30, 16},
+                                Spacing{3, 8, 0}}) {
     word.answer(site + ".ParagraphFormat.LineSpacingRule", Variant(spacing.rule));
     word.answer(site + ".ParagraphFormat.LineSpacing", Variant(spacing.points));
     const batch::PagePreview spaced = preview();
     ASSERT_EQ(spaced.placeholderBoxes.size(), 3u) << spacing.rule;
-    EXPECT_EQ(spaced.placeholderBoxes[1].box, (batch::PageBox{100, 220, 48, spacing.height})) << spacing.rule;
+    EXPECT_EQ(spaced.placeholderBoxes[1].box, (batch::PageBox{100, 220 + spacing.room, 48, 12})) << spacing.rule;
   }
 }
 

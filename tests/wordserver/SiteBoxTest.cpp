@@ -204,8 +204,8 @@ TEST_F(Sites, EachValueStandsInItsSitesBox) {
 
 // The example certificate's double-spaced sentence: a value after an opening quote, carried to
 // the next line with it, and one inside the first line; the name in its text box over the
-// picture (1.15 lines). The box the preview draws, from the line's top through the room the
-// spacing adds, reaches past the middle of each value's glyphs.
+// picture (1.15 lines). The box the preview draws stands where each value's glyphs do: Word's
+// line tops, the room the spacing adds above each line, the text below it.
 TEST_F(Sites, TheExampleCertificatesValuesStandInTheBoxesThePreviewDraws) {
   const fs::path example = templates / "certificate-placeholders.docx";
   fs::copy_file(BATCHPRINT_SOURCE_DIR "/examples/certificate-placeholders.docx", example);
@@ -237,8 +237,8 @@ TEST_F(Sites, TheExampleCertificatesValuesStandInTheBoxesThePreviewDraws) {
       const std::string where = toUtf8(value) + ": " + describe(box) + ", printed y " + std::to_string(word->yMin) +
                                 ".." + std::to_string(word->yMax);
       EXPECT_EQ(box.page, 1) << where;
-      EXPECT_LE(box.top, word->yMin + kSlack) << where;
-      EXPECT_GE(box.top + box.size, (word->yMin + word->yMax) / 2) << where;
+      EXPECT_NEAR(box.top, word->yMin, kSlack) << where;
+      EXPECT_NEAR(box.left, word->xMin + (value == award ? 16 : 0), kSlack) << where;  // after the quote
       EXPECT_TRUE(darkInside(box)) << where;
     }
     pictures.clear();

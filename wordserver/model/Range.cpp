@@ -12,6 +12,7 @@
 
 #include "wordauto/WordConstants.h"
 #include "wordserver/model/CellBox.h"
+#include "wordserver/model/CharacterSize.h"
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/Objects.h"
 #include "wordserver/model/SearchedRange.h"
@@ -204,7 +205,10 @@ class Range : public ModelObject, public SearchedRange, public std::enable_share
     const OpenDocument* document = document_ ? document_.get() : inTable_ ? inTable_->table->document.get() : nullptr;
     if (!document) cannotInform(u"不知道这个区域属于哪个文档");
     const TextSpot spot = session_->call([&] {
-      return textSpot(*document, type == wdActiveEndPageNumber ? range_->getEnd() : range_->getStart());
+      if (type == wdActiveEndPageNumber) return textSpot(*document, range_->getEnd());
+      // Only the top needs the size, for the room Word puts above a line.
+      const double size = type == wdVerticalPositionRelativeToPage ? characterSize(session_->context(), range_) : 0;
+      return textSpot(*document, range_->getStart(), size);
     });
     if (type == wdActiveEndPageNumber) return Variant(spot.page);
     return Variant(type == wdHorizontalPositionRelativeToPage ? spot.left : spot.top);

@@ -11,6 +11,7 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
 
+#include "wordserver/model/CharacterSize.h"
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/Objects.h"
 
@@ -42,6 +43,14 @@ const char* sizeProperty(sal_Int16 script) {
   }
 }
 
+// An empty range has the size text typed there takes, in the script of the character after it
+// or, at the end, before it.
+rtl::OUString besideOf(const Reference<css::text::XTextCursor>& at) {
+  const Reference<css::text::XTextCursor> look = at->getText()->createTextCursorByRange(at->getStart());
+  if (!look->goRight(1, true)) look->goLeft(1, true);
+  return look->getString();
+}
+
 class RangeFont : public ModelObject {
  public:
   RangeFont(std::shared_ptr<WordSession> session, std::function<Reference<css::text::XTextRange>()> range)
@@ -57,27 +66,8 @@ class RangeFont : public ModelObject {
 
  private:
   Variant size(Request, const Arguments&) {
-    const float points = session_->call([&] {
-      const Reference<css::text::XTextRange> range = range_();
-      const Reference<css::text::XTextCursor> first = range->getText()->createTextCursorByRange(range->getStart());
-      const rtl::OUString text = range->getString();
-      const rtl::OUString beside = text.isEmpty() ? besideOf(first) : text;
-      if (!text.isEmpty()) first->goRight(1, true);
-      float height = 0;
-      Reference<css::beans::XPropertySet>(first, css::uno::UNO_QUERY_THROW)
-              ->getPropertyValue(rtl::OUString::createFromAscii(sizeProperty(scriptOf(session_->context(), beside)))) >>=
-          height;
-      return height;
-    });
+    const float points = session_->call([&] { return characterSize(session_->context(), range_()); });
     return Variant(static_cast<std::int32_t>(std::lround(points)));
-  }
-
-  // An empty range has the size text typed there takes, in the script of the character after it
-  // or, at the end, before it.
-  static rtl::OUString besideOf(const Reference<css::text::XTextCursor>& at) {
-    const Reference<css::text::XTextCursor> look = at->getText()->createTextCursorByRange(at->getStart());
-    if (!look->goRight(1, true)) look->goLeft(1, true);
-    return look->getString();
   }
 
   std::shared_ptr<WordSession> session_;
@@ -85,6 +75,18 @@ class RangeFont : public ModelObject {
 };
 
 }  // namespace
+
+float characterSize(const Reference<css::uno::XComponentContext>& context, const Reference<css::text::XTextRange>& range) {
+  const Reference<css::text::XTextCursor> first = range->getText()->createTextCursorByRange(range->getStart());
+  const rtl::OUString text = range->getString();
+  const rtl::OUString beside = text.isEmpty() ? besideOf(first) : text;
+  if (!text.isEmpty()) first->goRight(1, true);
+  float height = 0;
+  Reference<css::beans::XPropertySet>(first, css::uno::UNO_QUERY_THROW)
+          ->getPropertyValue(rtl::OUString::createFromAscii(sizeProperty(scriptOf(context, beside)))) >>=
+      height;
+  return height;
+}
 
 Variant makeRangeFont(std::shared_ptr<WordSession> session, std::function<Reference<css::text::XTextRange>()> range) {
   return Variant(std::make_shared<RangeFont>(std::move(session), std::move(range)));

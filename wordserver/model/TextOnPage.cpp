@@ -1,6 +1,9 @@
 #include "wordserver/model/TextOnPage.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/style/LineSpacing.hpp>
+#include <com/sun/star/style/LineSpacingMode.hpp>
+#include <com/sun/star/text/XParagraphCursor.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 
@@ -23,9 +26,21 @@ bool inTable(const Reference<css::text::XTextRange>& position) {
 
 }  // namespace
 
-TextSpot textSpot(const OpenDocument& document, const Reference<css::text::XTextRange>& position) {
+TextSpot textSpot(const OpenDocument& document, const Reference<css::text::XTextRange>& position, double fontSize) {
   PagePositions positions(document);
-  const Spot spot = positions.firstShowing(position);
+  Spot spot = positions.firstShowing(position);
+  css::style::LineSpacing spacing;
+  positions.properties()->getPropertyValue("ParaLineSpacing") >>= spacing;
+  if (fontSize > 0 && spacing.Mode == css::style::LineSpacingMode::PROP && spacing.Height > 100) {
+    const Reference<css::text::XParagraphCursor> paragraph(
+        position->getText()->createTextCursorByRange(position), css::uno::UNO_QUERY_THROW);
+    paragraph->gotoStartOfParagraph(false);
+    const Spot start = positions.at(paragraph->getStart());
+    if (start.page == spot.page && start.y == spot.y) {
+      constexpr double kLinePerFontSize = 1.2, kHundredthsMmPerPoint = 2540.0 / 72.0;
+      spot.y -= (spacing.Height - 100) / 100.0 * kLinePerFontSize * fontSize * kHundredthsMmPerPoint;
+    }
+  }
   return {spot.page, pointsOf(spot.x), pointsOf(spot.y)};
 }
 

@@ -18,8 +18,12 @@ struct TextSpot {
   std::int32_t top = 0;  // of the position's line
 };
 
-// A header or footer repeats on every page of its style: the first of them.
-TextSpot textSpot(const OpenDocument& document, const css::uno::Reference<css::text::XTextRange>& position);
+// A header or footer repeats on every page of its style: the first of them. A line's top is where
+// Word has it: Word puts the room a paragraph's line spacing adds above each of its lines, the
+// office above each but the first, whose room it puts below; there the top is taken up by the
+// room Word would give a line of the position's font size (in points).
+TextSpot textSpot(const OpenDocument& document, const css::uno::Reference<css::text::XTextRange>& position,
+                  double fontSize = 0);
 
 // Both ends in a table's cells: the body's, a header's or a text box's.
 bool liesInTable(const css::uno::Reference<css::text::XTextRange>& range);

@@ -61,7 +61,15 @@ std::vector<Misfill> misfillsOf(const std::vector<CellText>& cells, const std::v
   std::vector<Misfill> misfills;
   for (std::size_t i = 0; i < cells.size() && i < written.size(); ++i) {
     std::u16string held = written[i].text();
-    if (held != word::asCellHolds(cells[i].text)) misfills.push_back({.written = cells[i], .held = std::move(held)});
+    if (!cells[i].picture.empty()) {
+      // Word's text of a picture in the text is one mark, "/"; the Linux Word's none.
+      const word::HeldPictures pictures = written[i].pictures();
+      if (pictures.count != 1 || !(held.empty() || held == u"/" || held == u"\x01")) {
+        misfills.push_back({.written = cells[i], .held = std::move(held), .pictures = pictures.count});
+      }
+    } else if (held != word::asCellHolds(cells[i].text)) {
+      misfills.push_back({.written = cells[i], .held = std::move(held)});
+    }
   }
   return misfills;
 }
@@ -73,6 +81,11 @@ std::size_t shownFrom(const std::u16string& meant, const std::u16string& held) {
 }
 
 std::u16string misfillText(const Misfill& misfill, const std::u16string& application) {
+  if (!misfill.written.picture.empty()) {
+    return u"第 " + number(misfill.written.row) + u" 行第 " + number(misfill.written.column) + u" 列应当只有照片“" +
+           cut(misfill.written.text, 0) + u"”，" + application + u" 中读出的却是 " + number(misfill.pictures) +
+           u" 张图片" + (misfill.held.empty() ? u"" : u"和文字" + quoted(misfill.held, 0));
+  }
   const std::u16string meant = word::asCellHolds(misfill.written.text);
   const std::size_t start = shownFrom(meant, misfill.held);
   return u"第 " + number(misfill.written.row) + u" 行第 " + number(misfill.written.column) + u" 列写入的是" +

@@ -18,11 +18,13 @@ namespace batch {
 struct Misfill {
   CellText written;
   std::u16string held;  // what Word holds, without the end-of-cell mark
+  std::int32_t pictures = 0;  // the pictures it holds, for a photo's cell
 
   bool operator==(const Misfill&) const = default;
 };
 
-// The cells that Word holds otherwise than written, each read back through Word's cell that its
+// The cells that Word holds otherwise than written (a photo's cell: other than that one picture
+// and no text), each read back through Word's cell that its
 // write gave back once all of them are written (a later write may have changed an earlier cell),
 // in the cells' order.
 std::vector<Misfill> misfillsOf(const std::vector<CellText>& cells, const std::vector<word::WrittenCell>& written);

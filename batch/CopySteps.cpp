@@ -4,6 +4,7 @@
 
 #include "base/Utf.h"
 #include "batch/TextRules.h"
+#include "wordauto/CellPicture.h"
 #include "wordauto/FirstTable.h"
 #include "wordauto/automation/JobTitle.h"
 #include "wordauto/qozWord.h"
@@ -45,6 +46,7 @@ void requireFieldCells(TqozWord& word, const std::vector<FieldCell>& further) {
 }
 
 word::WrittenCell fill(TqozWord& word, const CellText& cell) {
+  if (!cell.picture.empty()) return word::putPicture(word, kFirstTable, cell.row, cell.column, cell.picture, cell.pictureSize);
   return word.cellvalue(kFirstTable, cell.row, cell.column, cell.text);
 }
 

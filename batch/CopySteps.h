@@ -17,6 +17,9 @@ struct CellText {
   std::int32_t row = 0;
   std::int32_t column = 0;
   std::u16string text;
+  // A photo's field: the ready picture file that goes in place of the text, at that size.
+  std::u16string picture;
+  word::PictureSize pictureSize;
 
   bool operator==(const CellText&) const = default;
 };
@@ -50,7 +53,8 @@ CopyRecord recordFor(RunHost& host, const std::vector<std::u16string>& fields, c
 // field it is for; Word's other failures go through as they are.
 void requireFieldCells(TqozWord& word, const std::vector<FieldCell>& further);
 
-// Writes a cell of the template's first table; gives back Word's cell, to read it back by.
+// Writes a cell of the template's first table, or puts its picture in; gives back Word's cell,
+// to read it back by.
 word::WrittenCell fill(TqozWord& word, const CellText& cell);
 // Writes the record's cells into the template's first table; Word's cells in the record's order.
 std::vector<word::WrittenCell> fill(TqozWord& word, const CopyRecord& copy);

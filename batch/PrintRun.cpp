@@ -7,6 +7,7 @@
 #include "batch/CopyCheck.h"
 #include "batch/CopySteps.h"
 #include "batch/NameLines.h"
+#include "batch/PhotoFiles.h"
 #include "batch/PlaceholderFill.h"
 #include "batch/RunWatch.h"
 #include "batch/TemplateSession.h"
@@ -63,6 +64,12 @@ class CopyRun {
 
     const NameLines lines(host_, !settings_.furtherFields.empty() || placeholders.takesFurtherFields(),
                           settings_.headerRow);
+    // Every photo is made ready before the first copy: a list with one that cannot be prints none.
+    PhotoFiles photoFiles(settings_.photoFolder);
+    ListPhotos photos = ListPhotos::ready(lines, settings_.firstName, furtherColumns(settings_.furtherFields),
+                                          settings_.photoMaker ? *settings_.photoMaker : photoFiles,
+                                          [&](const std::u16string& status) { watch_.show(status); });
+    PhotoRooms rooms(settings_.furtherFields);
     Progress progress{.number = 0, .total = lines.nameCount()};
     counted_ = progress.total;
     // The numbers in the copies' names all have as many digits as the last one needs.
@@ -85,6 +92,7 @@ class CopyRun {
           recordFor(host_, line->fields, settings_.furtherFields, !nameOnlyInPlaceholders(host_, placeholders));
       copy.number = ordinal;
       copy.title = files::copyStem(ordinal, numberWidth, name);
+      rooms.place(word, copy, photos);
       {
         const std::vector<word::WrittenCell> written = fill(word, copy);
         placeholders.fill(copy.fields);

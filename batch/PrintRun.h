@@ -5,9 +5,11 @@
 // the end. Word's start and end are the template session's (TemplateSession.h).
 
 #include <chrono>
+#include <filesystem>
 #include <vector>
 
 #include "batch/CopySteps.h"
+#include "batch/Photos.h"
 #include "batch/PlaceholderFill.h"
 #include "batch/RunHost.h"
 #include "batch/TemplateSession.h"
@@ -33,6 +35,10 @@ struct RunSettings {
   bool headerRow = false;
   // Placeholders given a field by hand (in the preview), whatever they name.
   std::vector<PlaceholderField> placeholderFields{};
+  // Where a further field that names a picture file by a relative path finds it.
+  std::filesystem::path photoFolder{};
+  // Makes the photos ready in place of the photo folder's files (a test's own).
+  PhotoMaker* photoMaker = nullptr;
 };
 
 struct RunOutcome {

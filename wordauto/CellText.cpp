@@ -29,4 +29,15 @@ std::u16string WrittenCell::text() const {
   return withoutCellMark(Variant(cell_).get(u"Range").get(u"Text").asString());
 }
 
+HeldPictures WrittenCell::pictures() const {
+  if (!cell_) return {};
+  const Variant shapes = Variant(cell_).get(u"Range").get(u"InlineShapes");
+  HeldPictures held{.count = shapes.get(u"Count").asInt32()};
+  if (held.count > 0) {
+    const Variant first = shapes.call(u"Item", {{Variant(1)}});
+    held.first = {.width = first.get(u"Width").asInt32(), .height = first.get(u"Height").asInt32()};
+  }
+  return held;
+}
+
 }  // namespace word

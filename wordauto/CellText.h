@@ -2,6 +2,7 @@
 // A cell's text read back from Word, and what Word itself makes of a text put into a cell: a copy
 // whose cells hold anything else was not filled as meant.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,19 @@ std::u16string asCellHolds(std::u16string_view text);
 // A cell's text as Word reads it, without the end-of-cell mark ("\r\a") Word ends it with.
 std::u16string withoutCellMark(std::u16string text);
 
+// A picture's size on the page, in whole points.
+struct PictureSize {
+  std::int32_t width = 0, height = 0;
+  bool operator==(const PictureSize&) const = default;
+};
+
+// How many pictures a cell holds in its text, and the first one's size.
+struct HeldPictures {
+  std::int32_t count = 0;
+  PictureSize first;
+  bool operator==(const HeldPictures&) const = default;
+};
+
 // A cell that was written, kept to be read back: Word's cell object, whose range is asked anew
 // at each read, so the read sees what the cell holds then.
 class WrittenCell {
@@ -31,6 +45,8 @@ class WrittenCell {
 
   // Its text as Word holds it now, without the end-of-cell mark; empty for no cell.
   std::u16string text() const;
+  // The pictures it holds in its text now.
+  HeldPictures pictures() const;
 
  private:
   std::shared_ptr<automation::Dispatch> cell_;

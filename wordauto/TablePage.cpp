@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "wordauto/CellText.h"
 #include "wordauto/TableWalk.h"
@@ -54,18 +55,22 @@ std::vector<CellOnPage> cellsOnFirstPage(const Variant& cells, std::int32_t& pag
   return listed;
 }
 
+// Pages exist in the print layout only; a Word that has no such setting has them anyway.
+void printLayout(const Variant& window) {
+  try {
+    window.get(u"View").put(u"Type", Variant(wdPrintView));
+  } catch (const automation::AutomationError& e) {
+    if (automation::status::isGivenUp(e.code())) throw;
+  }
+}
+
 // The page's size, the print layout, and the page as Word draws it.
 void drawPage(const Variant& document, TablePage& page) {
   const Variant setup = document.get(u"PageSetup");
   page.pageWidth = setup.get(u"PageWidth").asInt32();
   page.pageHeight = setup.get(u"PageHeight").asInt32();
   const Variant window = document.get(u"ActiveWindow");
-  // Pages exist in the print layout only; a Word that has no such setting has them anyway.
-  try {
-    window.get(u"View").put(u"Type", Variant(wdPrintView));
-  } catch (const automation::AutomationError& e) {
-    if (automation::status::isGivenUp(e.code())) throw;
-  }
+  printLayout(window);
   page.picture = window.get(u"Panes")
                      .call(u"Item", {{Variant(1)}})
                      .get(u"Pages")
@@ -84,6 +89,15 @@ std::optional<TablePage> firstTablePage(const TqozWord& word) {
   page.cells = cellsOnFirstPage(*cells, page.page);
   drawPage(document, page);
   return page;
+}
+
+std::optional<std::vector<CellOnPage>> firstTableLayout(const TqozWord& word) {
+  const Variant& document = word.document();
+  const std::optional<Variant> cells = firstTableCellList(document);
+  if (!cells) return std::nullopt;
+  printLayout(document.get(u"ActiveWindow"));
+  std::int32_t page = 0;
+  return cellsOnFirstPage(*cells, page);
 }
 
 TablePage documentPage(const TqozWord& word, std::int32_t number) {

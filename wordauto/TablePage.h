@@ -36,6 +36,9 @@ struct TablePage {
 // The page that the first table's first cell ends on, in the print layout; none when the
 // document has no table.
 std::optional<TablePage> firstTablePage(const TqozWord& word);
+// The first table's cells on the page its first cell ends on, each with its box, as the print
+// layout sets them out, without drawing the page; none when the document has no table.
+std::optional<std::vector<CellOnPage>> firstTableLayout(const TqozWord& word);
 // The page of that number as Word draws it in the print layout, without cells: for a document
 // that has no table.
 TablePage documentPage(const TqozWord& word, std::int32_t number);

@@ -27,6 +27,10 @@ constexpr std::int32_t wdPageBreak = 7;
 constexpr std::int32_t wdCollapseEnd = 0;
 constexpr std::int32_t wdCollapseStart = 1;
 
+// ParagraphFormat.Alignment, and a cell's VerticalAlignment.
+constexpr std::int32_t wdAlignParagraphCenter = 1;
+constexpr std::int32_t wdCellAlignVerticalCenter = 1;
+
 // ParagraphFormat.LineSpacingRule: a multiple's LineSpacing is in lines of 12 points.
 constexpr std::int32_t wdLineSpaceSingle = 0;
 constexpr std::int32_t wdLineSpace1pt5 = 1;

@@ -29,6 +29,8 @@ struct FakeWordServer::State {
   // that reached it, so that each cell keeps its own.
   std::map<std::string, std::u16string> texts;
   FakeStories stories;
+  // The pictures AddPicture put into a range, by the range's key, each with its size as put.
+  std::map<std::string, std::vector<std::pair<std::int32_t, std::int32_t>>> pictures;
   int creations = 0;
   int live = 0;
 };
@@ -111,10 +113,12 @@ class FakeObject : public Dispatch {
     // Closed unsaved, the template opens as it was.
     if (target == "App.documents.open") state_->stories.reopened();
     if (auto it = state_->answers.find(target); it != state_->answers.end()) return it->second(request);
+    if (std::optional<Variant> answer = pictureAnswer(request, target)) return *answer;
     if (std::optional<Variant> answer = storyAnswer(request, target)) return *answer;
     if (lowered(request.member) == "text") {
       if (request.kind == "put") {
         state_->texts[key_] = fake::keptAsWordKeepsIt(request.positional.at(0).asString());
+        state_->pictures.erase(key_);  // a text put over a range takes its pictures with it
         return {};
       }
       if (const auto it = state_->texts.find(key_); it != state_->texts.end()) {
@@ -135,6 +139,49 @@ class FakeObject : public Dispatch {
 
   Variant object(const std::string& target, const std::string& kind, int id) const {
     return Variant(std::make_shared<FakeObject>(state_, target, "#" + kind + ":" + std::to_string(id)));
+  }
+
+  // A range's InlineShapes: AddPicture adds one, Count and Item(n) read them, a picture's Width
+  // and Height keep what was put. A cell's inner margins are Word's defaults, 5.4 pt left and
+  // right (5 as whole points), none above and below.
+  std::optional<Variant> pictureAnswer(const Request& request, const std::string& target) {
+    const std::string member = lowered(request.member);
+    constexpr std::string_view kShapes = ".InlineShapes", kPicture = "@picture|";
+    if (key_.ends_with(kShapes)) {
+      auto& held = state_->pictures[key_.substr(0, key_.size() - kShapes.size())];
+      const std::string range = key_.substr(0, key_.size() - kShapes.size());
+      if (member == "addpicture") {
+        held.emplace_back(0, 0);
+        return pictureObject(target, range, held.size() - 1);
+      }
+      if (member == "count") return Variant(static_cast<std::int32_t>(held.size()));
+      if (member == "item") {
+        const auto index = static_cast<std::size_t>(std::stoi(keyOf(request.positional.at(0))));
+        if (index < 1 || index > held.size()) {
+          throw AutomationError::serverException(u"The requested member of the collection does not exist.",
+                                                 automation::status::word::kNoSuchMember);
+        }
+        return pictureObject(target, range, index - 1);
+      }
+    } else if (key_.starts_with(kPicture) && (member == "width" || member == "height")) {
+      const auto bar = key_.rfind('|');
+      auto& size = state_->pictures[key_.substr(kPicture.size(), bar - kPicture.size())].at(
+          static_cast<std::size_t>(std::stoi(key_.substr(bar + 1))));
+      std::int32_t& held = member == "width" ? size.first : size.second;
+      if (request.kind == "put") {
+        held = request.positional.at(0).asInt32();
+        return Variant();
+      }
+      return Variant(held);
+    } else if (lowered(key_).find(".cell(") != std::string::npos && request.kind == "get") {
+      if (member == "leftpadding" || member == "rightpadding") return Variant(5);
+      if (member == "toppadding" || member == "bottompadding") return Variant(0);
+    }
+    return std::nullopt;
+  }
+
+  Variant pictureObject(const std::string& target, const std::string& range, std::size_t index) const {
+    return Variant(std::make_shared<FakeObject>(state_, target, "@picture|" + range + "|" + std::to_string(index)));
   }
 
   // The document's stories, their searches and the ranges found (FakeStories.h).

@@ -26,6 +26,7 @@ native=(
   openbox                       # a window manager, for the test of the window under one
   libxcb1-dev                   # x11-settle, that test's round trips to the window and the window manager
   xdg-utils                     # the desktop's default opener, for the two links
+  libstb-dev                    # stb's headers: decoding, turning and scaling the list's pictures
 )
 windows=(
   g++-mingw-w64-x86-64          # the cross compilers (posix thread model) and binutils
@@ -34,6 +35,7 @@ windows=(
   cmake ninja-build
   xvfb                          # a display, without which Wine's console answers no console call
   fonts-wine fonts-wqy-microhei x11-utils imagemagick   # the Win32 window's screenshot: glyphs, xwininfo, import
+  libstb-dev                    # stb's headers, compiled into the pictures library for the target too
 )
 fuzz=(
   clang cmake ninja-build       # the build, with clang's sanitizers

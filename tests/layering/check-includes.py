@@ -21,6 +21,7 @@ MAY_USE = {
     "wordauto": {"base", "wordauto/automation", "wordauto/WordConstants.h"},
     "batch": {"base", "files", "wordauto", "wordauto/automation"},
     "files": {"base", "c", "win32"},
+    "pictures": {"base", "files", "stb"},
     "wordserver/docx": {"base", "expat"},
     "wordserver/office": {"base", "files", "wordauto/automation", "uno", "c"},
     "wordserver/printers": {"base", "files", "wordauto/automation", "uno", "cups", "c"},
@@ -48,6 +49,7 @@ SYSTEM = {
     "uno": re.compile(r"(com/sun/star|osl|rtl|cppuhelper|cppu|uno|sal)/"),
     "cups": re.compile(r"cups/"),
     "expat": re.compile(r"expat\.h$"),
+    "stb": re.compile(r"stb_image(_resize|_write)?\.h$"),
     "win32": re.compile(r"(windows|objbase|oaidl|oleauto|ole2|shellapi|commctrl|commdlg|wincodec|dwmapi|shlobj|"
                         r"shobjidl|unknwn|winerror|io)\.h$"),
     "c": re.compile(r"(sys/.*|unistd|signal|fcntl|pwd|pthread|poll|iconv|stdlib|stdio|spawn|dirent|errno)\.h$"),

@@ -18,8 +18,6 @@ PhotoFiles::PhotoFiles(std::filesystem::path folder) : folder_(std::move(folder)
 
 PhotoFiles::~PhotoFiles() = default;
 
-bool PhotoFiles::namesPhoto(std::u16string_view field) const { return pictures::namesPicture(field); }
-
 ReadyPhoto PhotoFiles::make(const std::u16string& field) {
   // The private folder only for a list that has photos.
   if (!set_) set_ = std::make_unique<pictures::PictureSet>(kPhotoLongSide);

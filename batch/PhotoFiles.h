@@ -19,7 +19,6 @@ class PhotoFiles final : public PhotoMaker {
   explicit PhotoFiles(std::filesystem::path folder);
   ~PhotoFiles() override;
 
-  bool namesPhoto(std::u16string_view field) const override;
   ReadyPhoto make(const std::u16string& field) override;
 
  private:

@@ -1,12 +1,12 @@
 #include "batch/Photos.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "base/Failure.h"
 #include "base/Utf.h"
 #include "batch/TextRules.h"
+#include "pictures/PictureNames.h"
 #include "wordauto/CellPicture.h"
 #include "wordauto/FirstTable.h"
 
@@ -18,21 +18,11 @@ constexpr std::size_t kNamedFailures = 5;  // the failures a refusal names; it c
 
 std::u16string number(std::int64_t value) { return base::fromUtf8(std::to_string(value)); }
 
-char16_t lowered(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
 std::u16string trimmed(std::u16string_view field) { return trimText(field); }
 
 }  // namespace
 
-bool PhotoMaker::namesPhoto(std::u16string_view field) const {
-  const std::u16string name = trimmed(field);
-  static constexpr std::array<std::u16string_view, 5> kEndings = {u".jpg", u".jpeg", u".png", u".bmp", u".gif"};
-  return std::ranges::any_of(kEndings, [&](std::u16string_view ending) {
-    return name.size() > ending.size() &&
-           std::equal(ending.begin(), ending.end(), name.end() - static_cast<std::ptrdiff_t>(ending.size()),
-                      [](char16_t a, char16_t b) { return a == lowered(b); });
-  });
-}
+bool PhotoMaker::namesPhoto(std::u16string_view field) const { return pictures::namesPicture(field); }
 
 std::vector<std::size_t> furtherColumns(const std::vector<FieldCell>& further) {
   std::vector<std::size_t> columns;

@@ -16,10 +16,13 @@ PageBox cellRoom(const TqozWord& word, std::int32_t table, std::int32_t row, std
   const Variant cell = tableCell(word.document(), table, row, column);
   const std::int32_t left = cell.get(u"LeftPadding").asInt32(), right = cell.get(u"RightPadding").asInt32();
   const std::int32_t top = cell.get(u"TopPadding").asInt32(), bottom = cell.get(u"BottomPadding").asInt32();
+  // A picture in the text stands on its line's base: the descent of the cell's font stays below.
+  const std::int32_t size = cell.get(u"Range").get(u"Font").get(u"Size").asInt32();
+  const std::int32_t descent = (size * 3 + 9) / 10;
   return {.left = box.left + left,
           .top = box.top + top,
           .width = std::max(0, box.width - left - right),
-          .height = std::max(0, box.height - top - bottom)};
+          .height = std::max(0, box.height - top - bottom - descent)};
 }
 
 WrittenCell putPicture(TqozWord& word, std::int32_t table, std::int32_t row, std::int32_t column,

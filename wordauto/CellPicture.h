@@ -12,7 +12,8 @@ class TqozWord;
 
 namespace word {
 
-// What of the cell's box is left for a picture: the box less the cell's inner margins.
+// What of the cell's box is left for a picture: the box less the cell's inner margins and the
+// descent of its font under the line the picture stands on.
 PageBox cellRoom(const TqozWord& word, std::int32_t table, std::int32_t row, std::int32_t column,
                  const PageBox& box);
 

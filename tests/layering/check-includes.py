@@ -19,7 +19,7 @@ MAY_USE = {
     "wordauto/automation/com": {"base", "wordauto/automation", "win32"},
     "wordauto/WordConstants.h": set(),
     "wordauto": {"base", "wordauto/automation", "wordauto/WordConstants.h"},
-    "batch": {"base", "files", "wordauto", "wordauto/automation"},
+    "batch": {"base", "files", "pictures", "wordauto", "wordauto/automation"},
     "files": {"base", "c", "win32"},
     "pictures": {"base", "files", "stb"},
     "wordserver/docx": {"base", "expat"},

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "base/Failure.h"
-#include "batch/TemplateSession.h"
 #include "batch/NameLines.h"
+#include "batch/PhotoFiles.h"
+#include "batch/TemplateSession.h"
 #include "wordauto/automation/AutomationError.h"
 #include "wordauto/qozWord.h"
 
@@ -18,7 +19,7 @@ std::vector<std::u16string> firstCopyFields(RunHost& host, bool split, bool head
 std::u16string firstCopyName(RunHost& host) { return firstCopyFields(host, false).front(); }
 
 PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further, bool headerRow,
-                            const std::vector<PlaceholderField>& placeholderFields) {
+                            const std::vector<PlaceholderField>& placeholderFields, PhotoMaker* photoMaker) {
   PagePreview preview;
   preview.application = word.applicationName();
   TemplatePlaceholders placeholders;
@@ -28,7 +29,7 @@ PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<Fie
         word, [&] { return NameLines(host, true, headerRow).columns(); }, placeholderFields, &unmatched);
     const bool split = !further.empty() || placeholders.takesFurtherFields();
     const bool nameCell = !nameOnlyInPlaceholders(host, placeholders);
-    const CopyRecord copy = recordFor(host, firstCopyFields(host, split, headerRow), further, nameCell);
+    CopyRecord copy = recordFor(host, firstCopyFields(host, split, headerRow), further, nameCell);
     std::vector<word::WrittenCell> written;
     if (nameCell) {
       written.push_back(fill(word, copy.cells.front()));
@@ -36,6 +37,10 @@ PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<Fie
     }
     // A further cell may be gone since it was picked: another template.
     requireFieldCells(word, further);
+    if (photoMaker) {
+      ListPhotos photos(*photoMaker, furtherColumns(further));
+      PhotoRooms(further).place(word, copy, photos);
+    }
     for (auto cell = copy.cells.begin() + (nameCell ? 1 : 0); cell != copy.cells.end(); ++cell) {
       written.push_back(fill(word, *cell));
       preview.further.push_back(*cell);
@@ -94,10 +99,13 @@ std::optional<ListedCell> cellAt(const PagePreview& preview, double x, double y)
 
 PreviewOutcome previewFirstCopy(RunHost& host, std::chrono::milliseconds slowCallNotice,
                                 const std::vector<FieldCell>& further, bool headerRow,
-                                const std::vector<PlaceholderField>& placeholderFields) {
+                                const std::vector<PlaceholderField>& placeholderFields,
+                                const std::filesystem::path& photoFolder, PhotoMaker* photoMaker) {
   PreviewOutcome outcome;
+  PhotoFiles photoFiles(photoFolder);
   const SessionEnd end = lookAtTemplate(host, slowCallNotice, u"状态：正在预览第一份", [&](TqozWord& word) {
-    outcome.preview = lookAtFirstCopy(host, word, further, headerRow, placeholderFields);
+    outcome.preview = lookAtFirstCopy(host, word, further, headerRow, placeholderFields,
+                                      photoMaker ? photoMaker : &photoFiles);
   });
   outcome.stopped = end.stopped;
   outcome.wordLeftAsIs = end.wordLeftAsIs;

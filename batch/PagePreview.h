@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "batch/CellList.h"
 #include "batch/CopyCheck.h"
 #include "batch/CopySteps.h"
+#include "batch/Photos.h"
 #include "batch/PlaceholderFill.h"
 #include "batch/RunHost.h"
 #include "wordauto/TablePage.h"
@@ -58,9 +60,11 @@ std::vector<std::u16string> firstCopyFields(RunHost& host, bool split, bool head
 
 // Fills the template that word holds open as the first copy (the boxes read as the run reads
 // them, the further fields in their cells, every placeholder with its field) and reads its page. A box that holds no integer,
-// or a cell that does not exist, leaves the page unfilled from there on, with the reason.
+// or a cell that does not exist, leaves the page unfilled from there on, with the reason. With a
+// photo maker, a further field that names a photo puts it in its cell, as the run does.
 PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<FieldCell>& further = {},
-                            bool headerRow = false, const std::vector<PlaceholderField>& placeholderFields = {});
+                            bool headerRow = false, const std::vector<PlaceholderField>& placeholderFields = {},
+                            PhotoMaker* photoMaker = nullptr);
 
 // The placeholder whose box on the page holds the point (in points), as it stands in the
 // template; none outside them. A placeholder inside a cell is picked before the cell.
@@ -77,9 +81,11 @@ struct PreviewOutcome {
 };
 
 // Starts Word hidden, opens the template the host names, looks at the first copy and lets Word go
-// again, the template unsaved. Failures reach the caller with the user's text.
+// again, the template unsaved. Failures reach the caller with the user's text. The first line's
+// photos come from the photo folder, or from the maker given.
 PreviewOutcome previewFirstCopy(RunHost& host, std::chrono::milliseconds slowCallNotice,
                                 const std::vector<FieldCell>& further = {}, bool headerRow = false,
-                                const std::vector<PlaceholderField>& placeholderFields = {});
+                                const std::vector<PlaceholderField>& placeholderFields = {},
+                                const std::filesystem::path& photoFolder = {}, PhotoMaker* photoMaker = nullptr);
 
 }  // namespace batch

@@ -40,9 +40,7 @@ word::PictureSize fittedInto(const word::PageBox& room, const ReadyPhoto& photo)
 
 ListPhotos ListPhotos::ready(const NameLines& lines, int firstName, const std::vector<std::size_t>& columns,
                              PhotoMaker& maker, const std::function<void(const std::u16string&)>& say) {
-  ListPhotos photos;
-  photos.maker_ = &maker;
-  photos.columns_ = columns;
+  ListPhotos photos(maker, columns);
   if (columns.empty()) return photos;
   std::vector<std::u16string> failures;
   int ordinal = 0;

@@ -47,6 +47,8 @@ word::PictureSize fittedInto(const word::PageBox& room, const ReadyPhoto& photo)
 class ListPhotos {
  public:
   ListPhotos() = default;
+  // Photos made ready as they are asked for, none beforehand: a look at one copy.
+  ListPhotos(PhotoMaker& maker, std::vector<std::size_t> columns) : maker_(&maker), columns_(std::move(columns)) {}
   // The photos of the lines from the first-th name on, in the columns given (from 0), made
   // ready; refuses, with the user's text, when any cannot be, naming the first few and counting
   // them all. say shows how far it has got.

@@ -12,7 +12,7 @@ namespace cli {
 
 const char* const kUsage =
     "用法：batchprint-cli --template 模板 [--row 行 --column 列] [--prefix 前缀] [--names 文件] [--pause 秒]\n"
-    "                     [--header] [--cell 行,列 ...] [--pdf 文件夹] [--from N]\n"
+    "                     [--header] [--cell 行,列 ...] [--pictures 文件夹] [--pdf 文件夹] [--from N]\n"
     "      batchprint-cli --template 模板 --cells\n"
     "      batchprint-cli --template 模板 [--row 行 --column 列] [--prefix 前缀] [--names 文件] --preview 图片.png\n"
     "  为名单上的每个姓名，把“前缀+姓名”写入模板第一个表格的指定单元格并打印一份。\n"
@@ -23,7 +23,10 @@ const char* const kUsage =
     "  --header  CSV 文件的第一行是列名，不打印它；占位符可以用这些列名\n"
     "  --pause  每打印一个姓名后的等待时间，默认 5 秒；用 --pdf 保存为文件时默认不等待\n"
     "  --cell 行,列  名单每行用 Tab 分隔的第 2、3…列依次写入这些单元格（不加前缀），可多次给出；\n"
-    "           从 Excel 或 WPS 表格复制的多列名单就是这样分隔的\n"
+    "           从 Excel 或 WPS 表格复制的多列名单就是这样分隔的；\n"
+    "           某列写的是图片文件名（.jpg、.jpeg、.png、.bmp、.gif）时，把这张照片放进它的单元格，\n"
+    "           按单元格大小缩放、居中；所有照片在打印第一份之前检查，有无法使用的就一份也不打印\n"
+    "  --pictures 文件夹  照片文件名不是完整路径时所在的文件夹，默认是名单文件所在的文件夹\n"
     "  --pdf 文件夹  不打印，每份保存为文件夹中的一个 PDF 文件，以序号和姓名命名（0001-张三.pdf）；\n"
     "           文件夹不存在时会新建，已有的文件不会被覆盖\n"
     "  --from N  从名单上第 N 个姓名开始，序号也从 N 开始：中断或出错后从提示的位置继续\n"
@@ -110,6 +113,9 @@ CliOptions parseCliOptions(const std::vector<std::string>& args) {
     } else if (name == "--pdf") {
       if (value.empty()) throw UsageError("--pdf 需要文件夹的名称");
       options.pdfFolder = value;
+    } else if (name == "--pictures") {
+      if (value.empty()) throw UsageError("--pictures 需要文件夹的名称");
+      options.photoFolder = value;
     } else if (name == "--from") {
       options.firstName = firstNameOf(value);
     } else {

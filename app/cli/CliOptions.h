@@ -25,6 +25,7 @@ struct CliOptions {
   std::string pdfFolder;        // --pdf: each copy a PDF file there instead of a print
   int firstName = 1;            // --from: the non-blank name to start with
   std::vector<batch::FieldCell> furtherFields;  // --cell, once for each field after the first
+  std::string photoFolder;  // --pictures: where a field's relative picture file is; else the names file's folder
   std::chrono::milliseconds pause = batch::RunSettings{}.pause;  // after each printed name
 };
 

@@ -117,6 +117,14 @@ std::u16string readNames(const std::string& file, const std::function<std::strin
   }
 }
 
+std::filesystem::path photoFolderOf(const CliOptions& options) {
+  if (!options.photoFolder.empty()) return pathOf(options.photoFolder);
+  // The list names its photos as seen from where it lies; from standard input, from here.
+  if (options.namesFile == "-") return std::filesystem::current_path();
+  const std::filesystem::path folder = std::filesystem::absolute(pathOf(options.namesFile)).parent_path();
+  return folder;
+}
+
 batch::RunOutcome runFromCommandLine(batch::RunHost& host, const CliOptions& options, Output& out,
                                      batch::RunOutcome& soFar) {
   soFar.goOnFrom = options.firstName;
@@ -137,7 +145,8 @@ batch::RunOutcome runFromCommandLine(batch::RunHost& host, const CliOptions& opt
                                     .output = pdf ? &*pdf : nullptr,
                                     .firstName = options.firstName,
                                     .furtherFields = options.furtherFields,
-                                    .headerRow = options.header};
+                                    .headerRow = options.header,
+                                    .photoFolder = photoFolderOf(options)};
   batch::RunOutcome outcome;
   try {
     outcome = batch::runBatchPrint(host, settings, &soFar);

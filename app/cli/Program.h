@@ -2,6 +2,7 @@
 // What batchprint-cli does on every platform once its start-up has prepared the platform: the
 // options, the names, the exit code and what the user is told.
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@ CommandLine readCommandLine(const std::vector<std::string>& args, Output& out, O
 // The names in the file given on the command line, or in standardInput() for "-", decoded as
 // NamesText.h says; a .csv file is then read as CSV, a header record and all (CsvNames.h). Fails with a message naming the file when it cannot be read, is no text or no CSV.
 std::u16string readNames(const std::string& file, const std::function<std::string()>& standardInput);
+
+// Where a field's picture file named by a relative path lies: --pictures, else the names file's
+// folder, else (the names from standard input) the current folder.
+std::filesystem::path photoFolderOf(const CliOptions& options);
 
 // The print run as the command line asks for it, on the host's names: to Word's printer, or with
 // --pdf each copy a PDF file in the folder, made and tried before Word starts; from the name

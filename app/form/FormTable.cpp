@@ -57,10 +57,12 @@ constexpr std::array kControls = {
     // which ones, shortened to the room up to the right margin.
     entry(Label12, u"Label12", Label, {106, 271, 263, 13}, u"另有 1 列：", FontKind::Window, std::nullopt, false,
           true),
+    // Right of the prefix's box, under "预览": where a list's photo files are; last in the tab order.
+    entry(Button7, u"Button7", Button, {281, 244, 88, 23}, u"选择照片文件夹", FontKind::Window, 12),
 };
 
-constexpr std::array kTabOrder = {Edit1,   Button1, Edit2,   Edit3,   Edit4,     Memo1,
-                                  Button2, Button3, Button4, Button5, ComboBox1, Button6};
+constexpr std::array kTabOrder = {Edit1,   Button1, Edit2,   Edit3,   Edit4,     Memo1,  Button2,
+                                  Button3, Button4, Button5, ComboBox1, Button6, Button7};
 
 // Ids picked from the rows when the program is built: a new row is all a new control needs.
 template <typename Keep>

@@ -36,6 +36,7 @@ enum class ControlId {
   Label10,
   Label11,
   Label12,
+  Button7,
 };
 
 enum class ControlKind {
@@ -110,6 +111,7 @@ enum class OutputItem { Printer = 0, PdfFiles = 1 };
 inline constexpr std::u16string_view kDefaultPdfFolderName = u"BatchPrint";
 inline constexpr std::u16string_view kPdfFolderCaption = u"保存到：";
 inline constexpr std::u16string_view kFolderDialogTitle = u"选择保存 PDF 文件的文件夹";
+inline constexpr std::u16string_view kPhotoFolderDialogTitle = u"选择照片所在的文件夹";
 
 // The open-file dialog's one filter entry.
 struct FileFilter {

@@ -6,6 +6,8 @@
 #include "base/Failure.h"
 #include "base/ScopeExit.h"
 #include "batch/PdfFiles.h"
+#include "batch/TemplatePath.h"
+#include "files/NativePath.h"
 
 namespace form {
 
@@ -46,6 +48,7 @@ void MainForm::Button4Click() {
   if (!further_.empty()) settings.furtherFields = further_;
   if (!placeholderFields_.empty()) settings.placeholderFields = placeholderFields_;
   if (headerRow_) settings.headerRow = true;
+  settings.photoFolder = photoFolder();
   batch::runBatchPrint(*this, settings);
 }
 
@@ -54,8 +57,10 @@ void MainForm::Button5Click() {
   if (printing_ || previewing_) return;
   previewing_ = true;
   const auto ends = base::scopeExit([this] { previewing_ = false; });
-  PreviewDialog dialog(*this, view_, {.further = further_, .placeholders = placeholderFields_, .headerRow = headerRow_},
-                       settings_.slowCallNotice);
+  PreviewDialog dialog(
+      *this, view_,
+      {.further = further_, .placeholders = placeholderFields_, .headerRow = headerRow_, .photoFolder = photoFolder()},
+      settings_.slowCallNotice);
   view_.showPreview(dialog);
 }
 
@@ -70,6 +75,21 @@ void MainForm::Button6Click() {
   pdfFolder_ = *folder;
   view_.selectItem(ControlId::ComboBox1, static_cast<int>(OutputItem::PdfFiles));
   showOutput();
+}
+
+void MainForm::Button7Click() {
+  const auto folder = view_.chooseFolder(kPhotoFolderDialogTitle, files::pathText(photoFolder()));
+  if (!folder) return;
+  photoFolder_ = *folder;
+  setStatus(u"状态：照片文件夹：" + *folder);
+}
+
+std::filesystem::path MainForm::photoFolder() {
+  if (photoFolder_) return folderPath(*photoFolder_);
+  // A relative name in the list is the template's neighbour until another folder is chosen.
+  const std::u16string typed = view_.text(ControlId::Edit1);
+  const std::filesystem::path folder = folderPath(batch::templatePathForWord(typed)).parent_path();
+  return folder.empty() ? folderPath(view_.documentsFolder()) : folder;
 }
 
 void MainForm::Label11Click() {
@@ -126,6 +146,7 @@ void MainForm::clicked(ControlId control) {
     case ControlId::Label9: guarded([this] { Label9Click(); }); break;
     case ControlId::Button6: guarded([this] { Button6Click(); }); break;
     case ControlId::Label11: guarded([this] { Label11Click(); }); break;
+    case ControlId::Button7: guarded([this] { Button7Click(); }); break;
     default: break;
   }
 }

@@ -2,6 +2,7 @@
 // The window's behaviour, written once for every toolkit: the handlers behind the buttons and
 // links, the close during a run, and the print run's view of the controls.
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,7 @@ class MainForm : private batch::RunHost {
   void Label9Click();
   void Button6Click();
   void Label11Click();
+  void Button7Click();
   void ComboBox1Change();
 
   // A click on a button or link label, as the view saw it: the handler runs, and a failure
@@ -68,11 +70,14 @@ class MainForm : private batch::RunHost {
   std::u16string pdfFolder();
   // The folder and its link shown while PDF files are chosen.
   void showOutput();
+  // Where the list's photo files are: the folder chosen last, else the template's.
+  std::filesystem::path photoFolder();
 
   FormView& view_;
   batch::RunSettings settings_;
   std::optional<batch::NameList> names_;
   std::optional<std::u16string> pdfFolder_;  // the one picked in the folder dialog
+  std::optional<std::u16string> photoFolder_;  // the one picked for the photos
   std::vector<batch::FieldCell> further_;    // the further fields' cells, given in the preview
   std::vector<batch::PlaceholderField> placeholderFields_;  // placeholders given a field in the preview
   bool headerRow_ = false;  // the list's first line names its columns, said in the preview

@@ -176,7 +176,7 @@ void PreviewDialog::look(PreviewView& view) {
   const auto done = base::scopeExit([this] { looking_ = false; });
   try {
     const batch::PreviewOutcome outcome =
-        batch::previewFirstCopy(host_, slowCallNotice_, further_, headerRow_, placeholderFields_);
+        batch::previewFirstCopy(host_, slowCallNotice_, further_, headerRow_, placeholderFields_, photoFolder_);
     form_.setText(ControlId::Label7, status);
     if (!outcome.preview) {
       view.showNote(outcome.wordLeftAsIs ? u"Word 没有响应，已保持原样：请到 Word 的窗口中处理它" : u"已停止预览");

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,7 @@ class PreviewDialog {
     std::vector<batch::FieldCell>& further;              // the further fields' cells
     std::vector<batch::PlaceholderField>& placeholders;  // the placeholders given a field by hand
     bool& headerRow;                                     // the list's first line names its columns
+    std::filesystem::path photoFolder;                   // where the list's photo files are
   };
 
   // host: the window's boxes and list, read as the run reads them; form: where the first field's
@@ -71,6 +73,7 @@ class PreviewDialog {
         further_(kept.further),
         placeholderFields_(kept.placeholders),
         headerRow_(kept.headerRow),
+        photoFolder_(std::move(kept.photoFolder)),
         slowCallNotice_(slowCallNotice) {}
 
   // The dialog is shown: the first look.
@@ -106,6 +109,7 @@ class PreviewDialog {
   std::vector<batch::FieldCell>& further_;
   std::vector<batch::PlaceholderField>& placeholderFields_;
   bool& headerRow_;
+  std::filesystem::path photoFolder_;
   std::chrono::milliseconds slowCallNotice_;
   std::optional<batch::PagePreview> page_;
   int chosen_ = 0;  // the field a click gives its cell to, from 0

@@ -155,6 +155,7 @@ void TForm1::createControls() {
   Label10 = static_cast<QLabel*>(widgets_[ControlId::Label10]);
   Label11 = static_cast<ClickableLabel*>(widgets_[ControlId::Label11]);
   Label12 = static_cast<QLabel*>(widgets_[ControlId::Label12]);
+  Button7 = static_cast<QPushButton*>(widgets_[ControlId::Button7]);
 
   const auto order = form::tabOrder();
   for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(widgets_[order[i]], widgets_[order[i + 1]]);

@@ -56,6 +56,7 @@ class TForm1 : public QWidget, private form::FormView {
   QLabel* Label10;
   ClickableLabel* Label11;
   QLabel* Label12;
+  QPushButton* Button7;
   std::unique_ptr<FolderDialog> FolderDialog1;
 
   void Button1Click() { logic_.Button1Click(); }
@@ -66,6 +67,7 @@ class TForm1 : public QWidget, private form::FormView {
   void Label9Click() { logic_.Label9Click(); }
   void Button6Click() { logic_.Button6Click(); }
   void Label11Click() { logic_.Label11Click(); }
+  void Button7Click() { logic_.Button7Click(); }
 
   // The window's own client area, where the controls stand (384 × 583 at the start).
   QWidget* clientArea() const;

@@ -28,7 +28,7 @@ MAY_USE = {
     "wordserver/model": {"base", "files", "wordauto/automation", "wordauto/WordConstants.h", "wordserver/docx",
                          "wordserver/office", "wordserver/printers", "uno", "c"},
     "wordserver": {"base", "files", "wordauto/automation", "wordserver/model", "wordserver/office", "uno", "c"},
-    "app/form": {"base", "batch", "wordauto/automation"},
+    "app/form": {"base", "batch", "files", "wordauto/automation"},
     "app/gui/skin": {"base", "app/form", "qt"},
     "app/gui": {"base", "app/form", "app/gui/skin", "app/linux", "wordauto/automation", "wordserver", "qt", "c"},
     "app/win32": {"base", "app/form", "app/windows", "wordauto/automation", "wordauto/automation/com", "win32"},

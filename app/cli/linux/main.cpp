@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
           auto names =
               cli::readNames(options.namesFile, [] { return cli::readStandardInput(interrupted); });
           cli::ConsoleHost host(options, std::move(names), interrupted, err, nullptr);
-          return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice, options.furtherFields, options.header);
+          return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice, options.furtherFields, options.header,
+                                         {}, cli::photoFolderOf(options));
         },
         options.previewFile, out, err);
   }

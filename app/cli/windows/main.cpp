@@ -74,7 +74,8 @@ int main() {
           cli::ConsoleHost host(*options, names(*options), control.stopRequested(), err, nullptr,
                                 handleWaitingMessages);
           host.tellApplicationOn(err);
-          return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice, options->furtherFields, options->header);
+          return batch::previewFirstCopy(host, batch::RunSettings{}.slowCallNotice, options->furtherFields, options->header,
+                                         {}, cli::photoFolderOf(*options));
         },
         options->previewFile, out, err);
     control.runEnded();

@@ -68,6 +68,28 @@ TEST_F(Form, FileDialogAsksForWordDocumentsAndOnlyAChoiceChangesTheBox) {
                         "set Edit1 C:\\用户\\模板\\证书.docx"}));
 }
 
+// "选择照片文件夹" opens at the template's folder until one is chosen, then at that one; a dialog
+// cancelled changes nothing, and the status says which folder the photos come from.
+TEST_F(Form, PhotoFolderStartsAtTheTemplatesFolderAndKeepsTheOneChosen) {
+  view.texts[ControlId::Edit1] = u"/home/用户/模板/工作证.docx";
+  logic.clicked(ControlId::Button7);
+  view.folderAnswer = u"/home/用户/照片";
+  logic.clicked(ControlId::Button7);
+  view.folderAnswer.reset();
+  logic.clicked(ControlId::Button7);
+  EXPECT_EQ(log, (Lines{"read Edit1", "folder dialog 选择照片所在的文件夹 at /home/用户/模板", "read Edit1",
+                        "folder dialog 选择照片所在的文件夹 at /home/用户/模板",
+                        "set Label7 状态：照片文件夹：/home/用户/照片",
+                        "folder dialog 选择照片所在的文件夹 at /home/用户/照片"}));
+  // No template yet: the Documents folder.
+  form::MainForm fresh{view};
+  view.texts[ControlId::Edit1] = u"";
+  view.documents = u"/home/用户/文档";
+  log.clear();
+  fresh.clicked(ControlId::Button7);
+  EXPECT_EQ(log, (Lines{"read Edit1", "folder dialog 选择照片所在的文件夹 at /home/用户/文档"}));
+}
+
 TEST_F(Form, PasteEmptiesTheListFirstAndClearEmptiesIt) {
   struct Case {
     std::optional<std::u16string> clipboard;

@@ -37,7 +37,7 @@ TEST(FormTable, EveryControlOnceByItsOwnNameInsideTheClientArea) {
                                       entry.id == ControlId::Label12)
         << name;
   }
-  EXPECT_EQ(form::controls().size(), 25u);
+  EXPECT_EQ(form::controls().size(), 26u);
   EXPECT_EQ(form::control(ControlId::Label7).caption, u"状态：");
   const auto items = form::control(ControlId::ComboBox1).items;
   EXPECT_EQ(std::vector<std::u16string_view>(items.begin(), items.end()),
@@ -47,7 +47,7 @@ TEST(FormTable, EveryControlOnceByItsOwnNameInsideTheClientArea) {
 
 TEST(FormTable, TabOrderFollowsTheControlsOwnNumbers) {
   const auto order = form::tabOrder();
-  ASSERT_EQ(order.size(), 12u);
+  ASSERT_EQ(order.size(), 13u);
   for (std::size_t i = 0; i < order.size(); ++i) {
     EXPECT_EQ(form::control(order[i]).tabOrder, static_cast<int>(i)) << base::toUtf8(form::control(order[i]).name);
   }
@@ -56,7 +56,8 @@ TEST(FormTable, TabOrderFollowsTheControlsOwnNumbers) {
   // what came later comes after the window as designed: the preview, then the output's
   EXPECT_EQ(order[9], ControlId::Button5);
   EXPECT_EQ(order[10], ControlId::ComboBox1);
-  EXPECT_EQ(order.back(), ControlId::Button6);
+  EXPECT_EQ(order[11], ControlId::Button6);
+  EXPECT_EQ(order.back(), ControlId::Button7);
 }
 
 TEST(FormTable, LinksWidthFollowersAndTheMemoAreTheRowsOfTheirKind) {

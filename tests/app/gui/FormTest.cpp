@@ -113,6 +113,7 @@ TEST(MainWindowLayout, ControlsStandWhereTheDesignPutsThem) {
       {form.Button2, {264, 331, 89, 41}, "粘贴名单"}, {form.Button3, {264, 402, 89, 41}, "清除名单"},
       {form.Button4, {264, 475, 89, 41}, "开始打印"}, {form.Image1, {0, 0, 384, 121}, ""},
       {form.ComboBox1, {264, 288, 89, 21}, ""},       {form.Button6, {264, 522, 89, 23}, "选择文件夹"},
+      {form.Button7, {281, 244, 88, 23}, "选择照片文件夹"},
   };
   for (const auto& c : boxes) {
     EXPECT_EQ(c.control->geometry(), c.geometry) << c.caption.toStdString();
@@ -120,6 +121,8 @@ TEST(MainWindowLayout, ControlsStandWhereTheDesignPutsThem) {
     if (auto* button = qobject_cast<QPushButton*>(c.control)) {
       EXPECT_EQ(button->text(), c.caption);
       EXPECT_FALSE(button->isDefault() || button->autoDefault());
+      // the whole caption shows, with a little room either side
+      EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 6, button->width()) << c.caption.toStdString();
     }
   }
   const Case labels[] = {
@@ -187,7 +190,7 @@ TEST(MainWindowLayout, TabOrderStartFocusAndTheMemo) {
   ASSERT_NE(preview, nullptr);
   const QWidget* expected[] = {form.Edit1,     form.Button1, form.Edit2,   form.Edit3,   form.Edit4,
                                form.Memo1,     form.Button2, form.Button3, form.Button4, preview,
-                               form.ComboBox1, form.Button6, form.Edit1};
+                               form.ComboBox1, form.Button6, form.Button7, form.Edit1};
   QWidget* current = form.Edit1;
   for (std::size_t i = 1; i < std::size(expected); ++i) {
     do current = current->nextInFocusChain();

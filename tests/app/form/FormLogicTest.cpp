@@ -71,23 +71,28 @@ TEST_F(Form, FileDialogAsksForWordDocumentsAndOnlyAChoiceChangesTheBox) {
 // "选择照片文件夹" opens at the template's folder until one is chosen, then at that one; a dialog
 // cancelled changes nothing, and the status says which folder the photos come from.
 TEST_F(Form, PhotoFolderStartsAtTheTemplatesFolderAndKeepsTheOneChosen) {
-  view.texts[ControlId::Edit1] = u"/home/用户/模板/工作证.docx";
+#ifdef _WIN32
+  const std::u16string templates = u"C:\\用户\\模板", photos = u"C:\\用户\\照片", documents = u"C:\\用户\\文档";
+  view.texts[ControlId::Edit1] = templates + u"\\工作证.docx";
+#else
+  const std::u16string templates = u"/home/用户/模板", photos = u"/home/用户/照片", documents = u"/home/用户/文档";
+  view.texts[ControlId::Edit1] = templates + u"/工作证.docx";
+#endif
+  const std::string dialog = "folder dialog 选择照片所在的文件夹 at ";
   logic.clicked(ControlId::Button7);
-  view.folderAnswer = u"/home/用户/照片";
+  view.folderAnswer = photos;
   logic.clicked(ControlId::Button7);
   view.folderAnswer.reset();
   logic.clicked(ControlId::Button7);
-  EXPECT_EQ(log, (Lines{"read Edit1", "folder dialog 选择照片所在的文件夹 at /home/用户/模板", "read Edit1",
-                        "folder dialog 选择照片所在的文件夹 at /home/用户/模板",
-                        "set Label7 状态：照片文件夹：/home/用户/照片",
-                        "folder dialog 选择照片所在的文件夹 at /home/用户/照片"}));
+  EXPECT_EQ(log, (Lines{"read Edit1", dialog + base::toUtf8(templates), "read Edit1", dialog + base::toUtf8(templates),
+                        "set Label7 状态：照片文件夹：" + base::toUtf8(photos), dialog + base::toUtf8(photos)}));
   // No template yet: the Documents folder.
   form::MainForm fresh{view};
   view.texts[ControlId::Edit1] = u"";
-  view.documents = u"/home/用户/文档";
+  view.documents = documents;
   log.clear();
   fresh.clicked(ControlId::Button7);
-  EXPECT_EQ(log, (Lines{"read Edit1", "folder dialog 选择照片所在的文件夹 at /home/用户/文档"}));
+  EXPECT_EQ(log, (Lines{"read Edit1", dialog + base::toUtf8(documents)}));
 }
 
 TEST_F(Form, PasteEmptiesTheListFirstAndClearEmptiesIt) {

@@ -7,6 +7,7 @@
 #include "base/ScopeExit.h"
 #include "batch/PdfFiles.h"
 #include "batch/TemplatePath.h"
+#include "batch/TextRules.h"
 #include "files/NativePath.h"
 
 namespace form {
@@ -87,8 +88,9 @@ void MainForm::Button7Click() {
 std::filesystem::path MainForm::photoFolder() {
   if (photoFolder_) return folderPath(*photoFolder_);
   // A relative name in the list is the template's neighbour until another folder is chosen.
-  const std::u16string typed = view_.text(ControlId::Edit1);
-  const std::filesystem::path folder = folderPath(batch::templatePathForWord(typed)).parent_path();
+  const std::u16string typed = batch::trimText(view_.text(ControlId::Edit1));
+  const std::filesystem::path folder =
+      typed.empty() ? std::filesystem::path() : folderPath(batch::templatePathForWord(typed)).parent_path();
   return folder.empty() ? folderPath(view_.documentsFolder()) : folder;
 }
 

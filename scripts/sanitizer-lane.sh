@@ -28,7 +28,7 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$sanit
 asan_targets=(
   base_tests automation_tests wordauto_tests batch_tests cli_input_tests form_tests stop_signals_tests
   docx_tests office_tests wordserver_tests word_editing_tests printer_tests cups_printer_tests
-  cli_tests batchprint-cli
+  cli_tests batchprint-cli pictures_tests
 )
 tsan_targets=(automation_tests office_tests stop_signals_tests cli_tests batchprint-cli)
 

@@ -26,9 +26,9 @@ std::size_t filesIn(const fs::path& folder) {
 }
 
 // The list in 名单/, its pictures beside it in 照片/ and in the list's own folder.
-class PictureSetFixture : public ::testing::Test {
+class PictureSet : public ::testing::Test {
  protected:
-  PictureSetFixture() {
+  PictureSet() {
     fs::create_directories(list);
     fs::create_directories(photos);
     writeBytes(list / pathOf(u"张三.jpg"), jpegOf(quarters(80, 60, 3), 6));
@@ -40,7 +40,7 @@ class PictureSetFixture : public ::testing::Test {
   const fs::path photos = temp.path() / pathOf(u"照片");
 };
 
-TEST_F(PictureSetFixture, TheListsValuesNameFilesInChineseAndAboveItsFolder) {
+TEST_F(PictureSet, TheListsValuesNameFilesInChineseAndAboveItsFolder) {
   struct Case {
     std::u16string value;
     int width, height;
@@ -59,7 +59,7 @@ TEST_F(PictureSetFixture, TheListsValuesNameFilesInChineseAndAboveItsFolder) {
   }
 }
 
-TEST_F(PictureSetFixture, PreparesEachSourceOnceAndRemovesItsFolderWhenItGoes) {
+TEST_F(PictureSet, PreparesEachSourceOnceAndRemovesItsFolderWhenItGoes) {
   std::optional<pictures::PictureSet> set(std::in_place);
   const fs::path folder = set->folder();
   const auto& first = set->prepare(list / pathOf(u"张三.jpg"));

@@ -4,12 +4,10 @@
 // office and placeholders.docx.
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "tests/support/ChildProgram.h"
 #include "tests/support/FailureText.h"
 #include "tests/support/Files.h"
+#include "tests/wordserver/PdfWords.h"
 #include "tests/wordserver/StoryWalk.h"
 #include "tests/wordserver/WordServerFixture.h"
 #include "wordauto/Stories.h"
@@ -57,43 +56,6 @@ SiteBox boxOf(const Variant& site) {
 std::string describe(const SiteBox& box) {
   return "page " + std::to_string(box.page) + " x " + std::to_string(box.left) + ".." + std::to_string(box.right) +
          " y " + std::to_string(box.top) + " size " + std::to_string(box.size);
-}
-
-// One word of the PDF as pdftotext finds it: its page from 1 and its glyphs' box, in points.
-struct PrintedWord {
-  std::int32_t page;
-  double xMin, yMin, xMax, yMax;
-};
-
-std::multimap<std::string, PrintedWord> wordsOf(const fs::path& pdf) {
-  const auto result = testsupport::runProgram({"/usr/bin/pdftotext", "-bbox", pdf.string(), "-"});
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  std::multimap<std::string, PrintedWord> words;
-  std::istringstream lines(result.out);
-  std::int32_t page = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find("<page ") != std::string::npos) ++page;
-    const auto at = line.find("<word ");
-    if (at == std::string::npos) continue;
-    PrintedWord word{page, 0, 0, 0, 0};
-    if (std::sscanf(line.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &word.xMin,
-                    &word.yMin, &word.xMax, &word.yMax) != 4) {
-      continue;
-    }
-    const auto open = line.find('>', at) + 1;
-    words.emplace(line.substr(open, line.find("</word>", open) - open), word);
-  }
-  return words;
-}
-
-// The first page's word of that text, or none.
-std::optional<PrintedWord> firstPrinted(const std::multimap<std::string, PrintedWord>& words, const std::string& text) {
-  std::optional<PrintedWord> first;
-  const auto [from, to] = words.equal_range(text);
-  for (auto it = from; it != to; ++it) {
-    if (!first || it->second.page < first->page) first = it->second;
-  }
-  return first;
 }
 
 struct Sites : WordServer {

@@ -38,13 +38,6 @@ namespace {
   throw AutomationError::serverException(u"无法确定单元格在页面上的位置：" + why, status::word::kCommandFailed);
 }
 
-
-// A cell's place in the office's table: among the cells of its row, from 0, and the row, from 1.
-struct OfficeCell {
-  std::int32_t index = 0;
-  std::int32_t row = 0;
-};
-
 double lineWidth(const Reference<XPropertySet>& cell, const char* side) {
   const auto line = propertyOf<css::table::BorderLine2>(cell, side);
   return line.OuterLineWidth + line.InnerLineWidth + line.LineDistance;
@@ -258,26 +251,6 @@ TableBoxes measureTable(const NumberedTable& table) {
   return boxes;
 }
 
-// The office's cell name ("B3", "aA12"): its place among the cells of its row and its row.
-OfficeCell officeCellNamed(const rtl::OUString& name) {
-  OfficeCell cell{-1, 0};
-  sal_Int32 at = 0;
-  for (; at < name.getLength(); ++at) {
-    const sal_Unicode c = name[at];
-    std::int32_t digit = 0;
-    if (c >= 'A' && c <= 'Z') {
-      digit = c - 'A';
-    } else if (c >= 'a' && c <= 'z') {
-      digit = c - 'a' + 26;
-    } else {
-      break;
-    }
-    cell.index = (cell.index + 1) * 52 + digit;
-  }
-  cell.row = name.copy(at).toInt32();
-  return cell;
-}
-
 }  // namespace
 
 struct MeasuredTables {
@@ -306,8 +279,7 @@ TableBoxes measuredNow(const NumberedTable& table) {
 }  // namespace
 
 CellBox cellBox(const NumberedTable& table, const WordCell& cell) {
-  const OfficeCell office =
-      officeCellNamed(propertyOf<rtl::OUString>(Reference<XPropertySet>(cell.text, UNO_QUERY_THROW), "CellName"));
+  const OfficeCell office = officeCellOf(cell.text);
   const TableBoxes boxes = measuredNow(table);
   const auto found = boxes.find({office.row, office.index});
   if (found == boxes.end()) cannotTell(u"单元格不在表格的布局中");

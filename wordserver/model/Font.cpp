@@ -11,11 +11,11 @@
 #include <com/sun/star/awt/FontUnderline.hpp>
 #include <com/sun/star/awt/FontWeight.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/style/ParagraphAdjust.hpp>
 
 #include "wordauto/WordConstants.h"
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/Objects.h"
+#include "wordserver/model/ParagraphAlignment.h"
 #include "wordserver/model/ViewCursor.h"
 #include "wordserver/office/UnoText.h"
 
@@ -149,11 +149,6 @@ class Font : public ModelObject {
   std::shared_ptr<OpenDocument> document_;
 };
 
-// Word's alignments in its order, as the office names them.
-constexpr css::style::ParagraphAdjust kAlignments[] = {
-    css::style::ParagraphAdjust_LEFT, css::style::ParagraphAdjust_CENTER, css::style::ParagraphAdjust_RIGHT,
-    css::style::ParagraphAdjust_BLOCK};
-
 class ParagraphFormat : public ModelObject {
  public:
   ParagraphFormat(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document)
@@ -170,31 +165,11 @@ class ParagraphFormat : public ModelObject {
  private:
   Variant alignment(Request request, const Arguments& args) {
     if (request == Request::Put) {
-      const std::int32_t alignment = args.positional.at(0).asInt32();
-      if (alignment < 0 || alignment > 3) {
-        throw AutomationError::serverException(u"不支持的对齐方式 " + toU16(std::to_string(alignment)) +
-                                                   u"：只能是 0（左）、1（居中）、2（右）或 3（两端）",
-                                               status::word::kOutOfRange);
-      }
-      session_->call([&] {
-        paragraphs()->setPropertyValue("ParaAdjust",
-                                       Any(static_cast<sal_Int16>(kAlignments[static_cast<std::size_t>(alignment)])));
-      });
+      const sal_Int16 adjust = officeAlignment(args.positional.at(0).asInt32());
+      session_->call([&] { paragraphs()->setPropertyValue("ParaAdjust", Any(adjust)); });
       return {};
     }
-    const sal_Int32 adjust = session_->call([&] {
-      sal_Int32 value = 0;
-      const Any any = paragraphs()->getPropertyValue("ParaAdjust");
-      if (!(any >>= value)) {
-        css::style::ParagraphAdjust named{};
-        if (any >>= named) value = static_cast<sal_Int32>(named);
-      }
-      return value;
-    });
-    for (std::int32_t i = 0; i < 4; ++i) {
-      if (static_cast<sal_Int32>(kAlignments[i]) == adjust) return Variant(i);
-    }
-    return Variant(0);
+    return Variant(session_->call([&] { return wordAlignment(paragraphs()->getPropertyValue("ParaAdjust")); }));
   }
 
   Reference<css::beans::XPropertySet> paragraphs() {

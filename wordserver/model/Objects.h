@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 
@@ -44,13 +45,15 @@ automation::Variant makeStoryRange(std::shared_ptr<WordSession> session, std::sh
                                    Story story);
 // The office's text range behind a range handed out here; empty for any other value.
 css::uno::Reference<css::text::XTextRange> textRangeOf(const automation::Variant& range);
+// The document that range lies in; none for any other value, or when it is not known.
+std::shared_ptr<OpenDocument> documentOfRange(const automation::Variant& range);
 
 automation::Variant makeSelection(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeFont(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 // A range's font, read from the range as it stands at each request.
 automation::Variant makeRangeFont(std::shared_ptr<WordSession> session,
                                   std::function<css::uno::Reference<css::text::XTextRange>()> range);
-// A range's paragraph format, its line spacing only, read likewise.
+// A range's paragraph format, applied to each of its paragraphs and read from the first.
 automation::Variant makeRangeParagraphFormat(std::shared_ptr<WordSession> session,
                                              std::function<css::uno::Reference<css::text::XTextRange>()> range);
 automation::Variant makeParagraphFormat(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
@@ -58,7 +61,13 @@ automation::Variant makeParagraphs(std::shared_ptr<WordSession> session, std::sh
 automation::Variant makePageSetup(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makeWindow(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 automation::Variant makePages(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+// The selection's pictures, and a range's, read from the range as it stands at each request.
 automation::Variant makeInlineShapes(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
+automation::Variant makeRangeInlineShapes(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
+                                          std::function<css::uno::Reference<css::text::XTextRange>()> range);
+// One picture in the text as a character.
+automation::Variant makeInlineShape(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
+                                    css::uno::Reference<css::beans::XPropertySet> picture);
 automation::Variant makeFind(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
                              std::shared_ptr<SearchedRange> range);
 

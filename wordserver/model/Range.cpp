@@ -51,6 +51,10 @@ class Range : public ModelObject, public SearchedRange, public std::enable_share
         wholeStory_(wholeStory) {}
 
   const Reference<css::text::XTextRange>& textRange() const { return range_; }
+  // The document the range lies in, when it is known.
+  std::shared_ptr<OpenDocument> owner() const {
+    return document_ ? document_ : inTable_ ? inTable_->table->document : nullptr;
+  }
 
   SearchScope searchScope() const override {
     return {.range = range_, .story = story_->text, .wholeStory = wholeStory_, .collapsed = collapsed_};
@@ -74,6 +78,7 @@ class Range : public ModelObject, public SearchedRange, public std::enable_share
         entry(u"information", kReadingCall, &Range::information),
         entry(u"font", kGetOrCall, &Range::font),
         entry(u"paragraphformat", kGetOrCall, &Range::paragraphFormat),
+        entry(u"inlineshapes", kGetOrCall, &Range::inlineShapes),
     };
     return answer(*this, members, request, member, args);
   }
@@ -202,7 +207,7 @@ class Range : public ModelObject, public SearchedRange, public std::enable_share
       return Variant(type == wdHorizontalPositionRelativeToPage ? box.left : box.top);
     }
     requireText();
-    const OpenDocument* document = document_ ? document_.get() : inTable_ ? inTable_->table->document.get() : nullptr;
+    const auto document = owner();
     if (!document) cannotInform(u"不知道这个区域属于哪个文档");
     const TextSpot spot = session_->call([&] {
       if (type == wdActiveEndPageNumber) return textSpot(*document, range_->getEnd());
@@ -223,6 +228,20 @@ class Range : public ModelObject, public SearchedRange, public std::enable_share
   Variant paragraphFormat(Request, const Arguments&) {
     requireText();
     return makeRangeParagraphFormat(session_, [self = shared_from_this()] { return self->range_; });
+  }
+
+  // The pictures in the range as it stands when asked.
+  Variant inlineShapes(Request request, const Arguments& args) {
+    requireText();
+    auto document = owner();
+    if (!document) {
+      throw AutomationError::serverException(u"不知道这个区域属于哪个文档", status::word::kCommandFailed);
+    }
+    const Variant shapes =
+        makeRangeInlineShapes(session_, std::move(document), [self = shared_from_this()] { return self->range_; });
+    // InlineShapes(n) is the collection's default member, Item.
+    if (request == Request::Call && !args.positional.empty()) return shapes.call(u"Item", args);
+    return shapes;
   }
 
   [[noreturn]] static void cannotInform(const std::u16string& why) {
@@ -289,15 +308,26 @@ Variant makeStoryRange(std::shared_ptr<WordSession> session, std::shared_ptr<Ope
       std::make_shared<Range>(std::move(session), std::move(range), std::move(document), std::move(story), true));
 }
 
-Reference<css::text::XTextRange> textRangeOf(const Variant& range) {
-  std::shared_ptr<automation::Dispatch> object;
+namespace {
+
+std::shared_ptr<const Range> rangeIn(const Variant& range) {
   try {
-    object = range.asObject();  // also through a reference
+    return std::dynamic_pointer_cast<const Range>(range.asObject());  // also through a reference
   } catch (const AutomationError&) {
-    return {};
+    return nullptr;
   }
-  const auto* ours = dynamic_cast<const Range*>(object.get());
+}
+
+}  // namespace
+
+Reference<css::text::XTextRange> textRangeOf(const Variant& range) {
+  const auto ours = rangeIn(range);
   return ours ? ours->textRange() : Reference<css::text::XTextRange>();
+}
+
+std::shared_ptr<OpenDocument> documentOfRange(const Variant& range) {
+  const auto ours = rangeIn(range);
+  return ours ? ours->owner() : nullptr;
 }
 
 }  // namespace wordserver

@@ -1,8 +1,7 @@
-// Table, and the cells reached from it.
+// Table: its cells and its whole range.
 
 #include <array>
 
-#include "wordserver/model/CellBox.h"
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/Objects.h"
 
@@ -44,44 +43,6 @@ class Table : public ModelObject {
   std::shared_ptr<const NumberedTable> table_;
 };
 
-class Cell : public ModelObject {
- public:
-  Cell(std::shared_ptr<WordSession> session, std::shared_ptr<const NumberedTable> table, WordCell cell)
-      : session_(std::move(session)), table_(std::move(table)), cell_(std::move(cell)) {}
-
- protected:
-  Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    static constexpr std::array members = {
-        entry(u"range", kGetOrCall, &Cell::range),
-        entry(u"rowindex", kGetOrCall, &Cell::rowIndex),
-        entry(u"columnindex", kGetOrCall, &Cell::columnIndex),
-        entry(u"width", kGetOrCall, &Cell::width),
-        entry(u"height", kGetOrCall, &Cell::height),
-    };
-    return answer(*this, members, request, member, args);
-  }
-
- private:
-  Variant range(Request, const Arguments&) {
-    return makeRange(session_, Reference<css::text::XTextRange>(cell_.text.get()),  // a base, no query
-                     RangeInTable{table_, cell_});
-  }
-
-  Variant rowIndex(Request, const Arguments&) { return Variant(cell_.row); }
-  Variant columnIndex(Request, const Arguments&) { return Variant(cell_.column); }
-
-  // As laid out on the page; a put would change the table, which nothing here asks for.
-  Variant width(Request, const Arguments&) { return Variant(box().width); }
-  Variant height(Request, const Arguments&) { return Variant(box().height); }
-  CellBox box() {
-    return session_->call([&] { return cellBox(*table_, cell_); });
-  }
-
-  std::shared_ptr<WordSession> session_;
-  std::shared_ptr<const NumberedTable> table_;
-  WordCell cell_;
-};
-
 }  // namespace
 
 Variant makeTable(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
@@ -89,10 +50,6 @@ Variant makeTable(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocu
   auto numbered =
       std::make_shared<const NumberedTable>(NumberedTable{std::move(document), std::move(table), std::move(layout)});
   return Variant(std::make_shared<Table>(std::move(session), std::move(numbered)));
-}
-
-Variant makeCell(std::shared_ptr<WordSession> session, std::shared_ptr<const NumberedTable> table, WordCell cell) {
-  return Variant(std::make_shared<Cell>(std::move(session), std::move(table), std::move(cell)));
 }
 
 }  // namespace wordserver

@@ -33,6 +33,27 @@ std::u16string columnName(std::int32_t index) {
 
 }  // namespace
 
+OfficeCell officeCellOf(const Reference<XText>& text) {
+  rtl::OUString name;
+  Reference<css::beans::XPropertySet>(text, css::uno::UNO_QUERY_THROW)->getPropertyValue("CellName") >>= name;
+  OfficeCell cell{-1, 0};
+  sal_Int32 at = 0;
+  for (; at < name.getLength(); ++at) {
+    const sal_Unicode c = name[at];
+    std::int32_t digit = 0;
+    if (c >= 'A' && c <= 'Z') {
+      digit = c - 'A';
+    } else if (c >= 'a' && c <= 'z') {
+      digit = c - 'a' + 26;
+    } else {
+      break;
+    }
+    cell.index = (cell.index + 1) * 52 + digit;
+  }
+  cell.row = name.copy(at).toInt32();
+  return cell;
+}
+
 Reference<XText> officeCell(const Reference<XTextTable>& table, std::int32_t index, std::int32_t row) {
   return Reference<XText>(table->getCellByName(toOU(columnName(index) + toU16(std::to_string(row)))),
                           css::uno::UNO_QUERY);

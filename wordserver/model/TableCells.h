@@ -28,6 +28,14 @@ struct WordCell {
   css::uno::Reference<css::text::XText> text;
 };
 
+// A cell's place in the office's table, as its name ("B3", "aA12") tells: among the cells of its
+// row, from 0, and the row, from 1.
+struct OfficeCell {
+  std::int32_t index = 0;
+  std::int32_t row = 0;
+};
+OfficeCell officeCellOf(const css::uno::Reference<css::text::XText>& cell);
+
 // Word's cell (row, column); fails as Word does when the table has none there.
 // The office's cell of a row (from 1) by its place among the row's cells as the office has them,
 // its fillers included; none past the row's end.

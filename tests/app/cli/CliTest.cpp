@@ -14,6 +14,7 @@
 #include "files/TempFolder.h"
 #include "tests/support/ChildProgram.h"
 #include "tests/support/Files.h"
+#include "tests/pictures/PictureFixtures.h"
 
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -492,6 +493,81 @@ TEST_F(Cli, FromGoesOnWhereAStoppedRunLeftOffNumberingAlike) {
 
 // A line of three tab-separated fields fills three cells: the first after the prefix, the other
 // two as they are; a cell the table lacks is refused before the first copy, naming its field.
+// The images of a PDF as pdfimages lists them: width × height of each, in the page's order.
+std::vector<std::pair<int, int>> pdfImages(const fs::path& pdf) {
+  const auto listed = testsupport::runProgram({"/usr/bin/pdfimages", "-list", pdf.string()});
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  std::vector<std::pair<int, int>> images;
+  std::istringstream lines(listed.out);
+  std::string line;
+  std::getline(lines, line), std::getline(lines, line);  // the heading and its rule
+  for (int page, number, width, height; lines >> page >> number;) {
+    std::string type;
+    lines >> type >> width >> height;
+    images.emplace_back(width, height);
+    std::getline(lines, line);
+  }
+  return images;
+}
+
+// A field that names a picture file puts that picture into its cell, taken from the names file's
+// folder or --pictures, made upright and scaled down; a list with a picture that cannot be used
+// prints nothing and names the lines. The copies' PDFs hold the picture once, the cell's text gone.
+TEST_F(Cli, PhotosGoIntoTheirCellsFittedAndAreCheckedBeforeTheFirstCopy) {
+  using namespace picturetest;
+  fs::create_directories(folder.path() / "照片");
+  writeBytes(folder.path() / "照片" / "张三.png", pngOf(quarters(300, 400, 3)));
+  // A phone's photo: large, stored on its side
+  writeBytes(folder.path() / "照片" / "李四.JPG", jpegOf(quarters(2000, 1500, 3), 6));
+  const fs::path pdfs = folder.path() / "工作证";
+  const auto names = file("名单.csv", "姓名,照片\r\n张三,照片/张三.png\r\n李四,照片/李四.JPG\r\n王五,照片/张三.png\r\n");
+  const std::vector<std::string> args = {"--template", templatePath.string(), "--row", "1", "--column", "1",
+                                         "--cell", "2,2", "--header", "--pdf", pdfs.string()};
+  auto photos = args;
+  photos.insert(photos.end(), {"--names", names.string()});
+  const auto result = run(photos);
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  // Each copy holds its picture once, upright: the phone's photo stands as the other does. The
+  // cell's row is one line high and stays so: the office puts the small picture out at its size.
+  for (const char* pdf : {"0001-张三.pdf", "0002-李四.pdf", "0003-王五.pdf"}) {
+    const auto images = pdfImages(pdfs / pdf);
+    ASSERT_EQ(images.size(), 1u) << pdf;
+    EXPECT_NEAR(double(images[0].first) / images[0].second, 0.75, 0.05) << pdf;
+  }
+  const std::string first = pdfText(pdfs / "0001-张三.pdf");
+  EXPECT_THAT(first, HasSubstr("张三"));
+  EXPECT_THAT(first, testing::Not(HasSubstr("\nR2C2")));
+  EXPECT_THAT(first, testing::Not(HasSubstr("张三.png")));
+
+  // From standard input, the names are read from here, or from --pictures.
+  const fs::path elsewhere = folder.path() / "别处";
+  auto fromInput = args;
+  fromInput.back() = elsewhere.string();
+  fromInput.insert(fromInput.end(), {"--pictures", (folder.path() / "照片").string()});
+  fromInput.erase(std::ranges::find(fromInput, "--header"));
+  const auto input = run(fromInput, {.input = "赵六\t张三.png\n"});
+  EXPECT_EQ(input.exitCode, 0) << input.err;
+  EXPECT_EQ(pdfImages(elsewhere / "0001-赵六.pdf").size(), 1u);
+
+  // Unusable pictures: a text file named .jpg, a missing one, a folder; nothing is printed.
+  testsupport::writeFile(folder.path() / "照片" / "假.jpg", "这不是图片");
+  fs::create_directories(folder.path() / "照片" / "夹.png");
+  const fs::path refusedPdfs = folder.path() / "未打印";
+  auto refusedArgs = args;
+  refusedArgs.back() = refusedPdfs.string();
+  refusedArgs.insert(refusedArgs.end(),
+                     {"--names", file("坏.csv", "姓名,照片\r\n张三,照片/张三.png\r\n甲,照片/假.jpg\r\n乙,照片/无.png\r\n"
+                                              "丙,照片/夹.png\r\n")
+                                     .string()});
+  const auto refused = run(refusedArgs);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_THAT(refused.err, HasSubstr("名单中有 3 张照片无法使用，没有打印任何一份"));
+  for (const char* line : {"第 3 行（甲）的“照片/假.jpg”：", "第 4 行（乙）的“照片/无.png”：", "第 5 行（丙）的“照片/夹.png”："}) {
+    EXPECT_THAT(refused.err, HasSubstr(line)) << refused.err;
+  }
+  EXPECT_FALSE(fs::exists(refusedPdfs) && !fs::is_empty(refusedPdfs));
+}
+
 TEST_F(Cli, FieldsOfEachLineFillTheirCells) {
   const fs::path pdfs = folder.path() / "fields";
   const std::vector<std::string> args = {"--template", templatePath.string(), "--row", "1", "--column", "1",

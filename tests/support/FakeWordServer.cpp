@@ -1,6 +1,7 @@
 #include "tests/support/FakeWordServer.h"
 
 #include "base/Utf.h"
+#include "tests/support/FakePictures.h"
 #include "tests/support/FakeStories.h"
 #include "tests/support/WordKeeping.h"
 #include "wordauto/automation/Dispatch.h"
@@ -29,8 +30,7 @@ struct FakeWordServer::State {
   // that reached it, so that each cell keeps its own.
   std::map<std::string, std::u16string> texts;
   FakeStories stories;
-  // The pictures AddPicture put into a range, by the range's key, each with its size as put.
-  std::map<std::string, std::vector<std::pair<std::int32_t, std::int32_t>>> pictures;
+  FakePictures pictures;
   int creations = 0;
   int live = 0;
 };
@@ -118,7 +118,7 @@ class FakeObject : public Dispatch {
     if (lowered(request.member) == "text") {
       if (request.kind == "put") {
         state_->texts[key_] = fake::keptAsWordKeepsIt(request.positional.at(0).asString());
-        state_->pictures.erase(key_);  // a text put over a range takes its pictures with it
+        state_->pictures.textPut(key_);
         return {};
       }
       if (const auto it = state_->texts.find(key_); it != state_->texts.end()) {
@@ -141,47 +141,33 @@ class FakeObject : public Dispatch {
     return Variant(std::make_shared<FakeObject>(state_, target, "#" + kind + ":" + std::to_string(id)));
   }
 
-  // A range's InlineShapes: AddPicture adds one, Count and Item(n) read them, a picture's Width
-  // and Height keep what was put. A cell's inner margins are Word's defaults, 5.4 pt left and
-  // right (5 as whole points), none above and below.
+  // A range's InlineShapes and a cell's margins (FakePictures.h).
   std::optional<Variant> pictureAnswer(const Request& request, const std::string& target) {
+    FakePictures& pictures = state_->pictures;
     const std::string member = lowered(request.member);
-    constexpr std::string_view kShapes = ".InlineShapes", kPicture = "@picture|";
+    constexpr std::string_view kShapes = ".InlineShapes";
     if (key_.ends_with(kShapes)) {
-      auto& held = state_->pictures[key_.substr(0, key_.size() - kShapes.size())];
       const std::string range = key_.substr(0, key_.size() - kShapes.size());
-      if (member == "addpicture") {
-        held.emplace_back(0, 0);
-        return pictureObject(target, range, held.size() - 1);
-      }
-      if (member == "count") return Variant(static_cast<std::int32_t>(held.size()));
+      if (member == "addpicture") return object(target, "picture", pictures.add(range));
+      if (member == "count") return Variant(pictures.count(range));
       if (member == "item") {
-        const auto index = static_cast<std::size_t>(std::stoi(keyOf(request.positional.at(0))));
-        if (index < 1 || index > held.size()) {
+        const std::optional<int> picture = pictures.item(range, std::stoi(keyOf(request.positional.at(0))));
+        if (!picture) {
           throw AutomationError::serverException(u"The requested member of the collection does not exist.",
                                                  automation::status::word::kNoSuchMember);
         }
-        return pictureObject(target, range, index - 1);
+        return object(target, "picture", *picture);
       }
-    } else if (key_.starts_with(kPicture) && (member == "width" || member == "height")) {
-      const auto bar = key_.rfind('|');
-      auto& size = state_->pictures[key_.substr(kPicture.size(), bar - kPicture.size())].at(
-          static_cast<std::size_t>(std::stoi(key_.substr(bar + 1))));
-      std::int32_t& held = member == "width" ? size.first : size.second;
-      if (request.kind == "put") {
-        held = request.positional.at(0).asInt32();
-        return Variant();
-      }
-      return Variant(held);
-    } else if (lowered(key_).find(".cell(") != std::string::npos && request.kind == "get") {
-      if (member == "leftpadding" || member == "rightpadding") return Variant(5);
-      if (member == "toppadding" || member == "bottompadding") return Variant(0);
+    } else if (key_.starts_with("#picture:") && (member == "width" || member == "height")) {
+      FakePictures::Size& size = pictures.size(std::stoi(key_.substr(key_.find(':') + 1)));
+      std::int32_t& held = member == "width" ? size.width : size.height;
+      if (request.kind != "put") return Variant(held);
+      held = request.positional.at(0).asInt32();
+      return Variant();
+    } else if (request.kind == "get" && lowered(key_).find(".cell(") != std::string::npos) {
+      if (const std::optional<std::int32_t> padding = FakePictures::padding(member)) return Variant(*padding);
     }
     return std::nullopt;
-  }
-
-  Variant pictureObject(const std::string& target, const std::string& range, std::size_t index) const {
-    return Variant(std::make_shared<FakeObject>(state_, target, "@picture|" + range + "|" + std::to_string(index)));
   }
 
   // The document's stories, their searches and the ranges found (FakeStories.h).

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "base/Utf.h"
+#include "base/Failure.h"
+#include "batch/Photos.h"
 #include "batch/PrintRun.h"
 #include "tests/support/Lines.h"
 #include "tests/support/RecordingHost.h"
 #include "tests/windows/support/ComApartment.h"
+#include "tests/windows/support/PreviewTable.h"
 #include "tests/windows/support/RecordingServer.h"
 #include "tests/windows/support/StoryWalk.h"
 #include "wordauto/qozWord.h"
@@ -302,3 +305,60 @@ TEST_F(WordTraffic, PlaceholdersInTheMainTextAndAHeaderAreWrittenInEachCopy) {
   EXPECT_EQ(host.status, u"状态：完成任务");
   EXPECT_EQ(word.liveObjects(), 0);
 }
+
+// A photo's field: the cell emptied, the ready picture put in through its range's InlineShapes,
+// embedded, its named arguments last first, sized to the cell's room (140 pt less 5 + 5 of
+// margins, 24 pt less the 10 pt font's descent: 130 × 21 holds 300 × 400 pixels as 15 × 21),
+// centred; then read back, the picture counted and measured.
+TEST_F(WordTraffic, APhotoGoesIntoItsCellThroughItsRangesInlineShapes) {
+  struct Ready : batch::PhotoMaker {
+    batch::ReadyPhoto make(const std::u16string& field) override {
+      return {.file = u"C:\\Temp\\ready\\" + field, .width = 300, .height = 400};
+    }
+  } photos;
+  wintest::answerPreviewTable(word);
+  word.answer("Doc.tables.Item.Cell.Range.Font.Size", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
+    return answerInt(result, 10);
+  });
+  host.edit2 = u"1";
+  host.edit3 = u"1";
+  host.edit4 = u"";
+  host.memo = u"张三\t张三.jpg\n";
+  batch::runBatchPrint(host, {.pause = std::chrono::milliseconds(0), .furtherFields = {{1, 2}}, .photoMaker = &photos});
+
+  const std::string cell = "Doc.tables.Item.Cell";
+  const Lines picture = {get("Doc.tables"),
+                         "Doc.tables.Item METHOD [i4& 1] -> result",
+                         "Doc.tables.Item.Cell METHOD [i4& 2, i4& 1] -> result",
+                         get(cell + ".Range"),
+                         put(cell + ".Range.Text", "str \"\""),
+                         get(cell + ".Range.Duplicate"),
+                         cell + ".Range.Duplicate.Collapse METHOD [i4 1]",
+                         get(cell + ".Range.InlineShapes"),
+                         cell + ".Range.InlineShapes.AddPicture METHOD [Range:=obj " + cell +
+                             ".Range.Duplicate, SaveWithDocument:=bool -1, LinkToFile:=bool 0, "
+                             "FileName:=str \"C:\\Temp\\ready\\张三.jpg\"] -> result",
+                         put(cell + ".Range.InlineShapes.AddPicture.Width", "i4 15"),
+                         put(cell + ".Range.InlineShapes.AddPicture.Height", "i4 21"),
+                         get(cell + ".Range.ParagraphFormat"),
+                         put(cell + ".Range.ParagraphFormat.Alignment", "i4 1"),
+                         put(cell + ".Range.ParagraphFormat.LineSpacingRule", "i4 0"),
+                         put(cell + ".Range.ParagraphFormat.SpaceBefore", "i4 0"),
+                         put(cell + ".Range.ParagraphFormat.SpaceAfter", "i4 0"),
+                         put(cell + ".VerticalAlignment", "i4 1"),
+                         // read back: the name's cell, then the photo's text and picture
+                         get(cell + ".Range"),
+                         get(cell + ".Range.Text"),
+                         get(cell + ".Range"),
+                         get(cell + ".Range.Text"),
+                         get(cell + ".Range"),
+                         get(cell + ".Range.InlineShapes"),
+                         get(cell + ".Range.InlineShapes.Count"),
+                         cell + ".Range.InlineShapes.Item METHOD [i4 1] -> result",
+                         get(cell + ".Range.InlineShapes.Item.Width"),
+                         get(cell + ".Range.InlineShapes.Item.Height"),
+                         kPrint};
+  EXPECT_FALSE(std::ranges::search(log, picture).empty()) << testing::PrintToString(log);
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/Utf.h"
+#include "tests/support/FakePictures.h"
 #include "tests/support/FakeStories.h"
 #include "tests/support/WordKeeping.h"
 #include "wordauto/automation/com/ComObject.h"
@@ -69,6 +70,7 @@ struct RecordingServer::State {
   // reached it, so that each cell keeps its own.
   std::map<std::string, std::u16string> texts;
   fake::FakeStories stories;
+  fake::FakePictures pictures;
   bool cellLosesLineBreaks = false;
   DISPID nextId = 100;
   int creations = 0;
@@ -240,6 +242,7 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
     }
     const bool put = flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
     if (resolved) {
+      if (const std::optional<HRESULT> hr = pictureAnswer(member, put, *params, result, info)) return *hr;
       if (const std::optional<HRESULT> hr = storyAnswer(member, put, *params, argumentNames, result, info)) return *hr;
     }
     if (resolved && folded(base::fromUtf8(member)) == u"text") {
@@ -247,6 +250,7 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
         std::u16string kept = fake::keptAsWordKeepsIt(textOf(params->rgvarg[0]));
         if (state_->cellLosesLineBreaks) std::erase(kept, u'\v');
         state_->texts[key_] = std::move(kept);
+        state_->pictures.textPut(key_);
         return S_OK;
       }
       if (const auto it = state_->texts.find(key_); it != state_->texts.end() && result) {
@@ -291,6 +295,37 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
       V_DISPATCH(result) = new RecordingObject(state_, path_ + "." + member, "#" + kind + ":" + std::to_string(id));
     }
     return S_OK;
+  }
+
+  // A range's InlineShapes and a cell's margins, from FakePictures, as FakeWordServer answers them.
+  std::optional<HRESULT> pictureAnswer(const std::string& member, bool put, DISPPARAMS& params, VARIANT* result,
+                                       EXCEPINFO* info) {
+    fake::FakePictures& pictures = state_->pictures;
+    const std::string name = base::toUtf8(folded(base::fromUtf8(member)));
+    constexpr std::string_view kShapes = ".InlineShapes";
+    const UINT positional = params.cArgs - params.cNamedArgs;
+    if (key_.ends_with(kShapes)) {
+      const std::string range = key_.substr(0, key_.size() - kShapes.size());
+      if (name == "addpicture") return answerObject(result, member, "picture", pictures.add(range));
+      if (name == "count") return answerInt(result, pictures.count(range));
+      if (name == "item" && positional > 0) {
+        const std::optional<int> picture =
+            pictures.item(range, std::stoi(keyOf(params.rgvarg[params.cArgs - 1], *state_)));
+        if (!picture) return wordException(info, u"The requested member of the collection does not exist.", 0x800A1735);
+        return answerObject(result, member, "picture", *picture);
+      }
+    } else if (key_.starts_with("#picture:") && (name == "width" || name == "height")) {
+      fake::FakePictures::Size& size = pictures.size(std::stoi(key_.substr(key_.find(':') + 1)));
+      std::int32_t& held = name == "width" ? size.width : size.height;
+      if (!put) return answerInt(result, held);
+      if (params.cArgs > 0) held = std::stoi(keyOf(params.rgvarg[0], *state_));
+      return S_OK;
+    } else if (!put && base::toUtf8(folded(base::fromUtf8(key_))).find(".cell(") != std::string::npos) {
+      if (const std::optional<std::int32_t> padding = fake::FakePictures::padding(name)) {
+        return answerInt(result, *padding);
+      }
+    }
+    return std::nullopt;
   }
 
   // The document's stories, their searches and the ranges found, from FakeStories, as

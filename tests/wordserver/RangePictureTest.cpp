@@ -341,6 +341,28 @@ TEST_F(RangePictures, APlaceholdersPictureStandsWhereItWasInTextBoxesAndHeaders)
     shape.put(u"Height", Variant(18));
     ASSERT_TRUE(fs::remove(png));
     EXPECT_EQ(c.story().get(u"InlineShapes").get(u"Count").asInt32(), 1) << c.what;
+    // The picture's own range holds it, and the next copy's text over it takes its place; a
+    // picture put there again stands where the first did.
+    const Variant own = shape.get(u"Range");
+    EXPECT_EQ(own.get(u"InlineShapes").get(u"Count").asInt32(), 1) << c.what;
+    own.put(u"Text", Variant(u"文字"));
+    EXPECT_EQ(c.story().get(u"InlineShapes").get(u"Count").asInt32(), 0) << c.what;
+    EXPECT_NE(c.story().get(u"Text").asString().find(u"文字"), std::u16string::npos) << c.what;
+    own.put(u"Text", Variant(u""));
+    const Variant spot = own.get(u"Duplicate");
+    spot.callDropping(u"Collapse", {{Variant(1)}});
+    const fs::path again = picture(c.what + "-again.png", 48, 36, c.colour);
+    const Variant second = own.get(u"InlineShapes")
+                               .call(u"AddPicture", {{},
+                                                     {{u"FileName", Variant(fromUtf8(again.string()))},
+                                                      {u"LinkToFile", Variant::boolean(false)},
+                                                      {u"SaveWithDocument", Variant::boolean(true)},
+                                                      {u"Range", spot}}});
+    second.put(u"Width", Variant(24));
+    second.put(u"Height", Variant(18));
+    ASSERT_TRUE(fs::remove(again));
+    EXPECT_EQ(c.story().get(u"InlineShapes").get(u"Count").asInt32(), 1) << c.what;
+    EXPECT_EQ(second.get(u"Range").get(u"InlineShapes").get(u"Count").asInt32(), 1) << c.what;
   }
   const fs::path pdf = exported();
   const auto images = imagesOf(pdf);

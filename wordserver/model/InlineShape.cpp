@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
 
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/Objects.h"
@@ -32,6 +35,7 @@ class InlineShape : public ModelObject {
         entry(u"width", kGetOrPut, &InlineShape::width),
         entry(u"height", kGetOrPut, &InlineShape::height),
         entry(u"lockaspectratio", kGetOrPut, &InlineShape::lockAspectRatio),
+        entry(u"range", kGetOrCall, &InlineShape::range),
     };
     return answer(*this, members, request, member, args);
   }
@@ -61,6 +65,19 @@ class InlineShape : public ModelObject {
       picture_->setPropertyValue(office, css::uno::Any(static_cast<sal_Int32>(std::lround(points * 2540.0 / 72.0))));
     });
     return {};
+  }
+
+  // The picture's own character in the text: a text put over it takes the picture's place.
+  Variant range(Request, const Arguments&) {
+    auto anchor = session_->call([&] {
+      requireOpen(*document_);
+      const Reference<css::text::XTextRange> at =
+          Reference<css::text::XTextContent>(picture_, css::uno::UNO_QUERY_THROW)->getAnchor();
+      const Reference<css::text::XTextCursor> character = at->getText()->createTextCursorByRange(at->getStart());
+      character->goRight(1, true);
+      return Reference<css::text::XTextRange>(character, css::uno::UNO_QUERY_THROW);
+    });
+    return makeDocumentRange(session_, document_, std::move(anchor));
   }
 
   // Kept only: a put of either side changes that side alone.

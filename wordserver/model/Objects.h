@@ -38,6 +38,9 @@ struct RangeInTable {
 };
 automation::Variant makeRange(std::shared_ptr<WordSession> session, css::uno::Reference<css::text::XTextRange> range,
                               std::optional<RangeInTable> inTable = std::nullopt);
+// A range of the document's text that no story hands out: a picture's own character.
+automation::Variant makeDocumentRange(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
+                                      css::uno::Reference<css::text::XTextRange> range);
 // The whole main text of the document, as Document "Content" and "Range" give it.
 automation::Variant makeStoryRange(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document);
 // The whole of one of the document's stories.

@@ -291,6 +291,11 @@ Variant makeRange(std::shared_ptr<WordSession> session, Reference<css::text::XTe
       std::make_shared<Range>(std::move(session), std::move(range), nullptr, std::nullopt, false, std::move(inTable)));
 }
 
+Variant makeDocumentRange(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document,
+                          Reference<css::text::XTextRange> range) {
+  return Variant(std::make_shared<Range>(std::move(session), std::move(range), std::move(document)));
+}
+
 Variant makeStoryRange(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document) {
   Story story{StoryType::MainText, nullptr};
   auto range = session->call([&] {

@@ -13,7 +13,9 @@ tests/fixtures/README.md).
 
 import datetime
 import hashlib
+import heapq
 import io
+import math
 import time
 from os import getpid as os_getpid
 import shutil
@@ -31,7 +33,7 @@ if __name__ == "__main__" and sys.argv[1:2] == ["--linked"]:
     sys.exit(make_linked(sys.argv[2:]))
 
 import docx
-from docx.enum.table import WD_TABLE_ALIGNMENT, WD_ALIGN_VERTICAL
+from docx.enum.table import WD_TABLE_ALIGNMENT, WD_ALIGN_VERTICAL, WD_ROW_HEIGHT_RULE
 from docx.enum.text import WD_ALIGN_PARAGRAPH
 from docx.oxml import OxmlElement, parse_xml
 from docx.oxml.ns import qn
@@ -320,6 +322,368 @@ def make_placeholder_certificate(path):
 # The list for it, saved by Excel as "CSV UTF-8（逗号分隔）": a byte-order mark, a header row, CRLF.
 PLACEHOLDER_AWARDS = ("\ufeff姓名,奖项,年度\r\n张三,优秀员工,2025\r\n李四,技术创新能手,2025\r\n"
                       "欧阳晓雯,优秀新人,2025\r\n陈一鸣,最佳团队贡献奖,2025\r\n")
+
+# ---------------------------------------------------------------- badge photos
+
+def zigzag_order():
+    """The positions (row * 8 + column) of an 8 x 8 block in JPEG's zigzag order."""
+    order = []
+    for s in range(15):
+        diagonal = [(r, s - r) for r in range(8) if 0 <= s - r < 8]
+        order += [r * 8 + c for r, c in (diagonal if s % 2 else reversed(diagonal))]
+    return order
+
+
+ZIGZAG = zigzag_order()
+# JPEG's example tables (ITU T.81, K.1), halved: quality about 75.
+LUMA_QUANT = [max(1, (q + 1) // 2) for q in (
+    16, 11, 10, 16, 24, 40, 51, 61, 12, 12, 14, 19, 26, 58, 60, 55, 14, 13, 16, 24, 40, 57, 69, 56,
+    14, 17, 22, 29, 51, 87, 80, 62, 18, 22, 37, 56, 68, 109, 103, 77, 24, 35, 55, 64, 81, 104, 113, 92,
+    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99)]
+CHROMA_QUANT = [max(1, (q + 1) // 2) for q in (
+    17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99, 99, 99,
+    47, 66, 99, 99, 99, 99, 99, 99) + (99,) * 32]
+DCT = [[(math.sqrt(0.125) if u == 0 else 0.5) * math.cos((2 * x + 1) * u * math.pi / 16) for x in range(8)]
+       for u in range(8)]
+
+
+def quantized(block, quant):
+    """The 64 level-shifted samples' DCT, divided by quant, in zigzag order."""
+    rows = [[sum(m * s for m, s in zip(DCT[u], block[r * 8:r * 8 + 8])) for u in range(8)] for r in range(8)]
+    out = [0.0] * 64
+    for u in range(8):
+        column = [rows[r][u] for r in range(8)]
+        for v in range(8):
+            out[v * 8 + u] = sum(m * s for m, s in zip(DCT[v], column))
+    return [round(out[i] / quant[i]) for i in ZIGZAG]
+
+
+def huffman_table(counts):
+    """Code lengths for the symbols counted, at most 16 bits and never all ones (T.81, K.2):
+    the BITS list (index 1-16) and the symbols in code order."""
+    symbols = sorted(counts)
+    # A reserved symbol of the least weight takes the all-ones code and is dropped afterwards.
+    heap = [(counts[s], s, [s]) for s in symbols] + [(0, 256, [256])]
+    heapq.heapify(heap)
+    length = dict.fromkeys(symbols + [256], 0)
+    while len(heap) > 1:
+        w1, k1, m1 = heapq.heappop(heap)
+        w2, k2, m2 = heapq.heappop(heap)
+        for s in m1 + m2:
+            length[s] += 1
+        heapq.heappush(heap, (w1 + w2, min(k1, k2), m1 + m2))
+    bits = [0] * 33
+    for s, n in length.items():
+        bits[n] += 1
+    for i in range(32, 16, -1):
+        while bits[i]:
+            j = i - 2
+            while not bits[j]:
+                j -= 1
+            bits[i] -= 2
+            bits[i - 1] += 1
+            bits[j + 1] += 2
+            bits[j] -= 1
+    longest = max(i for i in range(17) if bits[i])
+    bits[longest] -= 1
+    return bits[:17], sorted(symbols, key=lambda s: (length[s], s))
+
+
+def huffman_codes(bits, values):
+    codes, code, k = {}, 0, 0
+    for n in range(1, 17):
+        for _ in range(bits[n]):
+            codes[values[k]] = format(code, f"0{n}b")
+            code += 1
+            k += 1
+        code <<= 1
+    return codes
+
+
+def jpeg_bytes(width, height, palette, rows, orientation=1):
+    """A baseline JPEG (4:2:0) of palette pixels, with Huffman tables fitted to it and an EXIF
+    orientation tag; the standard library alone. Blocks repeat in drawn pictures: each is
+    transformed once."""
+    if width % 16 or height % 16:
+        raise ValueError("the picture's sides must be multiples of 16")
+    luma = [0.299 * r + 0.587 * g + 0.114 * b - 128 for r, g, b in palette]
+    blue = [-0.168736 * r - 0.331264 * g + 0.5 * b for r, g, b in palette]
+    red = [0.5 * r - 0.418688 * g - 0.081312 * b for r, g, b in palette]
+    luma_blocks, chroma_blocks = {}, {}
+    units = []  # per block: (table 0 luma or 1 chroma, component, DC, AC symbols with their bits)
+
+    def coded(coefficients):
+        ac, run = [], 0
+        for value in coefficients[1:]:
+            if value == 0:
+                run += 1
+                continue
+            while run > 15:
+                ac.append((0xF0, ""))
+                run -= 16
+            size = abs(value).bit_length()
+            ac.append(((run << 4) | size, format(value if value > 0 else value + (1 << size) - 1, f"0{size}b")))
+            run = 0
+        if run:
+            ac.append((0x00, ""))
+        return coefficients[0], ac
+
+    for top in range(0, height, 16):
+        band = rows[top:top + 16]
+        for left in range(0, width, 16):
+            lines = [line[left:left + 16] for line in band]
+            for y in (0, 8):
+                for x in (0, 8):
+                    key = b"".join(line[x:x + 8] for line in lines[y:y + 8])
+                    if key not in luma_blocks:
+                        luma_blocks[key] = coded(quantized([luma[p] for p in key], LUMA_QUANT))
+                    units.append((0, 0) + luma_blocks[key])
+            key = b"".join(lines)
+            if key not in chroma_blocks:
+                pair = []
+                for plane in (blue, red):
+                    block = [sum(plane[lines[2 * y + dy][2 * x + dx]] for dy in (0, 1) for dx in (0, 1)) / 4
+                             for y in range(8) for x in range(8)]
+                    pair.append(coded(quantized(block, CHROMA_QUANT)))
+                chroma_blocks[key] = pair
+            units += [(1, 1) + chroma_blocks[key][0], (1, 2) + chroma_blocks[key][1]]
+
+    # The DC differences, per component, and how often each symbol occurs in either table.
+    previous = [0, 0, 0]
+    dc_counts, ac_counts = ({}, {}), ({}, {})
+    coded_units = []
+    for table, component, dc, ac in units:
+        diff, previous[component] = dc - previous[component], dc
+        size = abs(diff).bit_length()
+        extra = format(diff if diff >= 0 else diff + (1 << size) - 1, f"0{size}b") if size else ""
+        dc_counts[table][size] = dc_counts[table].get(size, 0) + 1
+        for symbol, _ in ac:
+            ac_counts[table][symbol] = ac_counts[table].get(symbol, 0) + 1
+        coded_units.append((table, size, extra, ac))
+    tables = [huffman_table(counts) for counts in (dc_counts[0], ac_counts[0], dc_counts[1], ac_counts[1])]
+    dc_codes = (huffman_codes(*tables[0]), huffman_codes(*tables[2]))
+    ac_codes = (huffman_codes(*tables[1]), huffman_codes(*tables[3]))
+    bits = []
+    for table, size, extra, ac in coded_units:
+        bits.append(dc_codes[table][size] + extra)
+        codes = ac_codes[table]
+        bits += [codes[symbol] + value for symbol, value in ac]
+    stream = "".join(bits)
+    stream += "1" * (-len(stream) % 8)
+    data = int(stream, 2).to_bytes(len(stream) // 8, "big").replace(b"\xff", b"\xff\x00")
+
+    def segment(marker, body):
+        return struct.pack(">BBH", 0xFF, marker, len(body) + 2) + body
+
+    tiff = (b"MM\x00\x2a" + struct.pack(">I", 8) + struct.pack(">H", 1)
+            + struct.pack(">HHIHH", 0x0112, 3, 1, orientation, 0) + struct.pack(">I", 0))
+    huffman = b"".join(bytes([kind]) + bytes(counts[1:17]) + bytes(values)
+                       for kind, (counts, values) in zip((0x00, 0x10, 0x01, 0x11), tables))
+    return (b"\xff\xd8"
+            + segment(0xE1, b"Exif\x00\x00" + tiff)
+            + segment(0xDB, b"\x00" + bytes(LUMA_QUANT[i] for i in ZIGZAG)
+                      + b"\x01" + bytes(CHROMA_QUANT[i] for i in ZIGZAG))
+            + segment(0xC0, struct.pack(">BHHB", 8, height, width, 3) + bytes((1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1)))
+            + segment(0xC4, huffman)
+            + segment(0xDA, bytes((3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0)))
+            + data + b"\xff\xd9")
+
+
+BACKGROUND, SHIRT, COLLAR, SKIN, SHADE, HAIR, EYE, MOUTH, GROUND = range(9)
+
+
+def portrait_shapes(look):
+    """A made-up head and shoulders on a 300 x 400 design, back to front: (kind, colour, box,
+    clip), kind "ellipse", "ring" or "rect", box and clip (left, top, right, bottom)."""
+    whole = (0, 0, 300, 400)
+    shapes = []
+    if look.get("horizon"):
+        shapes.append(("rect", GROUND, (0, look["horizon"], 300, 400), whole))
+    if look["hair"] == "long":
+        shapes.append(("ellipse", HAIR, (78, 70, 222, 330), whole))
+    else:
+        # Hair at the temples, showing either side of the head.
+        shapes.append(("ellipse", HAIR, (94, 82, 206, 260), (0, 0, 300, 185)))
+    shapes += [
+        ("ellipse", SHIRT, (20, 300, 280, 520), whole),
+        ("ellipse", COLLAR, (120, 290, 180, 360), whole),
+        ("rect", SHADE, (128, 230, 172, 310), whole),
+        ("ellipse", SHADE, (128, 290, 172, 330), whole),
+        ("ellipse", SKIN, (89, 170, 113, 215), whole),
+        ("ellipse", SKIN, (187, 170, 211, 215), whole),
+        ("ellipse", SKIN, (98, 95, 202, 270), whole),
+    ]
+    # The hair's crown, over the top of the head down to the fringe.
+    fringe = {"short": 132, "swept": 140, "long": 128}[look["hair"]]
+    shapes.append(("ellipse", HAIR, (92, 78, 208, 250), (0, 0, 300, fringe)))
+    if look["hair"] == "swept":
+        # Hair swept to one side falls lower over the forehead there.
+        side = (92, 78, 170, 250) if look.get("sweep") != "right" else (130, 78, 208, 250)
+        shapes.append(("ellipse", HAIR, side, (0, 0, 300, fringe + 14)))
+    for x in (128, 172):
+        shapes.append(("ellipse", EYE, (x - 6, 175, x + 6, 186), whole))
+        shapes.append(("rect", HAIR, (x - 13, 160, x + 13, 164), whole))
+    shapes.append(("ellipse", MOUTH, (135, 222, 165, 234), (0, 228, 300, 400)))
+    if look.get("glasses"):
+        for x in (128, 172):
+            shapes.append(("ring", EYE, (x - 19, 164, x + 19, 198), whole))
+        shapes.append(("rect", EYE, (147, 178, 153, 181), whole))
+    return shapes
+
+
+def draw_portrait(look, width, height, sideways=False):
+    """The portrait's palette rows, width x height upright; sideways stores it turned a quarter
+    left, as a phone held on its side does, for an EXIF orientation of 6 to turn back."""
+    scale = width / 300
+    across, down = (height, width) if sideways else (width, height)
+    rows = [bytearray([BACKGROUND]) * across for _ in range(down)]
+
+    def stored(box):
+        left, top, right, bottom = (v * scale for v in box)
+        # Upright (x, y) is stored at (y, width - x).
+        return (top, width - right, bottom, width - left) if sideways else (left, top, right, bottom)
+
+    def span(y, x0, x1, colour, clip):
+        x0, x1 = max(x0, round(clip[0]), 0), min(x1, round(clip[2]), across)
+        if x1 > x0:
+            rows[y][x0:x1] = bytes([colour]) * (x1 - x0)
+
+    for kind, colour, box, clip in portrait_shapes(look):
+        left, top, right, bottom = stored(box)
+        clip = stored(clip)
+        y_from, y_to = max(round(max(top, clip[1])), 0), min(round(min(bottom, clip[3])), down)
+        if kind == "rect":
+            for y in range(y_from, y_to):
+                span(y, round(left), round(right), colour, clip)
+            continue
+        cx, cy, rx, ry = (left + right) / 2, (top + bottom) / 2, (right - left) / 2, (bottom - top) / 2
+        for y in range(y_from, y_to):
+            dy = (y + 0.5 - cy) / ry
+            if abs(dy) >= 1:
+                continue
+            half = rx * math.sqrt(1 - dy * dy)
+            if kind == "ellipse":
+                span(y, round(cx - half), round(cx + half), colour, clip)
+                continue
+            # A ring: the ellipse less one a line's width inside it.
+            line = 3 * scale
+            inner_dy = (y + 0.5 - cy) / (ry - line)
+            inner = (rx - line) * math.sqrt(1 - inner_dy * inner_dy) if abs(inner_dy) < 1 else 0
+            if inner:
+                span(y, round(cx - half), round(cx - inner), colour, clip)
+                span(y, round(cx + inner), round(cx + half), colour, clip)
+            else:
+                span(y, round(cx - half), round(cx + half), colour, clip)
+    return rows
+
+
+def portrait_palette(look):
+    skin = look["skin"]
+    return [look["background"], look["shirt"], look["collar"], skin,
+            tuple(round(c * 0.88) for c in skin), look["hair_colour"],
+            (40, 30, 30), (176, 70, 70), look.get("ground", (0, 0, 0))]
+
+
+# The badge's people: 姓名, 部门, 工号, photo file and how the photo looks. 王小明's is
+# a phone's: 4032 x 3024 pixels stored on its side, with an EXIF orientation of 6.
+BADGE_PEOPLE = [
+    ("张三", "技术部", "LZ2026001", "张三.png",
+     {"background": (200, 222, 240), "shirt": (38, 52, 92), "collar": (245, 245, 245), "skin": (240, 206, 176),
+      "hair": "short", "hair_colour": (30, 28, 30)}),
+    ("李四", "市场部", "LZ2026002", "李四.png",
+     {"background": (222, 222, 218), "shirt": (46, 96, 70), "collar": (236, 232, 220), "skin": (226, 188, 152),
+      "hair": "swept", "hair_colour": (88, 58, 38)}),
+    ("欧阳晓雯", "人力资源部", "LZ2026003", "欧阳晓雯.png",
+     {"background": (246, 214, 200), "shirt": (128, 36, 56), "collar": (250, 240, 236), "skin": (246, 216, 190),
+      "hair": "long", "hair_colour": (60, 36, 28)}),
+    ("陈一鸣", "财务部", "LZ2026004", "陈一鸣.png",
+     {"background": (210, 232, 212), "shirt": (96, 100, 108), "collar": (250, 250, 250), "skin": (232, 196, 160),
+      "hair": "swept", "sweep": "right", "hair_colour": (44, 44, 48), "glasses": True}),
+    ("王小明", "研发中心", "LZ2026005", "王小明.jpg",
+     {"background": (150, 196, 234), "shirt": (200, 120, 40), "collar": (246, 240, 228), "skin": (236, 200, 168),
+      "hair": "short", "hair_colour": (24, 22, 24), "horizon": 330, "ground": (96, 150, 80)}),
+]
+# Saved by Excel as "CSV UTF-8（逗号分隔）": a byte-order mark, a header row, CRLF; photos by
+# names relative to the list's folder.
+BADGES = "\ufeff姓名,照片,部门,工号\r\n" + "".join(
+    f"{name},photos/{photo},{unit},{number}\r\n" for name, unit, number, photo, _ in BADGE_PEOPLE)
+
+
+def make_badge_photos(folder):
+    folder.mkdir(parents=True, exist_ok=True)
+    for _, _, _, photo, look in BADGE_PEOPLE:
+        palette = portrait_palette(look)
+        if photo.endswith(".jpg"):
+            data = jpeg_bytes(4032, 3024, palette, draw_portrait(look, 3024, 4032, sideways=True), orientation=6)
+        else:
+            data = png_bytes(300, 400, palette, draw_portrait(look, 300, 400))
+        (folder / photo).write_bytes(data)
+
+
+def cell_bottom_border(cell):
+    """A line under the cell, where a badge's value is written on."""
+    cell._tc.get_or_add_tcPr().append(parse_xml(
+        f'<w:tcBorders {W_NS}><w:bottom w:val="single" w:sz="4" w:space="0" w:color="7F7F7F"/></w:tcBorders>'))
+
+
+def make_badge(path):
+    """A staff badge, one to a card-sized page (54 x 86 mm). The first table's row 1 is one cell
+    across both columns, of exact height, for the photo; rows 2-4 hold 姓名, 部门 and 工号 in
+    column 1 and their values in column 2."""
+    doc = new_document("工作证")
+    set_cjk_defaults(doc, 9)
+    section = doc.sections[0]
+    section.page_width, section.page_height = Mm(54), Mm(86)
+    for side in ("left_margin", "right_margin", "top_margin", "bottom_margin"):
+        setattr(section, side, Mm(4))
+    navy = docx.shared.RGBColor(0x1F, 0x3A, 0x68)
+    grey = docx.shared.RGBColor(0x7F, 0x7F, 0x7F)
+
+    title = doc.add_paragraph()
+    title.alignment = WD_ALIGN_PARAGRAPH.CENTER
+    title.paragraph_format.space_after = Pt(0)
+    run = title.add_run("工作证")
+    run.font.size = Pt(18)
+    run.font.bold = True
+    run.font.color.rgb = navy
+    company = doc.add_paragraph()
+    company.alignment = WD_ALIGN_PARAGRAPH.CENTER
+    company.paragraph_format.space_after = Pt(4)
+    company.add_run("岚舟示例公司").font.color.rgb = navy
+
+    table = doc.add_table(rows=4, cols=2)
+    table.alignment = WD_TABLE_ALIGNMENT.CENTER
+    set_widths(table, (Mm(13), Mm(33)))
+    for r, row in enumerate(table.rows):
+        row.height = Mm(36 if r == 0 else 7)
+        # Exact: a long 部门 or a tall photo must not push the badge onto a second page.
+        row.height_rule = WD_ROW_HEIGHT_RULE.EXACTLY
+    photo = table.cell(0, 0).merge(table.cell(0, 1))
+    photo.vertical_alignment = WD_ALIGN_VERTICAL.CENTER
+    photo.paragraphs[0].alignment = WD_ALIGN_PARAGRAPH.CENTER
+    for cell in table._cells:
+        # The default space after a paragraph would lift the texts off the lines they stand on.
+        cell.paragraphs[0].paragraph_format.space_after = Pt(0)
+    hint = photo.paragraphs[0].add_run("照片")
+    hint.font.size = Pt(8)
+    hint.font.color.rgb = grey
+    for r, label in enumerate(("姓名", "部门", "工号"), start=1):
+        label_cell, value_cell = table.cell(r, 0), table.cell(r, 1)
+        cell_bottom_border(value_cell)
+        for cell in (label_cell, value_cell):
+            cell.vertical_alignment = WD_ALIGN_VERTICAL.BOTTOM
+        label_cell.paragraphs[0].alignment = WD_ALIGN_PARAGRAPH.DISTRIBUTE
+        label_cell.paragraphs[0].add_run(label).font.bold = True
+        value_cell.paragraphs[0].alignment = WD_ALIGN_PARAGRAPH.CENTER
+
+    closing = doc.add_paragraph()
+    closing.alignment = WD_ALIGN_PARAGRAPH.CENTER
+    closing.paragraph_format.space_before = Pt(4)
+    note = closing.add_run("凭证出入　妥善保管")
+    note.font.size = Pt(6.5)
+    note.font.color.rgb = grey
+    save_deterministic(doc, path)
+
 
 # ---------------------------------------------------------------- fixtures
 
@@ -792,6 +1156,9 @@ def main():
     (EXAMPLES / "awards.csv").write_bytes(AWARDS.encode("utf-8"))
     make_placeholder_certificate(EXAMPLES / "certificate-placeholders.docx")
     (EXAMPLES / "awards-placeholders.csv").write_bytes(PLACEHOLDER_AWARDS.encode("utf-8"))
+    make_badge(EXAMPLES / "badge.docx")
+    (EXAMPLES / "badges.csv").write_bytes(BADGES.encode("utf-8"))
+    make_badge_photos(EXAMPLES / "photos")
 
     make_table(FIXTURES / "table.docx")
     convert_to_doc(FIXTURES / "table.docx", FIXTURES / "table.doc")
@@ -812,7 +1179,7 @@ def main():
         make_password_doc(FIXTURES / "table.doc", FIXTURES / "password.doc", "BatchPrint")
 
     if "--check" in sys.argv[1:]:
-        check([EXAMPLES / "certificate.docx", EXAMPLES / "certificate-placeholders.docx",
+        check([EXAMPLES / "certificate.docx", EXAMPLES / "certificate-placeholders.docx", EXAMPLES / "badge.docx",
                FIXTURES / "table.docx", FIXTURES / "table.doc",
                FIXTURES / "merged.docx", FIXTURES / "nested-first.docx",
                FIXTURES / "no-table.docx", FIXTURES / "not-a-document.docx",

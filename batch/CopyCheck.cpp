@@ -62,9 +62,8 @@ std::vector<Misfill> misfillsOf(const std::vector<CellText>& cells, const std::v
   for (std::size_t i = 0; i < cells.size() && i < written.size(); ++i) {
     std::u16string held = written[i].text();
     if (!cells[i].picture.empty()) {
-      // Word's text of a picture in the text is one mark, "/"; the Linux Word's none.
       const word::HeldPictures pictures = written[i].pictures();
-      if (pictures.count != 1 || !(held.empty() || held == u"/" || held == u"\x01")) {
+      if (!word::onlyOnePicture(held, pictures)) {
         misfills.push_back({.written = cells[i], .held = std::move(held), .pictures = pictures.count});
       }
     } else if (held != word::asCellHolds(cells[i].text)) {
@@ -94,6 +93,10 @@ std::u16string misfillText(const Misfill& misfill, const std::u16string& applica
 
 std::u16string misfillText(const PlaceholderMisfill& misfill, const std::u16string& application) {
   const std::u16string where = storyName(misfill.use.where) + u"中的“" + cut(misfill.use.text, 0) + u"”";
+  if (misfill.photo) {
+    return where + u"应当只有照片“" + cut(misfill.written, 0) + u"”，" + application + u" 中读出的却是 " +
+           number(misfill.pictures) + u" 张图片" + (misfill.held.empty() ? u"" : u"和文字" + quoted(misfill.held, 0));
+  }
   if (misfill.left) return where + u"在写入" + quoted(misfill.written, 0) + u"之后仍在" + application + u" 的文档中";
   const std::size_t start = shownFrom(misfill.written, misfill.held);
   return where + u"写入的是" + quoted(misfill.written, start) + u"，" + application + u" 中读出的却是" +

@@ -37,18 +37,20 @@ PagePreview lookAtFirstCopy(RunHost& host, TqozWord& word, const std::vector<Fie
     }
     // A further cell may be gone since it was picked: another template.
     requireFieldCells(word, further);
+    ListPhotos photos;
     if (photoMaker) {
-      ListPhotos photos(*photoMaker, furtherColumns(further));
+      photos = ListPhotos(*photoMaker, photoColumns(further, placeholders.furtherColumns()));
       PhotoRooms(further).place(word, copy, photos);
     }
     for (auto cell = copy.cells.begin() + (nameCell ? 1 : 0); cell != copy.cells.end(); ++cell) {
       written.push_back(fill(word, *cell));
       preview.further.push_back(*cell);
     }
-    placeholders.fill(copy.fields);
+    placeholders.fill(copy.fields, &photos);
     for (const PlaceholderUse& use : placeholders.uses()) {
       if (use.column != kNoColumn) {
-        preview.placeholders.push_back({.use = use, .value = placeholderValue(copy.fields, use.column)});
+        preview.placeholders.push_back(
+            {.use = use, .value = placeholderValue(copy.fields, use.column), .photo = placeholders.tookPhoto(use)});
       }
     }
     // Read back as the run reads each copy back.

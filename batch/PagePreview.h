@@ -37,6 +37,7 @@ struct PagePreview {
   struct FilledPlaceholder {
     PlaceholderUse use;
     std::u16string value;
+    bool photo = false;  // the value names a photo, put there in its place
   };
   std::vector<FilledPlaceholder> placeholders;
   // Each occurrence on that page, as filled, with its box.

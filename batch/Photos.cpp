@@ -30,6 +30,14 @@ std::vector<std::size_t> furtherColumns(const std::vector<FieldCell>& further) {
   return columns;
 }
 
+std::vector<std::size_t> photoColumns(const std::vector<FieldCell>& further, const std::vector<std::size_t>& placeholders) {
+  std::vector<std::size_t> columns = furtherColumns(further);
+  for (const std::size_t column : placeholders) {
+    if (std::ranges::find(columns, column) == columns.end()) columns.push_back(column);
+  }
+  return columns;
+}
+
 word::PictureSize fittedInto(const word::PageBox& room, const ReadyPhoto& photo) {
   if (photo.width <= 0 || photo.height <= 0) return {1, 1};
   const double scale = std::min(static_cast<double>(room.width) / photo.width,

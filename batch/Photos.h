@@ -41,6 +41,10 @@ class PhotoMaker {
 // The list's columns (from 0) that the further cells take: the 2nd field's is 1.
 std::vector<std::size_t> furtherColumns(const std::vector<FieldCell>& further);
 
+// The columns that may hold photos: the further cells' and those of the placeholders besides
+// the name's, each once.
+std::vector<std::size_t> photoColumns(const std::vector<FieldCell>& further, const std::vector<std::size_t>& placeholders);
+
 // The largest size of the photo's shape that the room holds, in whole points, at least 1 by 1.
 word::PictureSize fittedInto(const word::PageBox& room, const ReadyPhoto& photo);
 

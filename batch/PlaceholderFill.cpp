@@ -1,6 +1,7 @@
 #include "batch/PlaceholderFill.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/Utf.h"
 #include "batch/CopyCheck.h"
@@ -112,8 +113,9 @@ PlaceholderListing listPlaceholders(const TqozWord& word) {
   return listing;
 }
 
-std::u16string placeholderFilledText(const PlaceholderUse& use, const std::u16string& value) {
-  return use.text + u"（" + storyName(use.where) + u" " + number(use.count) + u" 处）填写了“" + visibleText(value) + u"”";
+std::u16string placeholderFilledText(const PlaceholderUse& use, const std::u16string& value, bool photo) {
+  return use.text + u"（" + storyName(use.where) + u" " + number(use.count) + (photo ? u" 处）放入了照片“" : u" 处）填写了“") +
+         visibleText(value) + u"”";
 }
 
 std::u16string placeholderListText(const PlaceholderListing& listing) {
@@ -228,10 +230,40 @@ std::vector<TemplatePlaceholders::Placed> TemplatePlaceholders::placed() const {
   return placed;
 }
 
-void TemplatePlaceholders::fill(const std::vector<std::u16string>& fields) const {
-  for (const Site& site : sites_) {
-    if (uses_[site.use].column != kNoColumn) site.range.write(placeholderValue(fields, uses_[site.use].column));
+std::vector<std::size_t> TemplatePlaceholders::furtherColumns() const {
+  std::vector<std::size_t> columns;
+  for (const PlaceholderUse& use : uses_) {
+    if (use.column != kNoColumn && use.column > 0 && std::ranges::find(columns, use.column) == columns.end()) {
+      columns.push_back(use.column);
+    }
   }
+  return columns;
+}
+
+void TemplatePlaceholders::fill(const std::vector<std::u16string>& fields, ListPhotos* photos) {
+  for (Site& site : sites_) {
+    const std::size_t column = uses_[site.use].column;
+    if (column == kNoColumn) continue;
+    const ReadyPhoto* photo =
+        photos && column > 0 && column < fields.size() ? photos->of(column, fields[column]) : nullptr;
+    site.photo = photo != nullptr;
+    if (!photo) {
+      site.range.write(placeholderValue(fields, column));
+      continue;
+    }
+    // The placeholder's own font, or the text that took its place with its formatting.
+    if (site.fontSize == 0) site.fontSize = std::max(1, site.range.fontSize());
+    const double shape = photo->height > 0 ? static_cast<double>(photo->width) / photo->height : 1;
+    site.range = site.range.putPicture(
+        photo->file, {.width = std::max(1, static_cast<std::int32_t>(std::lround(site.fontSize * shape))),
+                      .height = site.fontSize});
+  }
+}
+
+bool TemplatePlaceholders::tookPhoto(const PlaceholderUse& use) const {
+  return std::ranges::any_of(sites_, [&](const Site& site) {
+    return site.photo && uses_[site.use].story == use.story && uses_[site.use].text == use.text;
+  });
 }
 
 std::vector<PlaceholderMisfill> TemplatePlaceholders::misfills(const std::vector<std::u16string>& fields) const {
@@ -241,7 +273,16 @@ std::vector<PlaceholderMisfill> TemplatePlaceholders::misfills(const std::vector
     if (use.column == kNoColumn) continue;
     std::u16string written = placeholderValue(fields, use.column);
     std::u16string held = site.range.text();
-    if (held != written) {
+    if (site.photo) {
+      const word::HeldPictures pictures = site.range.pictures();
+      if (!word::onlyOnePicture(held, pictures)) {
+        misfills.push_back({.use = use,
+                            .written = trimText(written),
+                            .held = std::move(held),
+                            .photo = true,
+                            .pictures = pictures.count});
+      }
+    } else if (held != written) {
       misfills.push_back({.use = use, .written = std::move(written), .held = std::move(held)});
     }
   }

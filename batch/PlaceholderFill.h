@@ -12,6 +12,7 @@
 
 #include "base/Failure.h"
 #include "batch/NameLines.h"
+#include "batch/Photos.h"
 #include "batch/RunHost.h"
 #include "wordauto/Stories.h"
 
@@ -53,6 +54,8 @@ struct PlaceholderMisfill {
   std::u16string written;
   std::u16string held;  // what its range holds; for one still there, empty
   bool left = false;    // still in its story after the copy was filled
+  bool photo = false;   // written is a photo's field, which should stand there alone
+  std::int32_t pictures = 0;  // the pictures its range holds, for a photo
 };
 
 // The placeholders each story holds, for a list of them: one entry per story and placeholder,
@@ -64,8 +67,9 @@ struct PlaceholderListing {
 };
 PlaceholderListing listPlaceholders(const TqozWord& word);
 
-// "{{奖项}}（正文 2 处）填写了“一等奖”", the value's line breaks and invisible characters shown.
-std::u16string placeholderFilledText(const PlaceholderUse& use, const std::u16string& value);
+// "{{奖项}}（正文 2 处）填写了“一等奖”", the value's line breaks and invisible characters shown;
+// "{{照片}}（文本框 1 处）放入了照片“张三.jpg”".
+std::u16string placeholderFilledText(const PlaceholderUse& use, const std::u16string& value, bool photo = false);
 
 // "{{奖项}}：正文 2 处，表格 1 处，页眉 1 处", a line each, then the unclosed ones.
 std::u16string placeholderListText(const PlaceholderListing& listing);
@@ -102,8 +106,13 @@ class TemplatePlaceholders {
   };
   std::vector<Placed> placed() const;
 
-  // Writes each occurrence over with its field.
-  void fill(const std::vector<std::u16string>& fields) const;
+  // The columns (from 0) its placeholders take besides the name's.
+  std::vector<std::size_t> furtherColumns() const;
+  // Writes each occurrence over with its field; a field that names a photo puts the photo in its
+  // place instead, as high as the placeholder's font.
+  void fill(const std::vector<std::u16string>& fields, ListPhotos* photos = nullptr);
+  // Whether fill put a photo in for the placeholder.
+  bool tookPhoto(const PlaceholderUse& use) const;
   // The occurrences that do not hold what fill wrote, then the placeholders still standing.
   std::vector<PlaceholderMisfill> misfills(const std::vector<std::u16string>& fields) const;
 
@@ -111,6 +120,8 @@ class TemplatePlaceholders {
   struct Site {
     word::TextSite range;
     std::size_t use;
+    std::int32_t fontSize = 0;  // measured when a photo first goes there
+    bool photo = false;         // what the last fill put there
   };
   std::vector<word::Story> stories_;
   std::vector<PlaceholderUse> uses_;

@@ -59,14 +59,15 @@ class CopyRun {
     CopyOutput& output = settings_.output ? *settings_.output : printed;
     output.begin(word);
     requireFieldCells(word, settings_.furtherFields);
-    const TemplatePlaceholders placeholders = TemplatePlaceholders::inTemplate(
+    TemplatePlaceholders placeholders = TemplatePlaceholders::inTemplate(
         word, [&] { return NameLines(host_, true, settings_.headerRow).columns(); }, settings_.placeholderFields);
 
     const NameLines lines(host_, !settings_.furtherFields.empty() || placeholders.takesFurtherFields(),
                           settings_.headerRow);
     // Every photo is made ready before the first copy: a list with one that cannot be prints none.
     PhotoFiles photoFiles(settings_.photoFolder);
-    ListPhotos photos = ListPhotos::ready(lines, settings_.firstName, furtherColumns(settings_.furtherFields),
+    ListPhotos photos = ListPhotos::ready(lines, settings_.firstName,
+                                          photoColumns(settings_.furtherFields, placeholders.furtherColumns()),
                                           settings_.photoMaker ? *settings_.photoMaker : photoFiles,
                                           [&](const std::u16string& status) { watch_.show(status); });
     PhotoRooms rooms(settings_.furtherFields);
@@ -95,7 +96,7 @@ class CopyRun {
       rooms.place(word, copy, photos);
       {
         const std::vector<word::WrittenCell> written = fill(word, copy);
-        placeholders.fill(copy.fields);
+        placeholders.fill(copy.fields, &photos);
         // Nothing goes out that Word does not hold as it was written; Word's cells are let go
         // again once read.
         requireFilledAsWritten(word, copy, written, placeholders, output.heldBack());

@@ -691,7 +691,7 @@ PlaceholderFigures placeholderCopies(const fs::path& templatePath, int rounds) {
   if (!word.isDocumentOpen()) {
     throw std::runtime_error("cannot open " + templatePath.string() + ": " + base::toUtf8(word.lastFailure()));
   }
-  const auto placeholders = batch::TemplatePlaceholders::inTemplate(
+  auto placeholders = batch::TemplatePlaceholders::inTemplate(
       word, [] { return batch::ListColumns{.names = kPlaceholderColumns, .count = kPlaceholderColumns.size()}; });
   for (const auto& use : placeholders.uses()) figures.sites += use.count;
   figures.placeholders = placeholders.uses().size();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "wordauto/InlinePicture.h"
 #include "wordauto/TableWalk.h"
 #include "wordauto/WordConstants.h"
 #include "wordauto/automation/Variant.h"
@@ -29,17 +30,7 @@ WrittenCell putPicture(TqozWord& word, std::int32_t table, std::int32_t row, std
                        const std::u16string& file, PictureSize size) {
   const Variant cell = tableCell(word.document(), table, row, column);
   const Variant range = cell.get(u"Range");
-  range.put(u"Text", Variant(std::u16string()));
-  const Variant spot = range.get(u"Duplicate");
-  spot.callDropping(u"Collapse", {{Variant(wdCollapseStart)}});
-  const Variant shape = range.get(u"InlineShapes")
-                            .call(u"AddPicture", {{},
-                                                  {{u"FileName", Variant(file)},
-                                                   {u"LinkToFile", Variant::boolean(false)},
-                                                   {u"SaveWithDocument", Variant::boolean(true)},
-                                                   {u"Range", spot}}});
-  shape.put(u"Width", Variant(size.width));
-  shape.put(u"Height", Variant(size.height));
+  addPicture(range, file, size);
   // A line spacing of fixed height would cut the picture off, and spacing around it push the
   // row on.
   const Variant format = range.get(u"ParagraphFormat");

@@ -1,5 +1,7 @@
 #include "wordauto/CellText.h"
 
+#include "wordauto/InlinePicture.h"
+
 #include "wordauto/automation/Variant.h"
 
 namespace word {
@@ -29,15 +31,13 @@ std::u16string WrittenCell::text() const {
   return withoutCellMark(Variant(cell_).get(u"Range").get(u"Text").asString());
 }
 
+bool onlyOnePicture(std::u16string_view text, const HeldPictures& pictures) {
+  return pictures.count == 1 && (text.empty() || text == u"/" || text == u"\x01");
+}
+
 HeldPictures WrittenCell::pictures() const {
   if (!cell_) return {};
-  const Variant shapes = Variant(cell_).get(u"Range").get(u"InlineShapes");
-  HeldPictures held{.count = shapes.get(u"Count").asInt32()};
-  if (held.count > 0) {
-    const Variant first = shapes.call(u"Item", {{Variant(1)}});
-    held.first = {.width = first.get(u"Width").asInt32(), .height = first.get(u"Height").asInt32()};
-  }
-  return held;
+  return picturesIn(Variant(cell_).get(u"Range"));
 }
 
 }  // namespace word

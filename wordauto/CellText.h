@@ -36,6 +36,10 @@ struct HeldPictures {
   bool operator==(const HeldPictures&) const = default;
 };
 
+// Whether a range's text and pictures are one picture and nothing else: Word's text of a picture
+// in the text is one mark, "/"; the Linux Word's none.
+bool onlyOnePicture(std::u16string_view text, const HeldPictures& pictures);
+
 // A cell that was written, kept to be read back: Word's cell object, whose range is asked anew
 // at each read, so the read sees what the cell holds then.
 class WrittenCell {

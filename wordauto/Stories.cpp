@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "wordauto/InlinePicture.h"
 #include "wordauto/WordConstants.h"
 #include "wordauto/automation/AutomationError.h"
 #include "wordauto/automation/Variant.h"
@@ -96,13 +97,21 @@ SiteOnPage TextSite::onPage() const {
   const Variant end = range.get(u"Duplicate");
   end.callDropping(u"Collapse", {{Variant(wdCollapseEnd)}});
   const std::int32_t right = information(end, wdHorizontalPositionRelativeToPage).asInt32();
-  site.box.height = std::max(1, range.get(u"Font").get(u"Size").asInt32());
+  site.box.height = std::max(1, fontSize());
   site.box.top += roomAbove(range, site.box.height);
   // A text that wraps ends left of where it starts: a square at its start then marks it.
   site.box.width = right > site.box.left ? right - site.box.left : site.box.height;
   site.inTable = inTable();
   return site;
 }
+
+std::int32_t TextSite::fontSize() const { return Variant(range_).get(u"Font").get(u"Size").asInt32(); }
+
+TextSite TextSite::putPicture(const std::u16string& file, PictureSize size) const {
+  return TextSite(addPicture(Variant(range_), file, size).get(u"Range").asObject());
+}
+
+HeldPictures TextSite::pictures() const { return picturesIn(Variant(range_)); }
 
 bool TextSite::inTable() const {
   return Variant(range_).call(u"Information", {{Variant(wdWithInTable)}}).asBool();

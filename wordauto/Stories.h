@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "wordauto/CellText.h"
 #include "wordauto/TablePage.h"
 
 class TqozWord;
@@ -42,6 +43,12 @@ class TextSite {
   SiteOnPage onPage() const;
   // Whether it lies in a table, in any layout.
   bool inTable() const;
+  // The size of its first character's font, in whole points.
+  std::int32_t fontSize() const;
+  // The picture file in its place, embedded, at that size: the picture's own range from then on,
+  // to be written over or read back.
+  TextSite putPicture(const std::u16string& file, PictureSize size) const;
+  HeldPictures pictures() const;
 
  private:
   std::shared_ptr<automation::Dispatch> range_;

@@ -211,7 +211,8 @@ int previewExitCodeOf(const std::function<batch::PreviewOutcome()>& look, const 
     } else if ((preview.filled || !preview.placeholders.empty()) && preview.problem.empty()) {
       const auto filled = [](const batch::CellText& cell) {
         return u"第 " + base::fromUtf8(std::to_string(cell.row)) + u" 行第 " +
-               base::fromUtf8(std::to_string(cell.column)) + u" 列填写了“" + batch::visibleText(cell.text) + u"”";
+               base::fromUtf8(std::to_string(cell.column)) + (cell.picture.empty() ? u" 列填写了“" : u" 列放入了照片“") +
+               batch::visibleText(cell.text) + u"”";
       };
       std::vector<std::u16string> parts;
       if (preview.filled) parts.push_back(filled(*preview.filled));

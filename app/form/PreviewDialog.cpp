@@ -17,7 +17,8 @@ std::u16string fieldName(int field) { return u"第 " + number(field) + u" 列"; 
 
 // "第 2 列 → 第 3 行第 2 列：一等奖"
 std::u16string fieldLine(int field, const batch::CellText& cell) {
-  return fieldName(field) + u" → " + cellName(cell.row, cell.column) + u"：" + (cell.text.empty() ? u"（空）" : cell.text);
+  const std::u16string held = !cell.picture.empty() ? u"照片 " + cell.text : cell.text.empty() ? u"（空）" : cell.text;
+  return fieldName(field) + u" → " + cellName(cell.row, cell.column) + u"：" + held;
 }
 
 }  // namespace

@@ -166,6 +166,61 @@ TEST_F(PhotoRun, ACellWordHoldsWithoutThePictureHoldsTheCopyBack) {
   EXPECT_EQ(count("call Doc.PrintOut(Background:=bool 0)"), 0);
 }
 
+// A placeholder whose field names a photo gives way to it, as high as the placeholder's font
+// (12 pt: 300 × 400 pixels as 9 × 12 pt), the picture's own range read back; the next copy's
+// text goes where the picture stood. With the boxes empty no cell is measured.
+TEST_F(PhotoRun, APhotosPlaceholderGivesWayToThePictureAsHighAsItsFont) {
+  host.edit2 = u"";
+  host.edit3 = u"";
+  settings.furtherFields.clear();
+  settings.headerRow = true;
+  word.answer("Doc.Tables.Count", Variant(0));
+  word.stories({{1, u"兹授予{{1}}\r"}, {5, u"{{照片}}\r"}});
+  host.memo = u"姓名\t照片\n张三\t张三.jpg\n李四\t没有照片\n";
+  std::vector<std::u16string> boxes;
+  struct Boxes : batch::CopyOutput {
+    fake::FakeWordServer* word;
+    std::vector<std::u16string>* texts;
+    void output(TqozWord&, const batch::CopyRecord&) override { texts->push_back(word->storyText(5)); }
+  } output;
+  output.word = &word;
+  output.texts = &boxes;
+  settings.output = &output;
+  EXPECT_EQ(runFailure(), u"");
+  EXPECT_EQ(boxes, (std::vector<std::u16string>{u"\r", u"没有照片\r"}));
+  const std::string site = "Doc.StoryRanges.Item.Duplicate.Duplicate", shape = site + ".InlineShapes.AddPicture";
+  const Lines put = {"get " + site + ".Font",
+                     "get " + site + ".Font.Size",
+                     "put " + site + ".Text = str \"\"",
+                     "get " + site + ".Duplicate",
+                     "call " + site + ".Duplicate.Collapse(i4 1)",
+                     "get " + site + ".InlineShapes",
+                     "call " + shape + "(FileName:=str \"/ready/张三.jpg\", LinkToFile:=bool 0, SaveWithDocument:=bool -1, "
+                                       "Range:=obj " + site + ".Duplicate) -> result",
+                     "put " + shape + ".Width = i4 9",
+                     "put " + shape + ".Height = i4 12",
+                     "get " + shape + ".Range"};
+  EXPECT_FALSE(std::ranges::search(log, put).empty()) << joined(log);
+  // read back after the name's placeholder: the picture's range's text, then its pictures
+  const Lines readBack = {"get " + site + ".Text",
+                          "get " + shape + ".Range.Text",
+                          "get " + shape + ".Range.InlineShapes",
+                          "get " + shape + ".Range.InlineShapes.Count",
+                          "call " + shape + ".Range.InlineShapes.Item(i4 1) -> result",
+                          "get " + shape + ".Range.InlineShapes.Item.Width",
+                          "get " + shape + ".Range.InlineShapes.Item.Height"};
+  EXPECT_FALSE(std::ranges::search(log, readBack).empty()) << joined(log);
+  EXPECT_EQ(count("put " + shape + ".Range.Text = str \"没有照片\""), 1);
+  EXPECT_EQ(count("get Doc.ActiveWindow.View"), 0);
+  EXPECT_EQ(photos.made, (std::map<std::u16string, int>{{u"张三.jpg", 1}}));
+
+  // Word holding text beside the picture holds the copy back.
+  word.answer(shape + ".Range.Text", Variant(u"/多余"));
+  EXPECT_EQ(runFailure(),
+            u"第 1 份（张三）没有打印：文本框中的“{{照片}}”应当只有照片“张三.jpg”，Word 中读出的却是 1 张图片和文字“/多余”。"
+            u"请检查模板中的这个占位符和名单中的这一行，改正后从第 1 个姓名继续");
+}
+
 TEST(PhotoFit, TheLargestSizeOfThePhotosShapeTheRoomHolds) {
   const struct {
     batch::PageBox room;

@@ -100,7 +100,8 @@ TEST_F(PlaceholderRun, EveryStoryGetsItsFieldsInEachCopyWithTheNamesCellAsBefore
                 finding(body, "{{奖项}}") + Lines{"get " + body + ".Text"} + searching(body) +
                 finding(body, "{{姓名}}") + Lines{"get " + next + ".Text"} + searching(next) + finding(next, "{{1}}") +
                 Lines{"get " + body + ".Text"} + searching(body) + finding(body, "｛｛ 2 ｝｝") +
-                Lines{"count lines", "read line 1", "read line 2", "read line 1"}));
+                // the lines counted, looked through for photos, then the first one's copy
+                Lines{"count lines", "read line 1", "read line 2", "read line 1", "read line 2", "read line 1"}));
   // Each copy: the name's cell, every placeholder written over, then all read back, each
   // placeholder's story last, to see that none of them is left.
   const std::string site = body + ".Duplicate.Duplicate", nextSite = next + ".Duplicate.Duplicate";

@@ -3,8 +3,8 @@
 namespace fake {
 
 int FakePictures::add(const std::string& range) {
-  sizes_.push_back({});
-  const int id = static_cast<int>(sizes_.size() - 1);
+  pictures_.push_back({.range = range, .size = {}});
+  const int id = static_cast<int>(pictures_.size() - 1);
   held_[range].push_back(id);
   return id;
 }

@@ -23,14 +23,21 @@ class FakePictures {
   int count(const std::string& range) const;
   // The index-th (from 1) of the range's pictures, or none.
   std::optional<int> item(const std::string& range, int index) const;
-  Size& size(int picture) { return sizes_.at(static_cast<std::size_t>(picture)); }
+  Size& size(int picture) { return pictures_.at(static_cast<std::size_t>(picture)).size; }
+  // The key of the range it went into, which stands for the picture's own range: a text put there
+  // takes its place.
+  const std::string& rangeOf(int picture) const { return pictures_.at(static_cast<std::size_t>(picture)).range; }
   void textPut(const std::string& range) { held_.erase(range); }
 
   static std::optional<std::int32_t> padding(const std::string& member);
 
  private:
+  struct Picture {
+    std::string range;
+    Size size;
+  };
   std::map<std::string, std::vector<int>> held_;
-  std::vector<Size> sizes_;
+  std::vector<Picture> pictures_;
 };
 
 }  // namespace fake

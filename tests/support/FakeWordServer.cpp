@@ -112,13 +112,13 @@ class FakeObject : public Dispatch {
     const std::string target = path_ + "." + request.member;
     // Closed unsaved, the template opens as it was.
     if (target == "App.documents.open") state_->stories.reopened();
+    if (request.kind == "put" && lowered(request.member) == "text") state_->pictures.textPut(key_);
     if (auto it = state_->answers.find(target); it != state_->answers.end()) return it->second(request);
     if (std::optional<Variant> answer = pictureAnswer(request, target)) return *answer;
     if (std::optional<Variant> answer = storyAnswer(request, target)) return *answer;
     if (lowered(request.member) == "text") {
       if (request.kind == "put") {
         state_->texts[key_] = fake::keptAsWordKeepsIt(request.positional.at(0).asString());
-        state_->pictures.textPut(key_);
         return {};
       }
       if (const auto it = state_->texts.find(key_); it != state_->texts.end()) {
@@ -158,6 +158,8 @@ class FakeObject : public Dispatch {
         }
         return object(target, "picture", *picture);
       }
+    } else if (key_.starts_with("#picture:") && member == "range") {
+      return Variant(std::make_shared<FakeObject>(state_, target, pictures.rangeOf(std::stoi(key_.substr(9)))));
     } else if (key_.starts_with("#picture:") && (member == "width" || member == "height")) {
       FakePictures::Size& size = pictures.size(std::stoi(key_.substr(key_.find(':') + 1)));
       std::int32_t& held = member == "width" ? size.width : size.height;

@@ -241,6 +241,7 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
       return answer(*params, result, info);
     }
     const bool put = flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
+    if (put && resolved && folded(base::fromUtf8(member)) == u"text") state_->pictures.textPut(key_);
     if (resolved) {
       if (const std::optional<HRESULT> hr = pictureAnswer(member, put, *params, result, info)) return *hr;
       if (const std::optional<HRESULT> hr = storyAnswer(member, put, *params, argumentNames, result, info)) return *hr;
@@ -250,7 +251,6 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
         std::u16string kept = fake::keptAsWordKeepsIt(textOf(params->rgvarg[0]));
         if (state_->cellLosesLineBreaks) std::erase(kept, u'\v');
         state_->texts[key_] = std::move(kept);
-        state_->pictures.textPut(key_);
         return S_OK;
       }
       if (const auto it = state_->texts.find(key_); it != state_->texts.end() && result) {
@@ -314,6 +314,13 @@ class RecordingObject final : public automation::com::ComObject<IDispatch, IID_I
         if (!picture) return wordException(info, u"The requested member of the collection does not exist.", 0x800A1735);
         return answerObject(result, member, "picture", *picture);
       }
+    } else if (key_.starts_with("#picture:") && name == "range") {
+      if (result) {
+        V_VT(result) = VT_DISPATCH;
+        V_DISPATCH(result) =
+            new RecordingObject(state_, path_ + "." + member, pictures.rangeOf(std::stoi(key_.substr(9))));
+      }
+      return S_OK;
     } else if (key_.starts_with("#picture:") && (name == "width" || name == "height")) {
       fake::FakePictures::Size& size = pictures.size(std::stoi(key_.substr(key_.find(':') + 1)));
       std::int32_t& held = name == "width" ? size.width : size.height;

@@ -568,6 +568,44 @@ TEST_F(Cli, PhotosGoIntoTheirCellsFittedAndAreCheckedBeforeTheFirstCopy) {
   EXPECT_FALSE(fs::exists(refusedPdfs) && !fs::is_empty(refusedPdfs));
 }
 
+// The badge example as the README prints it: five badges, each one page holding its photo once,
+// upright (the phone's photo too), beside its name, department and number. A placeholder's photo
+// goes where the placeholder stood, in a header's text box.
+TEST_F(Cli, BadgeExamplePutsEachPersonsPhotoInItsCell) {
+  const fs::path pdfs = folder.path() / "工作证";
+  const auto result = run({"--template", BATCHPRINT_SOURCE_DIR "/examples/badge.docx", "--names",
+                           BATCHPRINT_SOURCE_DIR "/examples/badges.csv", "--header", "--row", "2", "--column", "2",
+                           "--cell", "1,1", "--cell", "3,2", "--cell", "4,2", "--pdf", pdfs.string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::vector<std::string> badges = {"0001-张三.pdf", "0002-李四.pdf", "0003-欧阳晓雯.pdf", "0004-陈一鸣.pdf",
+                                           "0005-王小明.pdf"};
+  EXPECT_EQ(filesIn(pdfs), badges);
+  for (const std::string& badge : badges) {
+    const auto images = pdfImages(pdfs / badge);
+    ASSERT_EQ(images.size(), 1u) << badge;
+    EXPECT_NEAR(double(images[0].first) / images[0].second, 0.75, 0.03) << badge;
+    EXPECT_THAT(testsupport::runProgram({"/usr/bin/pdfinfo", (pdfs / badge).string()}).out,
+                testing::ContainsRegex("Pages: +1\n"))
+        << badge;
+    EXPECT_THAT(pdfText(pdfs / badge), testing::Not(HasSubstr("photos/"))) << badge;
+  }
+  EXPECT_THAT(pdfText(pdfs / "0005-王小明.pdf"), HasSubstr("LZ2026005"));
+
+  fs::copy_file(kFixtures / "placeholders.docx", folder.path() / "占位符.docx");
+  fs::create_directories(folder.path() / "照片");
+  picturetest::writeBytes(folder.path() / "照片" / "框.png", picturetest::pngOf(picturetest::quarters(40, 30, 3)));
+  const fs::path framed = folder.path() / "框";
+  const auto names = file("框.csv", "姓名,奖项,首页,页眉框\r\n张三,一等奖,首页甲,照片/框.png\r\n");
+  const auto placeholder = run({"--template", (folder.path() / "占位符.docx").string(), "--names", names.string(),
+                                "--header", "--pdf", framed.string()});
+  ASSERT_EQ(placeholder.exitCode, 0) << placeholder.err;
+  const std::string text = pdfText(framed / "0001-张三.pdf");
+  EXPECT_THAT(text, testing::Not(HasSubstr("页眉框")));
+  EXPECT_THAT(text, testing::Not(HasSubstr("框.png")));
+  // the header's text box shows on the pages after the first
+  EXPECT_GE(pdfImages(framed / "0001-张三.pdf").size(), 1u);
+}
+
 TEST_F(Cli, FieldsOfEachLineFillTheirCells) {
   const fs::path pdfs = folder.path() / "fields";
   const std::vector<std::string> args = {"--template", templatePath.string(), "--row", "1", "--column", "1",

@@ -231,7 +231,7 @@ inline Corners cornersOf(const pictures::PixelView& view) {
 }
 
 // Within what JPEG's compression changes in a solid quarter.
-inline bool near(const Corners& a, const Corners& b) {
+inline bool sameColours(const Corners& a, const Corners& b) {
   for (std::size_t i = 0; i < 4; ++i) {
     for (std::size_t k = 0; k < 4; ++k) {
       if (std::abs(int(a[i][k]) - int(b[i][k])) > 24) return false;

@@ -62,7 +62,7 @@ TEST_F(PreparePicture, EachKindBecomesAJpegOrWithTransparencyAPng) {
     const auto pixels = decoded(copy);
     EXPECT_EQ(pixels.view().width, 40) << c.name;
     EXPECT_EQ(pixels.view().height, 30) << c.name;
-    EXPECT_PRED2(near, cornersOf(pixels.view()), c.corners) << c.name << ": " << describe(cornersOf(pixels.view()));
+    EXPECT_PRED2(sameColours, cornersOf(pixels.view()), c.corners) << c.name << ": " << describe(cornersOf(pixels.view()));
   }
 }
 
@@ -92,7 +92,7 @@ TEST_F(PreparePicture, TurnsAndMirrorsAsTheExifOrientationSays) {
       EXPECT_EQ(copy.height, turned ? 64 : 48) << name;
       const auto pixels = decoded(copy);
       EXPECT_EQ(pixels.view().width, copy.width) << name;
-      EXPECT_PRED2(near, cornersOf(pixels.view()), c.shown) << name << ": " << describe(cornersOf(pixels.view()));
+      EXPECT_PRED2(sameColours, cornersOf(pixels.view()), c.shown) << name << ": " << describe(cornersOf(pixels.view()));
     }
   }
 }
@@ -105,7 +105,7 @@ TEST_F(PreparePicture, ACameraPhotoComesOutUprightWithItsLongSideAtTheLimit) {
   const auto pixels = decoded(copy);
   EXPECT_EQ(pixels.view().width, 1200);
   EXPECT_EQ(pixels.view().height, 1600);
-  EXPECT_PRED2(near, cornersOf(pixels.view()), (Corners{kBlue, kRed, kWhite, kGreen}));
+  EXPECT_PRED2(sameColours, cornersOf(pixels.view()), (Corners{kBlue, kRed, kWhite, kGreen}));
 }
 
 TEST_F(PreparePicture, ScalesDownToTheLongSideGivenNeverUp) {

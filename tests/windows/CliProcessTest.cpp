@@ -16,6 +16,7 @@
 #include <string>
 
 #include "files/TempFolder.h"
+#include "tests/pictures/PictureFixtures.h"
 #include "tests/support/Lines.h"
 #include "tests/windows/support/ChildProcess.h"
 #include "tests/windows/support/ComApartment.h"
@@ -193,6 +194,32 @@ TEST_F(CliProcess, PreviewSavesTheFirstCopysPageAsPngAndPrintsNothing) {
   EXPECT_NEAR(page->height, 295, 2);
   EXPECT_LT(page->lightest(page->width / 4, page->height / 2), 64);
   EXPECT_GT(page->darkest(page->width * 3 / 4, page->height / 2), 240);
+}
+
+// A names file in GBK, as Notepad saves one on a Chinese Windows, naming a photo by a Chinese
+// relative name: found beside the list through its wide name, made ready, and put into its cell.
+TEST_F(CliProcess, APhotoNamedInGbkGoesIntoItsCell) {
+  word.serve({L"preview-table"});
+  fs::create_directory(folder.path() / L"照片");
+  picturetest::writeBytes(folder.path() / L"照片" / L"张三.png", picturetest::pngOf(picturetest::quarters(30, 40, 3)));
+  std::ofstream(folder.path() / L"名单gbk.txt", std::ios::binary) << "\xd5\xc5\xc8\xfd\t\xd5\xd5\xc6\xac\\\xd5\xc5\xc8\xfd.png\r\n";
+  const auto cli = startCli({L"--template", L"模板\\证书.docx", L"--row", L"1", L"--column", L"1", L"--cell", L"1,2",
+                             L"--names", L"名单gbk.txt", L"--pause", L"0"});
+  const auto code = cli->exitCode(60s);
+  ASSERT_TRUE(code) << "still running, having written " << cli->out() << cli->err();
+  EXPECT_EQ(*code, 0u) << cli->err();
+  EXPECT_EQ(word.end(), "end: no live objects");
+  const Lines seen = word.log();
+  std::string all;
+  for (const std::string& line : seen) all += line + "\n";
+  // the ready copy, upright and opaque: a JPEG in the run's private folder
+  EXPECT_THAT(seen, testing::Contains(testing::AllOf(HasSubstr("InlineShapes.AddPicture METHOD"),
+                                                     HasSubstr("LinkToFile:=bool 0"),
+                                                     HasSubstr("\\batchprint-pictures-"), HasSubstr(".jpg\"]"))))
+      << all << cli->err();
+  EXPECT_THAT(seen, testing::IsSupersetOf(Lines{put("Doc.tables.Item.Cell.Range.Text", "str \"张三\""),
+                                                put("Doc.tables.Item.Cell.Range.InlineShapes.AddPicture.Height", "i4 21"),
+                                                kPrint}));
 }
 
 // Each copy a PDF file through Word's own export: the file names after the people, the export

@@ -308,7 +308,7 @@ TEST_F(WordTraffic, PlaceholdersInTheMainTextAndAHeaderAreWrittenInEachCopy) {
 
 // A photo's field: the cell emptied, the ready picture put in through its range's InlineShapes,
 // embedded, its named arguments last first, sized to the cell's room (140 pt less 5 + 5 of
-// margins, 24 pt less the 10 pt font's descent: 130 × 21 holds 300 × 400 pixels as 15 × 21),
+// margins, 24 pt less the 10.5 pt font's descent: 130 × 21 holds 300 × 400 pixels as 15 × 21),
 // centred; then read back, the picture counted and measured.
 TEST_F(WordTraffic, APhotoGoesIntoItsCellThroughItsRangesInlineShapes) {
   struct Ready : batch::PhotoMaker {
@@ -317,9 +317,6 @@ TEST_F(WordTraffic, APhotoGoesIntoItsCellThroughItsRangesInlineShapes) {
     }
   } photos;
   wintest::answerPreviewTable(word);
-  word.answer("Doc.tables.Item.Cell.Range.Font.Size", [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) {
-    return answerInt(result, 10);
-  });
   host.edit2 = u"1";
   host.edit3 = u"1";
   host.edit4 = u"";

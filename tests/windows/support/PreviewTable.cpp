@@ -112,6 +112,9 @@ void answerPreviewTable(RecordingServer& server) {
       }
     });
   }
+  // The cells' font, for the room under a photo: Word's 10.5 pt, a Single.
+  server.answer("Doc.tables.Item.Cell.Range.Font.Size",
+                [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerSingle(result, 10.5f); });
   server.answer("Doc.PageSetup.PageWidth",
                 [](DISPPARAMS&, VARIANT* result, EXCEPINFO*) { return answerSingle(result, kPreviewPageWidth); });
   server.answer("Doc.PageSetup.PageHeight",

@@ -156,6 +156,17 @@ TEST_F(PhotoRun, PhotosThatCannotBeUsedAreRefusedTogetherBeforeTheFirstCopy) {
   EXPECT_EQ(runFailure(), u"");
 }
 
+// A line changed while the run is under way has its photo made ready when its copy comes: one that
+// cannot be stops the run there, as any failure does, saying where to go on from.
+TEST_F(PhotoRun, APhotoThatCannotBeUsedMidRunStopsTheRunWhereItIs) {
+  host.memo = u"张三\t张三.jpg\n李四\t李四.jpg\n";
+  host.onPump = [&](int) { host.memo = u"张三\t张三.jpg\n李四\t缺.jpg\n"; };
+  EXPECT_EQ(runFailure(), u"照片“缺.jpg”无法使用：找不到这个文件。请改正名单中的这一行");
+  EXPECT_EQ(count("call Doc.PrintOut(Background:=bool 0)"), 1);
+  EXPECT_EQ(host.status, u"状态：打印李四时出错，已打印 1 份；从第 2 个姓名继续");
+  EXPECT_EQ(word.liveObjects(), 0);
+}
+
 // A copy whose cell Word holds without the picture, or with text beside it, is held back.
 TEST_F(PhotoRun, ACellWordHoldsWithoutThePictureHoldsTheCopyBack) {
   host.memo = u"张三\t张三.jpg\n";

@@ -591,6 +591,15 @@ TEST_F(Cli, BadgeExamplePutsEachPersonsPhotoInItsCell) {
   }
   EXPECT_THAT(pdfText(pdfs / "0005-王小明.pdf"), HasSubstr("LZ2026005"));
 
+  // The preview puts the first person's photo in and says so.
+  const fs::path png = folder.path() / "工作证.png";
+  const auto look = run({"--template", BATCHPRINT_SOURCE_DIR "/examples/badge.docx", "--names",
+                         BATCHPRINT_SOURCE_DIR "/examples/badges.csv", "--header", "--row", "2", "--column", "2",
+                         "--cell", "1,1", "--cell", "3,2", "--cell", "4,2", "--preview", png.string()});
+  ASSERT_EQ(look.exitCode, 0) << look.err;
+  EXPECT_THAT(look.out, HasSubstr("第 1 行第 1 列放入了照片“photos/张三.png”"));
+  EXPECT_TRUE(fs::file_size(png) > 0);
+
   fs::copy_file(kFixtures / "placeholders.docx", folder.path() / "占位符.docx");
   fs::create_directories(folder.path() / "照片");
   picturetest::writeBytes(folder.path() / "照片" / "框.png", picturetest::pngOf(picturetest::quarters(40, 30, 3)));

@@ -26,7 +26,7 @@ using Args = std::vector<std::string>;
 
 struct Expected {
   enum class Kind { print, cells, preview, usage, version, usageError, conversionError } kind = Kind::print;
-  std::string templatePath, row, column, prefix, namesFile = "-", previewFile, pdfFolder;
+  std::string templatePath, row, column, prefix, namesFile = "-", previewFile, pdfFolder, photoFolder;
   long long firstName = 1;
   bool header = false;
   std::vector<std::pair<std::int32_t, std::int32_t>> furtherFields;  // (row, column), in order
@@ -114,6 +114,9 @@ Expected reading(const Args& args) {
     } else if (name == "--pdf") {
       if (value.empty()) return refused();
       e.pdfFolder = value;
+    } else if (name == "--pictures") {
+      if (value.empty()) return refused();
+      e.photoFolder = value;
     } else if (name == "--from") {
       const auto first = firstNameOf(value);
       if (!first) return refused();
@@ -233,6 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkPlainPause(expected.pauseText, options);
     check(options.pdfFolder == expected.pdfFolder, "the PDF folder is the one given last, or none");
+    check(options.photoFolder == expected.photoFolder, "the photo folder is the one given last, or none");
     check(options.header == expected.header, "--header is given or not");
     check(options.firstName == expected.firstName, "the first name is the one given last, or 1");
     check(options.furtherFields.size() == expected.furtherFields.size(), "every --cell is a further field");

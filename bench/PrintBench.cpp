@@ -72,6 +72,7 @@
 #include "files/TempFolder.h"
 #include "wordauto/qozWord.h"
 #include "wordserver/WordServer.h"
+#include "wordserver/office/OfficeLimits.h"
 #include "wordserver/office/OfficeProcess.h"
 #include "wordserver/office/OfficeSockets.h"
 #include "wordserver/office/UnoText.h"
@@ -1085,6 +1086,48 @@ int preparedCopiesIn(const fs::path& temporary) {
   return copies;
 }
 
+// The office's own badges over as many copies as one office of the run takes, in one office: its
+// resident size read as for the run, to tell the office's own growth from the run's.
+void ownBadgeLongRun(const fs::path& templatePath, const fs::path& work, int badges, word::PictureSize fitted) {
+  wordserver::OfficeProcess office;
+  OwnBadge own(office, templatePath);
+  batch::PhotoFiles photos(kBadgeList.parent_path());
+  std::map<std::u16string, batch::ReadyPhoto> ready;
+  const std::vector<std::u16string> lines = repeatedBadges(badges);
+  BadgeHost host;  // its boxes, for the copies' records
+  const fs::path pdf = work / "own-badge.pdf";
+  std::printf("\nthe office's own, the same badges in one office:\n%8s %16s %14s\n", "badges", "largest RSS",
+              "ms per badge");
+  double blockMs = 0, firstMs = 0;
+  long blockResident = 0, firstResident = 0, tenth = 0;
+  for (int i = 1; i <= badges; ++i) {
+    const std::vector<std::u16string> fields = batch::lineFields(lines[static_cast<std::size_t>(i)], true);
+    const std::u16string& photo = fields.at(1);
+    if (!ready.contains(photo)) ready.emplace(photo, photos.make(photo));
+    batch::CopyRecord copy = batch::recordFor(host, fields, kBadgeCells);
+    copy.cells.at(1).picture = ready.at(photo).file;
+    copy.cells.at(1).pictureSize = fitted;
+    blockMs += own.copy(copy, pdf);
+    if (i % 10 == 0) {
+      const long resident = kilobyteFields(fs::path("/proc") / std::to_string(office.pid()) / "status")["VmRSS"];
+      blockResident = std::max(blockResident, resident);
+      if (i == 10) tenth = resident;
+    }
+    if (i % 100 != 0) continue;
+    const double ms = blockMs / 100;
+    if (i == 100) firstResident = blockResident, firstMs = ms;
+    std::printf("%8d %13.1f MB %11.1f ms\n", i, blockResident / 1024.0, ms);
+    std::fflush(stdout);
+    if (i == badges && firstResident > 0) {
+      std::printf("after the first hundred: largest resident size %+.1f %%, time per badge %+.1f %%; after copy 10 "
+                  "%.1f MB\n",
+                  100.0 * (blockResident - firstResident) / firstResident, 100.0 * (ms - firstMs) / firstMs,
+                  tenth / 1024.0);
+    }
+    blockMs = 0, blockResident = 0;
+  }
+}
+
 // A whole badge run to PDF files, as batchprint-cli runs it, over the list's five people again and
 // again: the office's largest resident size (read every ten copies) and the time per copy in
 // each hundred, as for the names; and how often each photo was made ready.
@@ -1116,8 +1159,10 @@ int badgeLongRun(const fs::path& templatePath, const fs::path& work, int badges)
     blockStart = Clock::now();
     toFirstMs = std::chrono::duration<double, std::milli>(blockStart - runStart).count();
   };
+  word::PictureSize fitted;
   WatchedOutput watched(pdf, [&](const batch::CopyRecord& copy) {
     const int done = static_cast<int>(copy.number);
+    fitted = copy.cells.at(1).pictureSize;
     if (done % 10 == 0) {
       const OfficeReading reading = officeOfThisProcess();
       blockResident = std::max(blockResident, reading.residentKilobytes);
@@ -1174,7 +1219,9 @@ int badgeLongRun(const fs::path& templatePath, const fs::path& work, int badges)
   std::printf("PDF files:                             %d, %.1f KB per badge\n", copies,
               copies ? kilobytes / copies : 0.0);
   std::fflush(stdout);
-  return outcome.printed == badges ? 0 : 1;
+  if (outcome.printed != badges) return 1;
+  ownBadgeLongRun(templatePath, work, std::min(badges, wordserver::officeLimitsFromEnvironment().pages), fitted);
+  return 0;
 }
 
 int benchmark(const bench::BenchOptions& options) {

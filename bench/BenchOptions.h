@@ -14,6 +14,7 @@ struct BenchOptions {
   std::filesystem::path templatePath;  // empty for the example certificate
   int rounds = 0;                      // per name, or first-copy rounds; 0 for the mode's own
   int names = 0;                       // of a long run or a PDF run; 0 for the mode's own
+  int badges = 0;                      // of a long run's badges; 0 for its own
 };
 
 // Throws cli::UsageError saying what is wrong.

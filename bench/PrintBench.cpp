@@ -1,8 +1,8 @@
 // Per-name cost of the print run's two calls, and of the copy's read-back, against LibreOffice's
 // own PDF export of the same page, and against a one-shot conversion by a fresh office; the same
-// per copy of the example filled by its placeholders against the office's own; the time
-// from "开始打印" to the first copy (--first-copy); the office over a long run (--long). Prints
-// figures; never fails on time.
+// per copy of the example filled by its placeholders, and of the badge with its photo, against the
+// office's own; the time from "开始打印" to the first copy (--first-copy); the office over a long
+// run of names and one of badges (--long). Prints figures; never fails on time.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -29,30 +30,49 @@
 #include <vector>
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/graphic/GraphicProvider.hpp>
+#include <com/sun/star/graphic/XGraphicProvider.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
+#include <com/sun/star/lang/XMultiServiceFactory.hpp>
+#include <com/sun/star/style/LineSpacing.hpp>
+#include <com/sun/star/style/LineSpacingMode.hpp>
+#include <com/sun/star/style/ParagraphAdjust.hpp>
+#include <com/sun/star/text/TextContentAnchorType.hpp>
+#include <com/sun/star/text/VertOrientation.hpp>
+#include <com/sun/star/text/XText.hpp>
+#include <com/sun/star/text/XTextContent.hpp>
+#include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/text/XTextGraphicObjectsSupplier.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XSearchable.hpp>
 #include <osl/file.hxx>
 
+#include "app/cli/CsvNames.h"
 #include "app/cli/OptionWords.h"
 #include "base/Utf.h"
 #include "batch/CopyCheck.h"
 #include "batch/CopySteps.h"
+#include "batch/NameLines.h"
 #include "batch/PagePreview.h"
 #include "batch/PdfFiles.h"
+#include "batch/PhotoFiles.h"
+#include "batch/Photos.h"
 #include "batch/PlaceholderFill.h"
+#include "batch/PrintRun.h"
 #include "batch/RunHost.h"
 #include "bench/BenchOptions.h"
 #include "files/CopyFileNames.h"
 #include "files/TempFolder.h"
 #include "wordauto/qozWord.h"
 #include "wordserver/WordServer.h"
+#include "wordserver/office/OfficeLimits.h"
 #include "wordserver/office/OfficeProcess.h"
 #include "wordserver/office/OfficeSockets.h"
 #include "wordserver/office/UnoText.h"
@@ -739,6 +759,471 @@ void printPlaceholderFigures(const PlaceholderFigures& figures, int rounds) {
   std::printf("per copy / own export:                   %8.2f\n", copy / own);
 }
 
+// The badge example as the README runs it: the name by --row 2 --column 2, the photo by --cell 1,1,
+// the department and number by --cell 3,2 and --cell 4,2; the list's first line names its columns
+// and its photos are named from the list's own folder.
+const fs::path kBadgeExample = BATCHPRINT_SOURCE_DIR "/examples/badge.docx";
+const fs::path kBadgeList = BATCHPRINT_SOURCE_DIR "/examples/badges.csv";
+const std::vector<batch::FieldCell> kBadgeCells = {
+    {.row = 1, .column = 1}, {.row = 3, .column = 2}, {.row = 4, .column = 2}};
+// The copy's cells, the name's first, as the office names them: its first row is one cell
+// across both columns.
+const std::vector<const char*> kBadgeOfficeCells = {"B2", "A1", "B3", "B4"};
+// The list's largest photo, a phone's, and one of its small ones.
+const std::u16string kPhonePhoto = u"photos/王小明.jpg", kSmallPhoto = u"photos/张三.png";
+
+// The badge list's lines, the header first, its fields split at tabs as batchprint-cli reads a CSV.
+std::vector<std::u16string> badgeLines() {
+  std::ifstream in(kBadgeList, std::ios::binary);
+  const std::u16string text = cli::namesFromCsvFile(std::string(std::istreambuf_iterator<char>(in), {}), false);
+  std::vector<std::u16string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(u'\n', at), text.size());
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// The header and count of the list's people over and over, each name numbered so that no two
+// pages are alike: the same five photos all through.
+std::vector<std::u16string> repeatedBadges(int count) {
+  const std::vector<std::u16string> lines = badgeLines();
+  std::vector<std::u16string> repeated{lines.front()};
+  for (int i = 0; i < count; ++i) {
+    std::u16string line = lines[1 + static_cast<std::size_t>(i) % (lines.size() - 1)];
+    line.insert(std::min(line.find(u'\t'), line.size()), base::fromUtf8(std::to_string(i + 1)));
+    repeated.push_back(std::move(line));
+  }
+  return repeated;
+}
+
+// The boxes as batchprint-cli fills them for the badge, and its list; no pause is asked for.
+struct BadgeHost : batch::RunHost {
+  std::u16string path;
+  std::vector<std::u16string> lines;
+  std::function<void(const batch::Progress&)> started;
+  std::u16string templatePath() override { return path; }
+  std::u16string rowText() override { return u"2"; }
+  std::u16string columnText() override { return u"2"; }
+  std::u16string prefixText() override { return u""; }
+  int nameLineCount() override { return static_cast<int>(lines.size()); }
+  std::u16string nameLine(int i) override { return i < nameLineCount() ? lines[static_cast<std::size_t>(i)] : u""; }
+  void setStatus(const std::u16string&) override {}
+  void nameStarted(const batch::Progress& progress) override {
+    if (started) started(progress);
+  }
+  void processMessages() override {}
+  void sleep(std::chrono::milliseconds) override {}
+  bool stopRequested() override { return false; }
+};
+
+fs::path pathOf(const std::u16string& text) { return fs::path(base::toUtf8(text)); }
+
+double kilobytesOf(const fs::path& file) { return static_cast<double>(fs::file_size(file)) / 1024; }
+
+struct PreparedFigures {
+  std::u16string field;
+  std::vector<double> ms;
+  batch::ReadyPhoto ready;
+  double sourceKilobytes = 0, copyKilobytes = 0;
+};
+
+// A photo made ready as the run makes it (PhotoFiles: PictureSet::prepare at the run's long side),
+// by a fresh set each time, after one round that brings the file into the page cache.
+PreparedFigures preparedEachTime(const std::u16string& field, int rounds) {
+  PreparedFigures figures;
+  figures.field = field;
+  const fs::path folder = kBadgeList.parent_path();
+  figures.sourceKilobytes = kilobytesOf(folder / pathOf(field));
+  for (int i = -1; i < rounds; ++i) {
+    batch::PhotoFiles photos(folder);
+    const double ms = millisecondsOf([&] { figures.ready = photos.make(field); });
+    if (i >= 0) figures.ms.push_back(ms);
+    figures.copyKilobytes = kilobytesOf(pathOf(figures.ready.file));  // before the set takes it away
+  }
+  return figures;
+}
+
+struct BadgeFigures {
+  std::vector<double> perCopy, place, photo, texts, readBack, output, ownExport;
+  std::map<std::u16string, std::vector<double>> runKilobytes, ownKilobytes;  // by photo
+  word::PictureSize phoneSize, smallSize;  // as fitted into the cell, in points
+  int ownPictures = 0, ownPicturesBefore = 0;
+  std::vector<PreparedFigures> prepared;
+};
+
+// The office's own copy: the same prepared picture put into the photo cell as a character at the
+// size the run fits it to, the same texts into the other cells, and its PDF export.
+class OwnBadge {
+ public:
+  OwnBadge(wordserver::OfficeProcess& office, const fs::path& templatePath)
+      : document_(loadTemplate(office, templatePath)),
+        provider_(css::graphic::GraphicProvider::create(office.context())),
+        storable_(document_, css::uno::UNO_QUERY_THROW) {
+    Reference<css::text::XTextTablesSupplier> tables(document_, css::uno::UNO_QUERY_THROW);
+    Reference<css::container::XIndexAccess> all(tables->getTextTables(), css::uno::UNO_QUERY_THROW);
+    Reference<css::text::XTextTable> table(all->getByIndex(0), css::uno::UNO_QUERY_THROW);
+    for (const char* name : kBadgeOfficeCells) {
+      cells_.emplace_back(table->getCellByName(rtl::OUString::createFromAscii(name)), css::uno::UNO_QUERY_THROW);
+    }
+    // Once: the photo cell keeps its paragraph's format when its text is replaced.
+    const Reference<css::text::XText>& photo = cells_[1];
+    const auto cursor = photo->createTextCursor();
+    cursor->gotoEnd(true);
+    Reference<css::beans::XPropertySet> paragraph(cursor, css::uno::UNO_QUERY_THROW);
+    paragraph->setPropertyValue("ParaAdjust", Any(static_cast<sal_Int16>(css::style::ParagraphAdjust_CENTER)));
+    paragraph->setPropertyValue("ParaLineSpacing", Any(css::style::LineSpacing{css::style::LineSpacingMode::PROP, 100}));
+    paragraph->setPropertyValue("ParaTopMargin", Any(sal_Int32(0)));
+    paragraph->setPropertyValue("ParaBottomMargin", Any(sal_Int32(0)));
+    Reference<css::beans::XPropertySet>(photo, css::uno::UNO_QUERY_THROW)
+        ->setPropertyValue("VertOrient", Any(css::text::VertOrientation::CENTER));
+  }
+  ~OwnBadge() { Reference<css::util::XCloseable>(document_, css::uno::UNO_QUERY_THROW)->close(true); }
+
+  double copy(const batch::CopyRecord& record, const fs::path& pdf) {
+    return millisecondsOf([&] {
+      for (std::size_t i = 0; i < record.cells.size(); ++i) {
+        const batch::CellText& cell = record.cells[i];
+        const Reference<css::text::XText>& text = cells_[i];
+        if (cell.picture.empty()) {
+          text->setString(wordserver::toOU(cell.text));
+          continue;
+        }
+        text->setString("");
+        const auto graphic = provider_->queryGraphic(properties({{"URL", Any(urlOf(pathOf(cell.picture)))}}));
+        const Reference<css::lang::XMultiServiceFactory> factory(document_, css::uno::UNO_QUERY_THROW);
+        const Reference<css::beans::XPropertySet> picture(factory->createInstance("com.sun.star.text.TextGraphicObject"),
+                                                          css::uno::UNO_QUERY_THROW);
+        picture->setPropertyValue("AnchorType", Any(css::text::TextContentAnchorType_AS_CHARACTER));
+        picture->setPropertyValue("Graphic", Any(graphic));
+        picture->setPropertyValue("Width", Any(hundredthsOfMillimetre(cell.pictureSize.width)));
+        picture->setPropertyValue("Height", Any(hundredthsOfMillimetre(cell.pictureSize.height)));
+        text->insertTextContent(text->getStart(), Reference<css::text::XTextContent>(picture, css::uno::UNO_QUERY_THROW),
+                                false);
+      }
+      storable_->storeToURL(urlOf(pdf), properties({{"FilterName", Any(rtl::OUString("writer_pdf_Export"))}}));
+    });
+  }
+
+  // The pictures the document holds, to see that each copy's replaced the one before.
+  int pictures() const {
+    const Reference<css::text::XTextGraphicObjectsSupplier> supplier(document_, css::uno::UNO_QUERY_THROW);
+    return Reference<css::container::XIndexAccess>(supplier->getGraphicObjects(), css::uno::UNO_QUERY_THROW)->getCount();
+  }
+
+ private:
+  static sal_Int32 hundredthsOfMillimetre(std::int32_t points) {
+    return static_cast<sal_Int32>(std::lround(points * 2540.0 / 72.0));
+  }
+
+  Reference<css::lang::XComponent> document_;
+  Reference<css::graphic::XGraphicProvider> provider_;
+  Reference<css::frame::XStorable> storable_;
+  std::vector<Reference<css::text::XText>> cells_;
+};
+
+// The badge per copy, in the run's own steps (its photos made ready once, each copy's photo fitted
+// into its cell and put in, the texts written, all read back, the PDF file written), against the
+// office's own copy, in the same rounds.
+BadgeFigures badgeCopies(const fs::path& templatePath, const fs::path& work, int rounds) {
+  BadgeFigures figures;
+  wordserver::OfficeProcess office;
+  OwnBadge own(office, templatePath);
+  figures.ownPicturesBefore = own.pictures();
+  const fs::path ownFolder = work / "own-badges";
+  fs::create_directory(ownFolder);
+
+  const auto registration = wordserver::registerWordApplication();
+  BadgeHost host;
+  host.path = base::fromUtf8(templatePath.string());
+  host.lines = repeatedBadges(rounds + 2);
+  TqozWord word(true);
+  word.openfile(host.path);
+  if (!word.isDocumentOpen()) {
+    throw std::runtime_error("cannot open " + templatePath.string() + ": " + base::toUtf8(word.lastFailure()));
+  }
+  batch::preparePdfFolder(work / "badges");
+  batch::PdfFileCopies pdf(work / "badges");
+  pdf.begin(word);
+  batch::requireFieldCells(word, kBadgeCells);
+  auto placeholders =
+      batch::TemplatePlaceholders::inTemplate(word, [&] { return batch::NameLines(host, true, true).columns(); });
+  const batch::NameLines lines(host, true, true);
+  batch::PhotoFiles photoFiles(kBadgeList.parent_path());
+  batch::ListPhotos photos =
+      batch::ListPhotos::ready(lines, 1, batch::photoColumns(kBadgeCells, placeholders.furtherColumns()), photoFiles,
+                               [](const std::u16string&) {});
+  batch::PhotoRooms rooms(kBadgeCells);
+  const int width = files::copyNumberWidth(lines.nameCount());
+  int ordinal = 0;
+  for (auto line = lines.nextFrom(0); line; line = lines.nextFrom(line->index + 1)) {
+    const int round = ++ordinal - 3;  // two rounds to warm up
+    batch::CopyRecord copy =
+        batch::recordFor(host, line->fields, kBadgeCells, !batch::nameOnlyInPlaceholders(host, placeholders));
+    copy.number = ordinal;
+    copy.title = files::copyStem(ordinal, width, copy.name);
+    // Before either: the office's own takes the size the run fits the photo to.
+    const double place = millisecondsOf([&] { rooms.place(word, copy, photos); });
+    double photo = 0, texts = 0, read = 0, output = 0, runs = 0, ownMs = 0;
+    const auto run = [&] {
+      runs = millisecondsOf([&] {
+        std::vector<word::WrittenCell> written;
+        for (const batch::CellText& cell : copy.cells) {
+          const double ms = millisecondsOf([&] { written.push_back(batch::fill(word, cell)); });
+          (cell.picture.empty() ? texts : photo) += ms;
+        }
+        texts += millisecondsOf([&] { placeholders.fill(copy.fields, &photos); });
+        read = millisecondsOf(
+            [&] { batch::requireFilledAsWritten(word, copy, written, placeholders, pdf.heldBack()); });
+        output = millisecondsOf([&] { pdf.output(word, copy); });
+      });
+    };
+    const fs::path ownPdf = ownFolder / (std::to_string(ordinal) + ".pdf");
+    // Each goes first in every other round.
+    if (round % 2) {
+      run(), ownMs = own.copy(copy, ownPdf);
+    } else {
+      ownMs = own.copy(copy, ownPdf), run();
+    }
+    if (round < 0) continue;
+    figures.perCopy.push_back(place + runs), figures.place.push_back(place), figures.photo.push_back(photo);
+    figures.texts.push_back(texts), figures.readBack.push_back(read), figures.output.push_back(output);
+    figures.ownExport.push_back(ownMs);
+    const std::u16string& field = line->fields.at(1);
+    figures.runKilobytes[field].push_back(kilobytesOf(pdf.written().back()));
+    figures.ownKilobytes[field].push_back(kilobytesOf(ownPdf));
+    const word::PictureSize size = copy.cells.at(1).pictureSize;
+    (field == kPhonePhoto ? figures.phoneSize : figures.smallSize) = size;
+  }
+  word.closefile();
+  word.free();
+  figures.ownPictures = own.pictures();
+  figures.prepared = {preparedEachTime(kPhonePhoto, rounds), preparedEachTime(kSmallPhoto, rounds)};
+  return figures;
+}
+
+// The medians of the copies' PDF sizes: those with the phone's photo, and those with the others.
+std::pair<double, double> kilobytesByPhoto(const std::map<std::u16string, std::vector<double>>& sizes) {
+  std::vector<double> phone, others;
+  for (const auto& [field, kilobytes] : sizes) {
+    auto& into = field == kPhonePhoto ? phone : others;
+    into.insert(into.end(), kilobytes.begin(), kilobytes.end());
+  }
+  return {phone.empty() ? 0 : median(phone), others.empty() ? 0 : median(others)};
+}
+
+void printBadgeFigures(const BadgeFigures& figures, int rounds) {
+  if (figures.ownPictures != figures.ownPicturesBefore + 1) {
+    std::fprintf(stderr, "the office's own copy holds %d pictures, %d before its first photo\n", figures.ownPictures,
+                 figures.ownPicturesBefore);
+  }
+  const double copy = median(figures.perCopy), own = median(figures.ownExport);
+  std::printf("badge template:                          %s (a photo cell and 3 text cells; the list's 5 people)\n",
+              kBadgeExample.filename().c_str());
+  std::printf("per copy, photo + texts + read-back + PDF file: %.1f ms (median of %d)\n", copy, rounds);
+  std::printf("  of which the photo found and fitted:   %8.1f ms\n", median(figures.place));
+  std::printf("  of which the photo put in:             %8.1f ms\n", median(figures.photo));
+  std::printf("  of which the 3 texts written:          %8.1f ms\n", median(figures.texts));
+  std::printf("  of which the read-back:                %8.1f ms\n", median(figures.readBack));
+  std::printf("  of which the PDF file:                 %8.1f ms\n", median(figures.output));
+  std::printf("office's own: same picture, texts + PDF: %8.1f ms (median of %d, same rounds)\n", own, rounds);
+  std::printf("per copy / own export:                   %8.2f\n", copy / own);
+  const auto [runPhone, runOthers] = kilobytesByPhoto(figures.runKilobytes);
+  const auto [ownPhone, ownOthers] = kilobytesByPhoto(figures.ownKilobytes);
+  std::printf("PDF per badge, the run's:                %8.1f KB with the phone's photo (%d x %d pt), %.1f KB with a "
+              "300 x 400 one (%d x %d pt)\n",
+              runPhone, figures.phoneSize.width, figures.phoneSize.height, runOthers, figures.smallSize.width,
+              figures.smallSize.height);
+  std::printf("PDF per badge, the office's own:         %8.1f KB with the phone's photo, %.1f KB with a 300 x 400 one\n",
+              ownPhone, ownOthers);
+  for (const PreparedFigures& prepared : figures.prepared) {
+    std::printf("photo made ready (PictureSet::prepare):  %8.1f ms (median of %d) for %s, %.0f KB -> %d x %d, %.0f KB\n",
+                median(prepared.ms), rounds, base::toUtf8(prepared.field).c_str(), prepared.sourceKilobytes,
+                prepared.ready.width, prepared.ready.height, prepared.copyKilobytes);
+  }
+}
+
+// The run's own photos, counted: how often it asks for each file to be made ready.
+class CountedPhotos final : public batch::PhotoMaker {
+ public:
+  explicit CountedPhotos(fs::path folder) : files_(std::move(folder)) {}
+  batch::ReadyPhoto make(const std::u16string& field) override {
+    ++made_[field];
+    return files_.make(field);
+  }
+  const std::map<std::u16string, int>& made() const { return made_; }
+
+ private:
+  batch::PhotoFiles files_;
+  std::map<std::u16string, int> made_;
+};
+
+// Each copy's output, then a look at what the run holds.
+class WatchedOutput final : public batch::CopyOutput {
+ public:
+  WatchedOutput(batch::CopyOutput& output, std::function<void(const batch::CopyRecord&)> after)
+      : output_(output), after_(std::move(after)) {}
+  void begin(TqozWord& word) override { output_.begin(word); }
+  void output(TqozWord& word, const batch::CopyRecord& copy) override {
+    output_.output(word, copy);
+    after_(copy);
+  }
+  std::u16string heldBack() const override { return output_.heldBack(); }
+
+ private:
+  batch::CopyOutput& output_;
+  std::function<void(const batch::CopyRecord&)> after_;
+};
+
+// The copies the run's picture sets hold in the temporary folder: one for each picture prepared.
+int preparedCopiesIn(const fs::path& temporary) {
+  int copies = 0;
+  for (const auto& entry : fs::directory_iterator(temporary)) {
+    if (!entry.is_directory() || !entry.path().filename().string().starts_with("batchprint-pictures")) continue;
+    copies += static_cast<int>(std::distance(fs::directory_iterator(entry.path()), fs::directory_iterator()));
+  }
+  return copies;
+}
+
+// The office's own badges over as many copies as one office of the run takes, in one office: its
+// resident size read as for the run, to tell the office's own growth from the run's.
+void ownBadgeLongRun(const fs::path& templatePath, const fs::path& work, int badges, word::PictureSize fitted) {
+  wordserver::OfficeProcess office;
+  OwnBadge own(office, templatePath);
+  batch::PhotoFiles photos(kBadgeList.parent_path());
+  std::map<std::u16string, batch::ReadyPhoto> ready;
+  const std::vector<std::u16string> lines = repeatedBadges(badges);
+  BadgeHost host;  // its boxes, for the copies' records
+  const fs::path pdf = work / "own-badge.pdf";
+  std::printf("\nthe office's own, the same badges in one office:\n%8s %16s %14s\n", "badges", "largest RSS",
+              "ms per badge");
+  double blockMs = 0, firstMs = 0;
+  long blockResident = 0, firstResident = 0, tenth = 0;
+  for (int i = 1; i <= badges; ++i) {
+    const std::vector<std::u16string> fields = batch::lineFields(lines[static_cast<std::size_t>(i)], true);
+    const std::u16string& photo = fields.at(1);
+    if (!ready.contains(photo)) ready.emplace(photo, photos.make(photo));
+    batch::CopyRecord copy = batch::recordFor(host, fields, kBadgeCells);
+    copy.cells.at(1).picture = ready.at(photo).file;
+    copy.cells.at(1).pictureSize = fitted;
+    blockMs += own.copy(copy, pdf);
+    if (i % 10 == 0) {
+      const long resident = kilobyteFields(fs::path("/proc") / std::to_string(office.pid()) / "status")["VmRSS"];
+      blockResident = std::max(blockResident, resident);
+      if (i == 10) tenth = resident;
+    }
+    if (i % 100 != 0) continue;
+    const double ms = blockMs / 100;
+    if (i == 100) firstResident = blockResident, firstMs = ms;
+    std::printf("%8d %13.1f MB %11.1f ms\n", i, blockResident / 1024.0, ms);
+    std::fflush(stdout);
+    if (i == badges && firstResident > 0) {
+      std::printf("after the first hundred: largest resident size %+.1f %%, time per badge %+.1f %%; after copy 10 "
+                  "%.1f MB\n",
+                  100.0 * (blockResident - firstResident) / firstResident, 100.0 * (ms - firstMs) / firstMs,
+                  tenth / 1024.0);
+    }
+    blockMs = 0, blockResident = 0;
+  }
+}
+
+// A whole badge run to PDF files, as batchprint-cli runs it, over the list's five people again and
+// again: the office's largest resident size (read every ten copies) and the time per copy in
+// each hundred, as for the names; and how often each photo was made ready.
+int badgeLongRun(const fs::path& templatePath, const fs::path& work, int badges) {
+  // The run's picture set under the bench's own folder, so that its copies can be counted.
+  const fs::path temporary = work / "tmp";
+  fs::create_directory(temporary);
+  setenv("TMPDIR", temporary.c_str(), 1);
+  const auto registration = wordserver::registerWordApplication();
+  BadgeHost host;
+  host.path = base::fromUtf8(templatePath.string());
+  host.lines = repeatedBadges(badges);
+  const fs::path folder = work / "badges";
+  batch::preparePdfFolder(folder);
+  batch::PdfFileCopies pdf(folder);
+  CountedPhotos photos(kBadgeList.parent_path());
+
+  std::printf("%8s %16s %14s\n", "badges", "largest RSS", "ms per badge");
+  std::fflush(stdout);
+  const auto runStart = Clock::now();
+  auto blockStart = runStart;
+  double toFirstMs = 0, firstMs = 0;
+  long blockResident = 0, firstResident = 0;
+  std::vector<std::pair<int, long>> readings;  // after which copy, resident kB
+  std::vector<std::pair<int, pid_t>> offices;  // the first copy after which each office was seen
+  int preparedCopies = 0;
+  host.started = [&](const batch::Progress& progress) {
+    if (progress.number != 1) return;
+    blockStart = Clock::now();
+    toFirstMs = std::chrono::duration<double, std::milli>(blockStart - runStart).count();
+  };
+  word::PictureSize fitted;
+  WatchedOutput watched(pdf, [&](const batch::CopyRecord& copy) {
+    const int done = static_cast<int>(copy.number);
+    fitted = copy.cells.at(1).pictureSize;
+    if (done % 10 == 0) {
+      const OfficeReading reading = officeOfThisProcess();
+      blockResident = std::max(blockResident, reading.residentKilobytes);
+      readings.emplace_back(done, reading.residentKilobytes);
+      if (offices.empty() || offices.back().second != reading.pid) offices.emplace_back(done, reading.pid);
+    }
+    if (done == badges) preparedCopies = preparedCopiesIn(temporary);  // before the run's end takes them
+    if (done % 100 != 0) return;
+    const auto now = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(now - blockStart).count() / 100;
+    blockStart = now;
+    if (done == 100) firstResident = blockResident, firstMs = ms;
+    std::printf("%8d %13.1f MB %11.1f ms\n", done, blockResident / 1024.0, ms);
+    std::fflush(stdout);
+    if (done == badges && firstResident > 0) {
+      std::printf("after the first hundred: largest resident size %+.1f %%, time per badge %+.1f %%\n",
+                  100.0 * (blockResident - firstResident) / firstResident, 100.0 * (ms - firstMs) / firstMs);
+    }
+    blockResident = 0;
+  });
+  const batch::RunSettings settings{.pause = std::chrono::milliseconds(0),
+                                    .output = &watched,
+                                    .furtherFields = kBadgeCells,
+                                    .headerRow = true,
+                                    .photoFolder = kBadgeList.parent_path(),
+                                    .photoMaker = &photos};
+  const batch::RunOutcome outcome = batch::runBatchPrint(host, settings);
+  const double allMs = std::chrono::duration<double, std::milli>(Clock::now() - runStart).count();
+
+  const auto [copies, unfinished] = copiesAndPartsIn(folder);
+  double kilobytes = 0;
+  for (const auto& file : pdf.written()) kilobytes += kilobytesOf(file);
+  if (outcome.printed != badges || copies != badges || unfinished != 0) {
+    std::fprintf(stderr, "the run put out %d of %d badges, %d files, %d unfinished\n", outcome.printed, badges, copies,
+                 unfinished);
+  }
+  std::printf("the run, start to end:                 %8.0f ms; to its first copy %.0f ms (Word, template, photos)\n",
+              allMs, toFirstMs);
+  const auto residentAfter = [&](int copy) {
+    const auto found = std::ranges::find_if(readings, [&](const auto& reading) { return reading.first >= copy; });
+    return found == readings.end() ? 0.0 : found->second / 1024.0;
+  };
+  std::printf("resident size after copies 10, %d, %d:   %.1f, %.1f, %.1f MB\n", badges / 2, badges, residentAfter(10),
+              residentAfter(badges / 2), residentAfter(badges));
+  std::string seen;
+  for (const auto& [copy, pid] : offices) seen += (seen.empty() ? "" : ", ") + std::to_string(pid) + " from copy " + std::to_string(copy);
+  std::printf("offices seen (read every ten copies):  %s\n", seen.c_str());
+  std::string made;
+  for (const auto& [field, times] : photos.made()) {
+    made += (made.empty() ? "" : ", ") + base::toUtf8(field) + " " + std::to_string(times) + "x";
+  }
+  std::printf("photos: %zu distinct files in %d copies, made ready %s; %d prepared copies in the picture folder\n",
+              photos.made().size(), badges, made.c_str(), preparedCopies);
+  std::printf("PDF files:                             %d, %.1f KB per badge\n", copies,
+              copies ? kilobytes / copies : 0.0);
+  std::fflush(stdout);
+  if (outcome.printed != badges) return 1;
+  ownBadgeLongRun(templatePath, work, std::min(badges, wordserver::officeLimitsFromEnvironment().pages), fitted);
+  return 0;
+}
+
 int benchmark(const bench::BenchOptions& options) {
   const fs::path source = options.templatePath.empty() ? kExampleTemplate : options.templatePath;
   switch (options.mode) {
@@ -748,8 +1233,13 @@ int benchmark(const bench::BenchOptions& options) {
       return firstCopy(bench.templatePath, options.rounds ? options.rounds : 3);
     }
     case bench::BenchOptions::Mode::longRun: {
-      const Workbench bench(source);
-      return longRun(bench.templatePath, options.names ? options.names : 4000);
+      {
+        const Workbench bench(source);
+        if (const int failed = longRun(bench.templatePath, options.names ? options.names : 4000)) return failed;
+      }
+      std::printf("\n");
+      const Workbench bench(kBadgeExample);
+      return badgeLongRun(bench.templatePath, bench.work.path(), options.badges ? options.badges : 1000);
     }
     case bench::BenchOptions::Mode::pdfRun: {
       const Workbench bench(source);
@@ -848,11 +1338,16 @@ int benchmark(const bench::BenchOptions& options) {
   const fs::path placeholderTemplate = work / kPlaceholderExample.filename();
   fs::copy_file(kPlaceholderExample, placeholderTemplate);
   const PlaceholderFigures placeholders = placeholderCopies(placeholderTemplate, rounds);
+  // 5. The badge with its photo, made as the run makes it, against the office's own.
+  const fs::path badgeTemplate = work / kBadgeExample.filename();
+  fs::copy_file(kBadgeExample, badgeTemplate);
+  const BadgeFigures badge = badgeCopies(badgeTemplate, work, rounds);
   if (std::getenv("BENCH_SKIP_ONESHOT")) {
     std::printf("per name %.1f ms (cellvalue %.1f), own export %.1f ms, ratio %.2f\n", median(perName),
                 median(cellOnly), median(export_), median(perName) / median(export_));
     printReadBack();
     printPlaceholderFigures(placeholders, rounds);
+    printBadgeFigures(badge, rounds);
     return 0;
   }
   runAndWait(convert);  // the first start on a new profile also creates it
@@ -868,6 +1363,7 @@ int benchmark(const bench::BenchOptions& options) {
   std::printf("per name / own export:                   %8.2f\n", a / b);
   std::printf("one-shot / per name:                     %8.1f\n", c / a);
   printPlaceholderFigures(placeholders, rounds);
+  printBadgeFigures(badge, rounds);
   return 0;
 }
 }  // namespace

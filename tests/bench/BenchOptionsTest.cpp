@@ -14,12 +14,14 @@ TEST(BenchOptions, ReadsModesAndValuesAsTheCommandLineDoes) {
     Mode mode;
     std::string templatePath;
     int rounds, names;
+    int badges = 0;
   };
   const Case cases[] = {
       {{}, Mode::perName, "", 0, 0},
       {{"--template", "证书.docx", "--rounds=5"}, Mode::perName, "证书.docx", 5, 0},
       {{"--first-copy", "--rounds", "1"}, Mode::firstCopy, "", 1, 0},
       {{"--long", "--names=200", "--template=t.docx"}, Mode::longRun, "t.docx", 0, 200},
+      {{"--badges", "300", "--long"}, Mode::longRun, "", 0, 0, 300},
       {{"--pdf-run"}, Mode::pdfRun, "", 0, 0},
       {{"--names", "1", "--pdf-run"}, Mode::pdfRun, "", 0, 1},  // the mode may come after its count
       // help wins over whatever is left, as it does for batchprint-cli
@@ -32,6 +34,7 @@ TEST(BenchOptions, ReadsModesAndValuesAsTheCommandLineDoes) {
     EXPECT_EQ(options.templatePath.string(), c.templatePath) << testing::PrintToString(c.args);
     EXPECT_EQ(options.rounds, c.rounds) << testing::PrintToString(c.args);
     EXPECT_EQ(options.names, c.names) << testing::PrintToString(c.args);
+    EXPECT_EQ(options.badges, c.badges) << testing::PrintToString(c.args);
   }
 }
 
@@ -47,6 +50,9 @@ TEST(BenchOptions, RefusesWhatItCannotRunWithAMessage) {
       {{"--names", "500"}, "--names 只用于 --long 和 --pdf-run"},
       {{"--first-copy", "--names", "500"}, "--names 只用于 --long 和 --pdf-run"},
       {{"--long", "--rounds", "5"}, "--long 用 --names，不用 --rounds"},
+      {{"--long", "--badges", "99"}, "--badges 需要不小于 100 的整数，而不是“99”"},
+      {{"--badges", "1000"}, "--badges 只用于 --long"},
+      {{"--pdf-run", "--badges", "1000"}, "--badges 只用于 --long"},
       {{"--pdf-run", "--rounds", "5"}, "--pdf-run 用 --names，不用 --rounds"},
       {{"--long", "--first-copy"}, "--first-copy、--long 和 --pdf-run 只能选一个"},
       {{"--pdf-run", "--long"}, "--first-copy、--long 和 --pdf-run 只能选一个"},

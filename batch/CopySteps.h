@@ -18,8 +18,8 @@ struct CellText {
   std::int32_t column = 0;
   std::u16string text;
   // A photo's field: the ready picture file that goes in place of the text, at that size.
-  std::u16string picture;
-  word::PictureSize pictureSize;
+  std::u16string picture{};
+  word::PictureSize pictureSize{};
 
   bool operator==(const CellText&) const = default;
 };

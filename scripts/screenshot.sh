@@ -3,7 +3,8 @@
 # (docs/screenshot-dialog.png, or DIALOG_OUT) and one of its preview of the first copy
 # (docs/screenshot-preview.png, or PREVIEW_OUT), and that preview with two more fields given cells
 # (docs/screenshot-fields.png, or FIELDS_OUT), and the preview of the certificate filled by its
-# placeholders (docs/screenshot-placeholders.png, or PLACEHOLDERS_OUT): the program runs under a
+# placeholders (docs/screenshot-placeholders.png, or PLACEHOLDERS_OUT), and the preview of the staff
+# badge with its photo (docs/screenshot-badge.png, or BADGE_OUT): the program runs under a
 # private Xvfb display, xdotool opens the dialog and ImageMagick captures the windows.
 # Usage: scripts/screenshot.sh [out.png]
 # Then the same of the Win32 window, build-windows/bin/BatchPrint.exe (scripts/windows-lane.sh
@@ -211,6 +212,121 @@ xdotool windowfocus --sync "$preview" key shift+Tab space
 within 60 outlines_changed "$work/ticked.pgm" || { echo "清除其他列 changed no placeholder" >&2; exit 1; }
 capture "$preview" "$placeholders_out"
 echo "$placeholders_out"
+xdotool windowfocus --sync "$preview" key Escape
+
+# The staff badge: its list pasted as a spreadsheet's lines without the header row, each photo's
+# name relative to the template's folder, where the window takes photos from; the boxes name the
+# name's cell and no text before it. In the preview the 2nd field gets the photo cell, the 3rd and
+# 4th the department's and the number's cells.
+badge_out=${BADGE_OUT:-docs/screenshot-badge.png}
+within 30 preview_closed || { echo "the preview did not close" >&2; exit 1; }
+lines=$(sed '1d; s/\r$//; s/,/\t/g' examples/badges.csv)
+printf '%s\n' "$lines" | xclip -quiet -selection clipboard &
+pids+=($!)
+within 30 offered "$lines" || { echo "xclip did not take the clipboard" >&2; exit 1; }
+click 308 422 && click 308 351                                     # 清除名单, 粘贴名单
+click 179 182 && xdotool key ctrl+a BackSpace && xdotool type --delay 5 "$PWD/examples/badge.docx"
+click 138 223 && xdotool key ctrl+a BackSpace && xdotool type 2    # 行
+click 242 223 && xdotool key ctrl+a BackSpace && xdotool type 2    # 列
+click 190 255 && xdotool key ctrl+a BackSpace                      # 单元格前面内容
+click 332 223                                                      # 预览
+within 30 found_preview || { echo "the preview did not appear for the badge" >&2; exit 1; }
+within 60 page_shown || { echo "the preview showed no page for the badge" >&2; exit 1; }
+capture "$preview" "$work/badge.png"
+# The page is drawn smaller as the note under it gains a line for each field, so each click's place
+# is found in the page as drawn then. locate PICTURE: x, top and name_cell from the name's cell,
+# the only one in the view's amber.
+locate() {
+  name_cell=$(convert "$1" -alpha off -fuzz 4% -fill red -opaque 'srgb(255,236,165)' -fill black +opaque red \
+    -fill white -opaque red -format '%@' info:)
+  [[ $name_cell =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] ||
+    { echo "no name's cell in the badge's preview ($name_cell)" >&2; return 1; }
+  x=$((BASH_REMATCH[3] + BASH_REMATCH[1] / 2))
+  top=${BASH_REMATCH[4]}
+}
+locate "$work/badge.png" || exit 1
+# header_tick PICTURE: "ticked" or "unticked", as "第一行是列名" shows. Its box's inside is the one
+# white square of about 12 pixels; the tick takes some of it.
+header_tick() {
+  local squares
+  squares=$(convert "$1" -alpha off -fuzz 2% -fill black +opaque white -colorspace gray -threshold 50% -depth 8 \
+    -define connected-components:verbose=true -connected-components 8 null: |
+    awk 'NR > 1 && $NF != "gray(0)" { split($2, size, /[x+]/)
+      if (size[1] >= 10 && size[1] <= 14 && size[2] >= 10 && size[2] <= 14) print size[1] * size[2], $4 }')
+  [[ $squares =~ ^([0-9]+)\ ([0-9]+)$ ]] || return 1
+  if ((BASH_REMATCH[2] * 10 < BASH_REMATCH[1] * 9)); then echo ticked; else echo unticked; fi
+}
+# unticked_look: the box shows no tick and the look it started has drawn the name's cell again.
+unticked_look() {
+  "$settle" "$preview" && import -window "$preview" "$work/now.ppm" || return 1
+  [[ $(header_tick "$work/now.ppm") == unticked ]] &&
+    convert "$work/now.ppm" -crop "$name_cell" +repage "$work/name.ppm" &&
+    ! cmp -s "$work/name.ppm" "$work/name-ticked.ppm"
+}
+# The window keeps the tick the placeholder step gave: the first line would be taken for the
+# columns' names. That step's 清除其他列 took back the further fields' cells, so none is carried over.
+tick=$(header_tick "$work/badge.png") || { echo "no single box for 第一行是列名 in the badge's preview" >&2; exit 1; }
+if [[ $tick == ticked ]]; then
+  convert "$work/badge.png" -crop "$name_cell" +repage "$work/name-ticked.ppm"
+  xdotool windowfocus --sync "$preview" key shift+Tab space
+  within 60 unticked_look || { echo "第一行是列名 stayed ticked for the badge" >&2; exit 1; }
+  capture "$preview" "$work/badge.png"
+  locate "$work/badge.png" || exit 1
+  xdotool windowfocus --sync "$preview" key Tab  # back to the field choice, the first in the tab order
+fi
+# The photo cell spans the top row: up from the name's cell, the column's first of the view's blue
+# cell outlines is its top. A strip a few pixels wide: ImageMagick finds no bounds in one line.
+edge=$(convert "$work/badge.png" -crop "9x$((top - 3))+$((x - 4))+0" +repage -alpha off -fuzz 4% -fill red \
+  -opaque 'srgb(0,120,215)' -fill black +opaque red -fill white -opaque red -format '%@' info:)
+[[ $edge =~ ^[0-9]+x[0-9]+\+[0-9]+\+([0-9]+)$ ]] || { echo "no top for the photo cell ($edge)" >&2; exit 1; }
+photo_top=${BASH_REMATCH[1]}
+# photo_shown: above the name's cell, a further field's green frame around a cell that is mostly
+# neither white nor that field's green over white: a picture is in it.
+photo_shown() {
+  "$settle" "$preview" && import -window "$preview" "$work/now.ppm" && locate "$work/now.ppm" || return 1
+  local frame
+  # Before the look, no frame: ImageMagick warns that it finds no bounds.
+  frame=$(convert "$work/now.ppm" -crop "x$((top - 1))+0+0" +repage -alpha off -fuzz 4% -fill red \
+    -opaque 'srgb(0,140,80)' -fill black +opaque red -fill white -opaque red -format '%@' info: 2>/dev/null)
+  [[ $frame =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] && ((BASH_REMATCH[1] > 20 && BASH_REMATCH[2] > 20)) ||
+    return 1
+  [[ $(convert "$work/now.ppm" -crop "$((BASH_REMATCH[1] - 8))x$((BASH_REMATCH[2] - 8))+$((BASH_REMATCH[3] + 4))+$((
+    BASH_REMATCH[4] + 4))" +repage -alpha off -fuzz 6% -fill white -opaque 'srgb(186,240,218)' -fill black \
+    -opaque white -fill white +opaque black -format '%[fx:mean > 0.25]' info:) == 1 ]]
+}
+xdotool windowfocus --sync "$preview" key Down                                                # 第 2 列
+xdotool mousemove --window "$preview" "$x" $(((photo_top + top) / 2)) click 1                  # the photo cell
+within 60 photo_shown || { echo "no photo in the badge's photo cell" >&2; exit 1; }
+# below PICTURE N: the middle and the height of the N-th cell under the name's, from where the
+# view's outlines (blue, or the filled cells' amber and green frames) cross the column under the
+# name cell's top.
+below() {
+  local from=$((top + 2))
+  convert "$1" -crop "1x$(($(identify -format %h "$1") - from))+$x+$from" +repage -alpha off -fuzz 4% -fill red \
+    -opaque 'srgb(0,120,215)' -opaque 'srgb(220,60,0)' -opaque 'srgb(0,140,80)' -fill black +opaque red -depth 8 txt:- |
+    awk -v from="$from" -v n="$2" -F '[,:]' 'BEGIN { last = -2 }
+      /#FF0000/ { if ($2 > last + 1) edges[count++] = $2; last = $2 }
+      END { if (count > n) print from + int((edges[n - 1] + edges[n]) / 2), edges[n] - edges[n - 1] }'
+}
+# marked N: the N-th cell under the name's is mostly a further field's green, once the look is done.
+marked() {
+  "$settle" "$preview" && import -window "$preview" "$work/now.ppm" && locate "$work/now.ppm" || return 1
+  local cell
+  cell=($(below "$work/now.ppm" "$1"))
+  ((${#cell[@]} == 2 && cell[1] > 10)) || return 1
+  [[ $(convert "$work/now.ppm" -crop "40x$((cell[1] - 8))+$((x - 20))+$((cell[0] - cell[1] / 2 + 4))" +repage \
+    -alpha off -fuzz 6% -fill red -opaque 'srgb(186,240,218)' -fill black +opaque red -fill white -opaque red \
+    -format '%[fx:mean > 0.3]' info:) == 1 ]]
+}
+for n in 1 2; do  # the department's and the number's cells: the 3rd and the 4th fields
+  capture "$preview" "$work/badge.png" && locate "$work/badge.png" || exit 1
+  cell=($(below "$work/badge.png" "$n"))
+  ((${#cell[@]} == 2)) || { echo "no cell $n under the name's in the badge's preview" >&2; exit 1; }
+  xdotool mousemove --window "$preview" "$x" "${cell[0]}" keydown ctrl click 1 keyup ctrl
+  within 60 marked "$n" || { echo "field $((n + 2)) got no cell in the badge" >&2; exit 1; }
+done
+capture "$preview" "$badge_out"
+echo "$badge_out"
 xdotool windowfocus --sync "$preview" key Escape
 
 windows_out=${WINDOWS_OUT:-docs/screenshot-windows.png}

@@ -297,3 +297,52 @@ TEST_F(WordServer, PagePreviewRefusesWhatItCannotAnswer) {
   EXPECT_EQ(testsupport::failureText([&] { pages.call(u"Item", {{Variant(0)}}); }), u"文档中没有第 0 页（共有 1 页）");
   app.callDropping(u"quit", {{Variant(0)}});
 }
+
+// The badge's rows keep their boxes once its photo and values are in, as a copy puts them: the
+// photo centred in its cell, the values at the bottom of theirs.
+TEST_F(WordServer, CellBoxesOfExactRowsStayPutAroundAPhoto) {
+  const Variant app = automation::createObject(u"Word.application");
+  const fs::path badge = templates / "badge.docx";
+  fs::copy_file(BATCHPRINT_SOURCE_DIR "/examples/badge.docx", badge);
+  const Variant document = openDocument(app, badge);
+  const Variant table = document.get(u"Tables").call(u"Item", {{Variant(1)}});
+  const auto cell = [&](std::int32_t row, std::int32_t column) {
+    return table.call(u"Cell", {{Variant(row), Variant(column)}});
+  };
+  const std::pair<std::int32_t, std::int32_t> cells[] = {{1, 1}, {2, 1}, {2, 2}, {3, 1}, {3, 2}, {4, 1}, {4, 2}};
+  std::vector<Box> empty;
+  for (const auto& [row, column] : cells) empty.push_back(boxOf(cell(row, column)));
+
+  const Variant range = cell(1, 1).get(u"Range");
+  range.put(u"Text", Variant(u""));
+  const Variant spot = range.get(u"Duplicate");
+  spot.callDropping(u"Collapse", {{Variant(1)}});
+  const Variant shape = range.get(u"InlineShapes")
+                            .call(u"AddPicture",
+                                  {{},
+                                   {{u"FileName", Variant(base::fromUtf8(BATCHPRINT_SOURCE_DIR "/examples/photos/张三.png"))},
+                                    {u"LinkToFile", Variant::boolean(false)},
+                                    {u"SaveWithDocument", Variant::boolean(true)},
+                                    {u"Range", spot}}});
+  shape.put(u"Width", Variant(74));
+  shape.put(u"Height", Variant(99));
+  // as a copy centres its photo
+  const Variant format = range.get(u"ParagraphFormat");
+  format.put(u"Alignment", Variant(1));
+  format.put(u"LineSpacingRule", Variant(0));
+  format.put(u"SpaceBefore", Variant(0));
+  format.put(u"SpaceAfter", Variant(0));
+  cell(1, 1).put(u"VerticalAlignment", Variant(1));
+  for (const auto& [row, text] : {std::pair{4, u"LZ2026001"}, {3, u"技术部"}, {2, u"张三"}}) {
+    cell(row, 2).get(u"Range").put(u"Text", Variant(std::u16string(text)));
+    for (std::size_t i = 0; i < std::size(cells); ++i) {
+      const Box now = boxOf(cell(cells[i].first, cells[i].second));
+      const std::string where = std::to_string(cells[i].first) + "," + std::to_string(cells[i].second) + " " +
+                                describe(now) + " was " + describe(empty[i]);
+      EXPECT_NEAR(now.top, empty[i].top, 1) << where;
+      EXPECT_NEAR(now.height, empty[i].height, 1) << where;
+      EXPECT_EQ(now.left, empty[i].left) << where;
+    }
+  }
+  app.callDropping(u"quit", {{Variant(0)}});
+}

@@ -183,7 +183,8 @@ class TableOnPage {
 
 // Text centred or at the bottom of its cell starts below the cell's top, where the rows are found
 // from: for the measurement every cell's text goes to the top, which changes no row's height,
-// and back afterwards.
+// and back afterwards. The top is no orientation, as the office reads a .docx's: an explicit top
+// was seen left unlaid once a picture stood in the table.
 class TextAtTop {
  public:
   explicit TextAtTop(const NumberedTable& table) {
@@ -194,7 +195,7 @@ class TextAtTop {
         if (!cell.is()) break;
         const auto orientation = propertyOf<sal_Int16>(cell, "VertOrient");
         if (orientation == css::text::VertOrientation::NONE || orientation == css::text::VertOrientation::TOP) continue;
-        cell->setPropertyValue("VertOrient", css::uno::Any(css::text::VertOrientation::TOP));
+        cell->setPropertyValue("VertOrient", css::uno::Any(css::text::VertOrientation::NONE));
         moved_.emplace_back(cell, orientation);
       }
     }

@@ -142,6 +142,52 @@ TEST_F(WindowEndToEnd, FieldsMappedInThePreviewFillTheirCellsInEveryCopy) {
 // against the real office shows them unfilled, saying why, until "第一行是列名" is checked, then
 // fills and outlines each placeholder where the office lays it out; a click gives 年度 to the award's placeholder, and the
 // run prints the names only, each PDF with the fields it was given.
+// The badge in the window: photos taken from the template's folder, the photo's field given the
+// photo cell in the preview, which shows the first photo in place; each copy's PDF holds its own.
+TEST_F(WindowEndToEnd, APhotosFieldGivenItsCellInThePreviewPutsEachPhotoThere) {
+  const fs::path badge = folder.path() / "工作证.docx";
+  fs::copy_file(BATCHPRINT_SOURCE_DIR "/examples/badge.docx", badge);
+  fs::copy(BATCHPRINT_SOURCE_DIR "/examples/photos", folder.path() / "photos");
+  form.Edit1->setText(QString::fromStdString(badge.string()));
+  form.Edit2->setText(QStringLiteral("2"));
+  form.Edit3->setText(QStringLiteral("2"));
+  form.Memo1->setPlainText(QStringLiteral("张三\tphotos/张三.png\t技术部\tLZ2026001\n"
+                                          "王小明\tphotos/王小明.jpg\t研发中心\tLZ2026005\n"));
+  const bool mapped = testsupport::actInPreview(
+      form,
+      [&](PreviewWindow& window) {
+        const auto clickOn = [&](int row, int column, Qt::KeyboardModifiers modifiers) {
+          for (const batch::PreviewCell& c : window.page()->shown()->cells) {
+            if (c.cell.row == row && c.cell.column == column) {
+              QTest::mouseClick(window.page(), Qt::LeftButton, modifiers,
+                                window.page()->widgetRectOf(c.box)->center().toPoint());
+              return;
+            }
+          }
+          ADD_FAILURE() << "no cell " << row << "," << column << " on the page";
+        };
+        window.fieldChoice()->setFocus();
+        QTest::keyClick(window.fieldChoice(), Qt::Key_Down);  // the 2nd field
+        clickOn(1, 1, {});
+        clickOn(3, 2, Qt::ControlModifier);
+        clickOn(4, 2, Qt::ControlModifier);
+        EXPECT_EQ(window.note()->text(),
+                  QStringLiteral("第 1 列 → 第 2 行第 2 列：张三\n第 2 列 → 第 1 行第 1 列：照片 photos/张三.png\n"
+                                 "第 3 列 → 第 3 行第 2 列：技术部\n第 4 列 → 第 4 行第 2 列：LZ2026001"));
+      },
+      std::chrono::minutes(2));  // the office starts first
+  ASSERT_TRUE(mapped) << "the preview never showed the page";
+
+  form.Button4->click();
+  EXPECT_EQ(form.Label7->text(), QStringLiteral("状态：完成任务"));
+  for (const char* pdf : {"0001-张三.pdf", "0002-王小明.pdf"}) {
+    const auto images = testsupport::runProgram({"/usr/bin/pdfimages", "-list", (output / pdf).string()});
+    EXPECT_EQ(std::count(images.out.begin(), images.out.end(), '\n'), 3) << pdf << ": one image\n" << images.out;
+    EXPECT_EQ(pageText(pdf).find("photos/"), std::string::npos) << pdf;
+  }
+  EXPECT_NE(pageText("0002-王小明.pdf").find("LZ2026005"), std::string::npos);
+}
+
 TEST_F(WindowEndToEnd, PlaceholdersNamedByTheFirstLineAreOutlinedAndOneIsGivenAnotherField) {
   fs::remove(templatePath);
   fs::copy_file(BATCHPRINT_SOURCE_DIR "/examples/certificate-placeholders.docx", templatePath);

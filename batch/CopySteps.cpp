@@ -11,10 +11,6 @@
 
 namespace batch {
 
-namespace {
-constexpr std::int32_t kFirstTable = 1;
-}  // namespace
-
 CopyRecord recordFor(RunHost& host, const std::u16string& name) {
   const std::int32_t column = toInteger(host.columnText());
   std::u16string text = host.prefixText() + name;

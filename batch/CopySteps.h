@@ -13,6 +13,9 @@ class TqozWord;
 
 namespace batch {
 
+// The template's table whose cells the run fills: its first.
+inline constexpr std::int32_t kFirstTable = 1;
+
 struct CellText {
   std::int32_t row = 0;
   std::int32_t column = 0;

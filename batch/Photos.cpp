@@ -18,8 +18,6 @@ constexpr std::size_t kNamedFailures = 5;  // the failures a refusal names; it c
 
 std::u16string number(std::int64_t value) { return base::fromUtf8(std::to_string(value)); }
 
-std::u16string trimmed(std::u16string_view field) { return trimText(field); }
-
 }  // namespace
 
 bool PhotoMaker::namesPhoto(std::u16string_view field) const { return pictures::namesPicture(field); }
@@ -56,7 +54,7 @@ ListPhotos ListPhotos::ready(const NameLines& lines, int firstName, const std::v
     if (++ordinal < firstName) continue;
     for (const std::size_t column : columns) {
       if (column >= line->fields.size() || !maker.namesPhoto(line->fields[column])) continue;
-      const std::u16string field = trimmed(line->fields[column]);
+      const std::u16string field = trimText(line->fields[column]);
       if (photos.ready_.contains(field)) continue;
       say(u"状态：正在检查照片 " + field);
       try {
@@ -79,7 +77,7 @@ ListPhotos ListPhotos::ready(const NameLines& lines, int firstName, const std::v
 
 const ReadyPhoto* ListPhotos::of(std::size_t column, const std::u16string& field) {
   if (!maker_ || std::ranges::find(columns_, column) == columns_.end() || !maker_->namesPhoto(field)) return nullptr;
-  const std::u16string name = trimmed(field);
+  const std::u16string name = trimText(field);
   auto at = ready_.find(name);
   if (at != ready_.end()) return &at->second;
   try {
@@ -100,7 +98,6 @@ const word::PageBox& PhotoRooms::room(TqozWord& word, std::size_t index) {
                         number(row) + u" 行第 " + number(column) +
                         u" 列）不在模板第一个表格的第一页上：请把照片放在表格第一页的单元格里");
   }
-  constexpr std::int32_t kFirstTable = 1;
   return rooms_.emplace(index, word::cellRoom(word, kFirstTable, row, column, cell->box)).first->second;
 }
 

@@ -121,8 +121,7 @@ std::filesystem::path photoFolderOf(const CliOptions& options) {
   if (!options.photoFolder.empty()) return pathOf(options.photoFolder);
   // The list names its photos as seen from where it lies; from standard input, from here.
   if (options.namesFile == "-") return std::filesystem::current_path();
-  const std::filesystem::path folder = std::filesystem::absolute(pathOf(options.namesFile)).parent_path();
-  return folder;
+  return std::filesystem::absolute(pathOf(options.namesFile)).parent_path();
 }
 
 batch::RunOutcome runFromCommandLine(batch::RunHost& host, const CliOptions& options, Output& out,

@@ -15,7 +15,6 @@
 #include "wordauto/WordConstants.h"
 #include "wordserver/model/ModelObject.h"
 #include "wordserver/model/Objects.h"
-#include "wordserver/model/ParagraphAlignment.h"
 #include "wordserver/model/ViewCursor.h"
 #include "wordserver/office/UnoText.h"
 
@@ -149,45 +148,17 @@ class Font : public ModelObject {
   std::shared_ptr<OpenDocument> document_;
 };
 
-class ParagraphFormat : public ModelObject {
- public:
-  ParagraphFormat(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document)
-      : session_(std::move(session)), document_(std::move(document)) {}
-
- protected:
-  Variant invoke(Request request, const std::u16string& member, const Arguments& args) override {
-    static constexpr std::array members = {
-        entry(u"alignment", kGetOrPut, &ParagraphFormat::alignment),
-    };
-    return answer(*this, members, request, member, args);
-  }
-
- private:
-  Variant alignment(Request request, const Arguments& args) {
-    if (request == Request::Put) {
-      const sal_Int16 adjust = officeAlignment(args.positional.at(0).asInt32());
-      session_->call([&] { paragraphs()->setPropertyValue("ParaAdjust", Any(adjust)); });
-      return {};
-    }
-    return Variant(session_->call([&] { return wordAlignment(paragraphs()->getPropertyValue("ParaAdjust")); }));
-  }
-
-  Reference<css::beans::XPropertySet> paragraphs() {
-    return Reference<css::beans::XPropertySet>(viewCursor(*document_), UNO_QUERY_THROW);
-  }
-
-  std::shared_ptr<WordSession> session_;
-  std::shared_ptr<OpenDocument> document_;
-};
-
 }  // namespace
 
 Variant makeFont(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document) {
   return Variant(std::make_shared<Font>(std::move(session), std::move(document)));
 }
 
+// The selection's is a range's over the text the view cursor selects.
 Variant makeParagraphFormat(std::shared_ptr<WordSession> session, std::shared_ptr<OpenDocument> document) {
-  return Variant(std::make_shared<ParagraphFormat>(std::move(session), std::move(document)));
+  return makeRangeParagraphFormat(std::move(session), [document = std::move(document)] {
+    return Reference<css::text::XTextRange>(viewCursor(*document).get());
+  });
 }
 
 }  // namespace wordserver

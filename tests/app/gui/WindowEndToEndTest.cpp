@@ -88,6 +88,17 @@ std::vector<fs::path> oneOfficeFolder(const fs::path& temporary, std::chrono::se
   return folders;
 }
 
+// A click on the middle of the cell as the preview's page shows it.
+void clickCell(PreviewWindow& window, int row, int column, Qt::KeyboardModifiers modifiers) {
+  for (const batch::PreviewCell& c : window.page()->shown()->cells) {
+    if (c.cell.row == row && c.cell.column == column) {
+      QTest::mouseClick(window.page(), Qt::LeftButton, modifiers, window.page()->widgetRectOf(c.box)->center().toPoint());
+      return;
+    }
+  }
+  ADD_FAILURE() << "no cell " << row << "," << column << " on the page";
+}
+
 }  // namespace
 
 TEST_F(WindowEndToEnd, TwoNamesBecomeTwoPdfs) {
@@ -107,20 +118,10 @@ TEST_F(WindowEndToEnd, FieldsMappedInThePreviewFillTheirCellsInEveryCopy) {
   const bool mapped = testsupport::actInPreview(
       form,
       [&](PreviewWindow& window) {
-        const auto clickOn = [&](int row, int column, Qt::KeyboardModifiers modifiers) {
-          for (const batch::PreviewCell& c : window.page()->shown()->cells) {
-            if (c.cell.row == row && c.cell.column == column) {
-              QTest::mouseClick(window.page(), Qt::LeftButton, modifiers,
-                                window.page()->widgetRectOf(c.box)->center().toPoint());
-              return;
-            }
-          }
-          ADD_FAILURE() << "no cell " << row << "," << column << " on the page";
-        };
         window.fieldChoice()->setFocus();
         QTest::keyClick(window.fieldChoice(), Qt::Key_Down);  // the 2nd field
-        clickOn(2, 2, {});
-        clickOn(3, 2, Qt::ControlModifier);
+        clickCell(window, 2, 2, {});
+        clickCell(window, 3, 2, Qt::ControlModifier);
         EXPECT_EQ(window.note()->text(), QStringLiteral("第 1 列 → 第 1 行第 2 列：张三\n第 2 列 → 第 2 行第 2 列：技术创新奖\n"
                                                         "第 3 列 → 第 3 行第 2 列：2027年1月"));
       },
@@ -156,21 +157,11 @@ TEST_F(WindowEndToEnd, APhotosFieldGivenItsCellInThePreviewPutsEachPhotoThere) {
   const bool mapped = testsupport::actInPreview(
       form,
       [&](PreviewWindow& window) {
-        const auto clickOn = [&](int row, int column, Qt::KeyboardModifiers modifiers) {
-          for (const batch::PreviewCell& c : window.page()->shown()->cells) {
-            if (c.cell.row == row && c.cell.column == column) {
-              QTest::mouseClick(window.page(), Qt::LeftButton, modifiers,
-                                window.page()->widgetRectOf(c.box)->center().toPoint());
-              return;
-            }
-          }
-          ADD_FAILURE() << "no cell " << row << "," << column << " on the page";
-        };
         window.fieldChoice()->setFocus();
         QTest::keyClick(window.fieldChoice(), Qt::Key_Down);  // the 2nd field
-        clickOn(1, 1, {});
-        clickOn(3, 2, Qt::ControlModifier);
-        clickOn(4, 2, Qt::ControlModifier);
+        clickCell(window, 1, 1, {});
+        clickCell(window, 3, 2, Qt::ControlModifier);
+        clickCell(window, 4, 2, Qt::ControlModifier);
         EXPECT_EQ(window.note()->text(),
                   QStringLiteral("第 1 列 → 第 2 行第 2 列：张三\n第 2 列 → 第 1 行第 1 列：照片 photos/张三.png\n"
                                  "第 3 列 → 第 3 行第 2 列：技术部\n第 4 列 → 第 4 行第 2 列：LZ2026001"));
